@@ -1,0 +1,151 @@
+#include "platform/data/connection.h"
+
+#include "platform/errors.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlError>
+
+namespace ph {
+
+namespace {
+
+const QString kSqlitePrefix = QStringLiteral("sqlite:");
+
+QString uniqueQtName() {
+    static QAtomicInt counter;
+    return QStringLiteral("phregistry-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+}  // namespace
+
+Connection::Connection(QString connectionName)
+    : connectionName_(std::move(connectionName)), qtName_(uniqueQtName()) {}
+
+Connection::~Connection() {
+    close();
+}
+
+QString Connection::trimmed(const QString& value) {
+    int begin = 0;
+    int end = value.size();
+    while (begin < end && value[begin].unicode() <= 0x20) ++begin;
+    while (end > begin && value[end - 1].unicode() <= 0x20) --end;
+    return value.mid(begin, end - begin);
+}
+
+int Connection::indexOf(const QString& name) const {
+    for (int i = 0; i < params_.size(); ++i)
+        if (params_[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QString Connection::param(const QString& name) const {
+    const int i = indexOf(name);
+    return i < 0 ? QString() : params_[i].value;
+}
+
+bool Connection::hasParam(const QString& name) const { return indexOf(name) >= 0; }
+
+void Connection::writeParam(const QString& name, const QString& value) {
+    close();
+    const int i = indexOf(name);
+    if (i < 0) params_.append({name, value});
+    else params_[i].value = value;
+}
+
+void Connection::setTypedParam(const QString& name, const QString& value) {
+    const QString v = trimmed(value);
+    if (v == param(name) && (hasParam(name) || v.isEmpty())) return;
+    if (v.isEmpty()) removeParam(name);
+    else writeParam(name, v);
+}
+
+void Connection::setDatabase(const QString& value) { setTypedParam(QStringLiteral("Database"), value); }
+void Connection::setUserName(const QString& value) { setTypedParam(QStringLiteral("User_Name"), value); }
+void Connection::setPassword(const QString& value) { setTypedParam(QStringLiteral("Password"), value); }
+
+void Connection::setParam(const QString& name, const QString& value) { writeParam(name, value); }
+
+void Connection::removeParam(const QString& name) {
+    const int i = indexOf(name);
+    if (i < 0) return;
+    close();
+    params_.removeAt(i);
+}
+
+void Connection::replaceParams(const Params& params) {
+    close();
+    params_ = params;
+}
+
+Engine Connection::engine() const {
+    return databaseName().startsWith(kSqlitePrefix, Qt::CaseInsensitive) ? Engine::Sqlite : Engine::Oracle;
+}
+
+QSqlDatabase Connection::handle() const {
+    if (!connected_) throw DatabaseError(QStringLiteral("A conexão \"%1\" não está aberta.").arg(connectionName_));
+    return QSqlDatabase::database(qtName_, false);
+}
+
+void Connection::open() {
+    if (connected_) return;
+    beforeConnect(*this);
+    if (engine() == Engine::Sqlite) connectSqlite();
+    else connectOracle();
+    connected_ = true;
+    afterConnect(*this);
+}
+
+void Connection::connectOracle() {
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI")))
+        throw DatabaseError(QStringLiteral(
+            "O driver Oracle do Qt (QOCI) não está instalado; não é possível conectar a \"%1\".")
+                                .arg(databaseName()));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QOCI"), qtName_);
+        db.setDatabaseName(databaseName());
+        db.setUserName(userName());
+        db.setPassword(password());
+        if (!db.open()) {
+            const QString message = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(qtName_);
+            throw DatabaseError(message);
+        }
+    }
+}
+
+void Connection::connectSqlite() {
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+        throw DatabaseError(QStringLiteral("O driver SQLite do Qt (QSQLITE) não está instalado."));
+    const QString path = databaseName().mid(kSqlitePrefix.size());
+    // Opening a missing file would quietly create an empty database.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        throw DatabaseError(QStringLiteral("Banco de dados não encontrado: \"%1\".").arg(path));
+    try {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
+        db.setDatabaseName(path);
+        if (!db.open()) throw DatabaseError(db.lastError().text());
+        if (sqliteSetup_) sqliteSetup_(db, *this);
+    } catch (...) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(qtName_, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(qtName_);
+        throw;
+    }
+}
+
+void Connection::close() {
+    if (!connected_) return;
+    connected_ = false;
+    {
+        QSqlDatabase db = QSqlDatabase::database(qtName_, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(qtName_);
+}
+
+}  // namespace ph

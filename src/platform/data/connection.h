@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/data/type_mapping.h"
+#include "platform/ui/event.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+namespace ph {
+
+enum class Engine { Oracle, Sqlite };
+
+// One database connection with its parameters, as the data access layer keeps
+// them: a list of name=value pairs (Database, User_Name, Password and any
+// extra ones), names compared without regard to case.
+class Connection {
+public:
+    struct Param {
+        QString name;
+        QString value;
+    };
+    using Params = QVector<Param>;
+    // Runs right after a SQLite database is opened and before the after-connect
+    // event: the host stand-in installs its functions and checks the login here.
+    using SqliteSetup = std::function<void(QSqlDatabase& database, const Connection& connection)>;
+
+    explicit Connection(QString connectionName);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    const QString& connectionName() const { return connectionName_; }
+
+    // The typed setters drop leading and trailing blanks and control
+    // characters and write only when the result differs; an empty result
+    // clears the parameter. A write closes an open connection first.
+    void setDatabase(const QString& value);
+    void setUserName(const QString& value);
+    void setPassword(const QString& value);
+    QString databaseName() const { return param(QStringLiteral("Database")); }
+    QString userName() const { return param(QStringLiteral("User_Name")); }
+    QString password() const { return param(QStringLiteral("Password")); }
+
+    // Extra parameters are written as given; every write closes an open
+    // connection first. Removing a parameter that exists is a write too.
+    void setParam(const QString& name, const QString& value);
+    void removeParam(const QString& name);
+    QString param(const QString& name) const;
+    bool hasParam(const QString& name) const;
+    const Params& params() const { return params_; }
+    void replaceParams(const Params& params);
+
+    bool isConnected() const { return connected_; }
+    // Connects (nothing happens when already connected), then raises afterConnect.
+    // An error raised by afterConnect leaves the connection open.
+    void open();
+    void close();
+
+    // The database text picks the engine: "sqlite:PATH" is the embedded one.
+    Engine engine() const;
+    QSqlDatabase handle() const;  // throws DatabaseError when not connected
+
+    const TypeMapping& typeMapping() const { return typeMapping_; }
+    void setTypeMapping(TypeMapping mapping) { typeMapping_ = std::move(mapping); }
+    void setSqliteSetup(SqliteSetup setup) { sqliteSetup_ = std::move(setup); }
+
+    Event<void(Connection& sender)> beforeConnect;
+    Event<void(Connection& sender)> afterConnect;
+
+    static QString trimmed(const QString& value);
+
+private:
+    void setTypedParam(const QString& name, const QString& value);
+    void writeParam(const QString& name, const QString& value);
+    int indexOf(const QString& name) const;
+    void connectOracle();
+    void connectSqlite();
+
+    QString connectionName_;
+    QString qtName_;
+    Params params_;
+    TypeMapping typeMapping_;
+    SqliteSetup sqliteSetup_;
+    bool connected_ = false;
+};
+
+}  // namespace ph

@@ -1,0 +1,333 @@
+#include "platform/data/query.h"
+
+#include "platform/data/connection.h"
+#include "platform/errors.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <sqlite3.h>
+
+namespace ph {
+
+namespace {
+
+const QString kSqliteDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+bool isIdentChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
+}
+
+// The statement with every named placeholder replaced by "?", and the names in
+// order. Quoted strings, quoted identifiers and comments are left alone.
+struct PositionalStatement {
+    QString text;
+    QStringList names;
+};
+
+PositionalStatement toPositional(const QString& s) {
+    PositionalStatement p;
+    p.text.reserve(s.size());
+    const int n = s.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            int j = i + 1;
+            while (j < n) {
+                if (s[j] == c) {
+                    if (j + 1 < n && s[j + 1] == c) { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            const int end = qMin(j + 1, n);
+            p.text += s.mid(i, end - i);
+            i = end;
+        } else if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
+            int j = s.indexOf(QLatin1Char('\n'), i);
+            if (j < 0) j = n;
+            p.text += s.mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
+            int j = s.indexOf(QLatin1String("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            p.text += s.mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char(':') && i + 1 < n && isIdentStart(s[i + 1]) &&
+                   !(i > 0 && s[i - 1] == QLatin1Char(':'))) {
+            int j = i + 1;
+            while (j < n && isIdentChar(s[j])) ++j;
+            p.names << s.mid(i + 1, j - i - 1);
+            p.text += QLatin1Char('?');
+            i = j;
+        } else {
+            p.text += c;
+            ++i;
+        }
+    }
+    return p;
+}
+
+ParamType paramTypeOf(const Variant& v) {
+    switch (v.type()) {
+    case varSmallint:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varInteger:
+    case varLongWord:
+    case varInt64:
+    case varBoolean:
+        return ParamType::Integer;
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+        return ParamType::Float;
+    case varDate:
+        return ParamType::DateTime;
+    case varArray | varByte:
+        return ParamType::Blob;
+    default:
+        return ParamType::String;
+    }
+}
+
+QMetaType metaTypeOf(ParamType t) {
+    switch (t) {
+    case ParamType::SmallInt:
+    case ParamType::Integer: return QMetaType(QMetaType::Int);
+    case ParamType::Float:
+    case ParamType::Currency: return QMetaType(QMetaType::Double);
+    case ParamType::Date:
+    case ParamType::DateTime: return QMetaType(QMetaType::QDateTime);
+    case ParamType::Blob: return QMetaType(QMetaType::QByteArray);
+    default: return QMetaType(QMetaType::QString);
+    }
+}
+
+QVariant driverValue(const QueryParam* param, Engine engine) {
+    const ParamType declared = param ? param->declaredType : ParamType::Unknown;
+    if (!param || param->value.isNull()) return QVariant(metaTypeOf(declared));
+    const Variant& v = param->value;
+    const ParamType t = declared != ParamType::Unknown ? declared : paramTypeOf(v);
+    switch (t) {
+    case ParamType::SmallInt:
+    case ParamType::Integer:
+        return QVariant(static_cast<qlonglong>(v.toInt64()));
+    case ParamType::Float:
+    case ParamType::Currency:
+        return QVariant(v.toDouble());
+    case ParamType::Date:
+    case ParamType::DateTime: {
+        QDateTime dt = v.toDateTime();
+        if (t == ParamType::Date) dt.setTime(QTime(0, 0));
+        if (engine == Engine::Sqlite) return QVariant(dt.toString(kSqliteDateFormat));
+        return QVariant(dt);
+    }
+    case ParamType::Blob:
+        return QVariant(v.value().toByteArray());
+    default:
+        return QVariant(v.toString());
+    }
+}
+
+QString errorText(const QSqlError& error) {
+    const QString db = error.databaseText().trimmed();
+    return db.isEmpty() ? error.text() : db;
+}
+
+// Column types written into a SQLite statement as "/* types: NAME=TYPE; ... */",
+// for result columns that are expressions and so carry no declared type.
+QHash<QString, QString> typeAnnotations(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("/\\*\\s*types:(.*?)\\*/"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+    QHash<QString, QString> types;
+    auto it = re.globalMatch(text);
+    while (it.hasNext()) {
+        const QString body = it.next().captured(1);
+        for (const QString& item : body.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const int eq = item.indexOf(QLatin1Char('='));
+            if (eq > 0) types.insert(item.left(eq).trimmed().toUpper(), item.mid(eq + 1).trimmed());
+        }
+    }
+    return types;
+}
+
+sqlite3_stmt* sqliteStatement(const QSqlQuery& query) {
+    const QVariant handle = query.result()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0) return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(handle.constData());
+}
+
+ColumnType oracleColumnType(const QSqlField& field) {
+    switch (field.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        // QOCI reports a NUMBER's precision as length (0 meaning 38) and its scale as precision.
+        return numberColumnType(field.length() <= 0 ? 38 : int(field.length()), qMax(0, field.precision()));
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return ColumnType{DataType::DateTime, 0, 0, 0};
+    case QMetaType::QByteArray:
+        return ColumnType{DataType::Blob, 0, 0, 0};
+    default:
+        return ColumnType{DataType::WideString, 0, 0, int(qMax(0, field.length()))};
+    }
+}
+
+// A SQLite column without a declared type takes the kind of its first value.
+ColumnType inferredColumnType(const QVariant& value) {
+    switch (value.metaType().id()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Double:
+        return ColumnType{DataType::FmtBCD, 38, 0, 0};
+    case QMetaType::QByteArray:
+        return ColumnType{DataType::Blob, 0, 0, 0};
+    default:
+        return ColumnType{DataType::WideString, 0, 0, 0};
+    }
+}
+
+QDateTime parseDateTime(const QVariant& raw) {
+    if (raw.metaType().id() == QMetaType::QDateTime) return raw.toDateTime();
+    if (raw.metaType().id() == QMetaType::QDate) return QDateTime(raw.toDate(), QTime(0, 0));
+    QString text = raw.toString().trimmed();
+    text.replace(QLatin1Char('T'), QLatin1Char(' '));
+    QDateTime dt = QDateTime::fromString(text, kSqliteDateFormat);
+    if (!dt.isValid()) dt = QDateTime(QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    if (!dt.isValid()) throw ConversionError(QStringLiteral("'%1' não é uma data válida").arg(raw.toString()));
+    return dt;
+}
+
+Variant toVariant(const QVariant& raw, const ColumnType& type) {
+    if (raw.isNull()) return Variant::null();
+    switch (type.type) {
+    case DataType::Boolean: return Variant(raw.toBool());
+    case DataType::SByte: return Variant(static_cast<std::int8_t>(raw.toLongLong()));
+    case DataType::Int16: return Variant(static_cast<std::int16_t>(raw.toLongLong()));
+    case DataType::Int32: return Variant(static_cast<std::int32_t>(raw.toLongLong()));
+    case DataType::Int64: return Variant(static_cast<qint64>(raw.toLongLong()));
+    case DataType::Double:
+    case DataType::FmtBCD: return Variant(raw.toDouble());
+    case DataType::BCD: return Variant::currency(raw.toDouble());
+    case DataType::DateTime:
+    case DataType::DateTimeStamp: return Variant(parseDateTime(raw));
+    case DataType::Blob: return Variant::bytes(raw.toByteArray());
+    default: return Variant(raw.toString());
+    }
+}
+
+}  // namespace
+
+int ResultSet::fieldIndex(const QString& name) const {
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+Query::Query(Connection& connection) : connection_(&connection) {}
+
+void Query::setSql(const QString& text) {
+    sql_.clear();
+    sql_ << text;
+}
+
+QueryParam& Query::paramByName(const QString& name) {
+    for (QueryParam& p : params_)
+        if (p.name.compare(name, Qt::CaseInsensitive) == 0) return p;
+    params_.append(QueryParam{name, ParamType::Unknown, Variant()});
+    return params_.last();
+}
+
+void Query::declareParam(const QString& name, ParamType type) { paramByName(name).declaredType = type; }
+
+void Query::setParam(const QString& name, const Variant& value) { paramByName(name).value = value; }
+
+QStringList Query::placeholderNames(const QString& text) {
+    QStringList names;
+    for (const QString& n : toPositional(text).names)
+        if (!names.contains(n, Qt::CaseInsensitive)) names << n;
+    return names;
+}
+
+namespace {
+
+// Prepares and runs the statement; the query is left on its result.
+void execute(QSqlQuery& q, const QString& text, const QVector<QueryParam>& params, Engine engine) {
+    const PositionalStatement st = toPositional(text);
+    q.setForwardOnly(true);
+    if (!q.prepare(st.text)) throw DatabaseError(errorText(q.lastError()));
+    for (const QString& name : st.names) {
+        const QueryParam* found = nullptr;
+        for (const QueryParam& p : params)
+            if (p.name.compare(name, Qt::CaseInsensitive) == 0) { found = &p; break; }
+        q.addBindValue(driverValue(found, engine));
+    }
+    if (!q.exec()) throw DatabaseError(errorText(q.lastError()));
+}
+
+}  // namespace
+
+void Query::execSql() {
+    QSqlQuery q(connection_->handle());
+    execute(q, text(), params_, connection_->engine());
+    q.finish();
+}
+
+ResultSet Query::open() {
+    const Engine engine = connection_->engine();
+    const QString statement = text();
+    QSqlQuery q(connection_->handle());
+    execute(q, statement, params_, engine);
+
+    ResultSet result;
+    const QSqlRecord record = q.record();
+    const int columns = record.count();
+    QVector<bool> resolved(columns, true);
+    const QHash<QString, QString> annotations =
+        engine == Engine::Sqlite ? typeAnnotations(statement) : QHash<QString, QString>();
+    sqlite3_stmt* stmt = engine == Engine::Sqlite ? sqliteStatement(q) : nullptr;
+    result.fields.resize(columns);
+    for (int i = 0; i < columns; ++i) {
+        FieldDef& f = result.fields[i];
+        f.name = record.fieldName(i);
+        if (engine == Engine::Oracle) {
+            f.driverType = oracleColumnType(record.field(i));
+        } else if (annotations.contains(f.name.toUpper())) {
+            f.driverType = columnTypeFromDeclaration(annotations.value(f.name.toUpper()));
+        } else if (const char* decl = stmt ? sqlite3_column_decltype(stmt, i) : nullptr) {
+            f.driverType = columnTypeFromDeclaration(QString::fromUtf8(decl));
+        } else {
+            resolved[i] = false;
+        }
+        f.type = connection_->typeMapping().map(f.driverType);
+    }
+
+    while (q.next()) {
+        QVector<Variant> row(columns);
+        for (int i = 0; i < columns; ++i) {
+            const QVariant raw = q.value(i);
+            if (!resolved[i] && !raw.isNull()) {
+                result.fields[i].driverType = inferredColumnType(raw);
+                result.fields[i].type = connection_->typeMapping().map(result.fields[i].driverType);
+                resolved[i] = true;
+            }
+            row[i] = toVariant(raw, result.fields[i].type);
+        }
+        result.rows.append(std::move(row));
+    }
+    if (q.lastError().isValid()) throw DatabaseError(errorText(q.lastError()));
+    for (int i = 0; i < columns; ++i)
+        if (!resolved[i]) result.fields[i].type = result.fields[i].driverType = ColumnType{DataType::WideString, 0, 0, 0};
+    return result;
+}
+
+}  // namespace ph

@@ -1,0 +1,189 @@
+#include "platform/ui/format_settings.h"
+
+#include "platform/errors.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace ph {
+
+namespace {
+
+const char* const kMonthShort[] = {"jan", "fev", "mar", "abr", "mai", "jun",
+                                   "jul", "ago", "set", "out", "nov", "dez"};
+const char* const kMonthLong[] = {"janeiro", "fevereiro", "março",    "abril",
+                                  "maio",    "junho",     "julho",    "agosto",
+                                  "setembro", "outubro",  "novembro", "dezembro"};
+const char* const kDayShort[] = {"seg", "ter", "qua", "qui", "sex", "sáb", "dom"};
+const char* const kDayLong[] = {"segunda-feira", "terça-feira", "quarta-feira", "quinta-feira",
+                                "sexta-feira",   "sábado",      "domingo"};
+
+QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+
+// Counts how often `ch` repeats from position i (case-insensitive).
+int runLength(const QString& s, int i, QChar ch) {
+    int n = 0;
+    while (i + n < s.size() && s[i + n].toLower() == ch) ++n;
+    return n;
+}
+
+}  // namespace
+
+FormatSettings& FormatSettings::process() {
+    static FormatSettings settings = fromSystemLocale();
+    return settings;
+}
+
+FormatSettings FormatSettings::fromSystemLocale() {
+    const QLocale locale = QLocale::system();
+    FormatSettings s;
+    s.decimalSeparator = locale.decimalPoint().at(0);
+    s.thousandSeparator = locale.groupSeparator().isEmpty() ? QChar(QLatin1Char(' '))
+                                                            : locale.groupSeparator().at(0);
+    // The system's short date pattern gives the separator: the first character
+    // that is not a date letter.
+    const QString pattern = locale.dateFormat(QLocale::ShortFormat);
+    for (QChar c : pattern) {
+        if (!c.isLetter()) {
+            s.dateSeparator = c;
+            break;
+        }
+    }
+    return s;
+}
+
+FormatSettings FormatSettings::brazilian() {
+    FormatSettings s;
+    s.decimalSeparator = QLatin1Char(',');
+    s.thousandSeparator = QLatin1Char('.');
+    s.dateSeparator = QLatin1Char('/');
+    s.timeSeparator = QLatin1Char(':');
+    s.shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    return s;
+}
+
+bool FormatSettings::tryStrToFloat(const QString& text, double& value) const {
+    const QString trimmed = text.trimmed();
+    const QString d = QRegularExpression::escape(QString(decimalSeparator));
+    static thread_local QString lastSeparator;
+    static thread_local QRegularExpression pattern;
+    if (lastSeparator != d) {
+        pattern = QRegularExpression(QStringLiteral("^[+-]?(\\d+(%1\\d*)?|%1\\d+)([eE][+-]?\\d+)?$").arg(d));
+        lastSeparator = d;
+    }
+    if (!pattern.match(trimmed).hasMatch()) return false;
+    QString c = trimmed;
+    c.replace(decimalSeparator, QLatin1Char('.'));
+    bool ok = false;
+    value = c.toDouble(&ok);
+    return ok;
+}
+
+double FormatSettings::strToFloat(const QString& text) const {
+    double value = 0;
+    if (!tryStrToFloat(text, value))
+        throw ConversionError(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(text));
+    return value;
+}
+
+int FormatSettings::strToInt(const QString& text) const {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    if (!ok) throw ConversionError(QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
+    return value;
+}
+
+QString FormatSettings::floatToStr(double value) const {
+    if (std::isnan(value)) return QStringLiteral("NAN");
+    if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    QString s = QString::number(value, 'g', 15);
+    s.replace(QLatin1Char('.'), decimalSeparator);
+    return s;
+}
+
+QString FormatSettings::formatFixed(double value, int decimals, bool thousands) const {
+    QString s = QString::number(std::fabs(value), 'f', decimals);
+    const bool negative = value < 0 && s.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    QString intPart = s.section(QLatin1Char('.'), 0, 0);
+    const QString frac = decimals > 0 ? s.section(QLatin1Char('.'), 1, 1) : QString();
+    if (thousands) {
+        for (int i = intPart.size() - 3; i > 0; i -= 3) intPart.insert(i, thousandSeparator);
+    }
+    QString out = negative ? QStringLiteral("-") + intPart : intPart;
+    if (decimals > 0) out += decimalSeparator + frac;
+    return out;
+}
+
+QString FormatSettings::formatDateTime(const QString& pattern, const QDateTime& value) const {
+    const QDate date = value.date();
+    const QTime time = value.time();
+    QString out;
+    bool lastWasHour = false;
+    int i = 0;
+    while (i < pattern.size()) {
+        const QChar c = pattern[i];
+        const QChar lc = c.toLower();
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const int end = pattern.indexOf(c, i + 1);
+            const int stop = end < 0 ? pattern.size() : end;
+            out += pattern.mid(i + 1, stop - i - 1);
+            i = stop + 1;
+            continue;
+        }
+        if (c == QLatin1Char('/')) { out += dateSeparator; ++i; continue; }
+        if (c == QLatin1Char(':')) { out += timeSeparator; ++i; continue; }
+        const int n = runLength(pattern, i, lc);
+        if (lc == QLatin1Char('y')) {
+            out += n <= 2 ? twoDigits(date.year() % 100) : QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+            i += n; lastWasHour = false; continue;
+        }
+        if (lc == QLatin1Char('m')) {
+            if (lastWasHour && n <= 2) {
+                out += n == 1 ? QString::number(time.minute()) : twoDigits(time.minute());
+            } else if (n == 1) out += QString::number(date.month());
+            else if (n == 2) out += twoDigits(date.month());
+            else if (n == 3) out += QString::fromUtf8(kMonthShort[date.month() - 1]);
+            else out += QString::fromUtf8(kMonthLong[date.month() - 1]);
+            i += n; lastWasHour = false; continue;
+        }
+        if (lc == QLatin1Char('d')) {
+            if (n == 1) out += QString::number(date.day());
+            else if (n == 2) out += twoDigits(date.day());
+            else if (n == 3) out += QString::fromUtf8(kDayShort[date.dayOfWeek() - 1]);
+            else out += QString::fromUtf8(kDayLong[date.dayOfWeek() - 1]);
+            i += n; lastWasHour = false; continue;
+        }
+        if (lc == QLatin1Char('h')) {
+            out += n == 1 ? QString::number(time.hour()) : twoDigits(time.hour());
+            i += n; lastWasHour = true; continue;
+        }
+        if (lc == QLatin1Char('n')) {
+            out += n == 1 ? QString::number(time.minute()) : twoDigits(time.minute());
+            i += n; lastWasHour = false; continue;
+        }
+        if (lc == QLatin1Char('s')) {
+            out += n == 1 ? QString::number(time.second()) : twoDigits(time.second());
+            i += n; lastWasHour = false; continue;
+        }
+        if (lc == QLatin1Char('z')) {
+            out += n >= 3 ? QStringLiteral("%1").arg(time.msec(), 3, 10, QLatin1Char('0')) : QString::number(time.msec());
+            i += n; lastWasHour = false; continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+QString FormatSettings::dateToStr(const QDate& date) const {
+    return formatDateTime(shortDateFormat, QDateTime(date, QTime(0, 0)));
+}
+
+QString FormatSettings::dateTimeToStr(const QDateTime& value) const {
+    QString s = dateToStr(value.date());
+    if (value.time() != QTime(0, 0)) s += QLatin1Char(' ') + formatDateTime(longTimeFormat, value);
+    return s;
+}
+
+}  // namespace ph

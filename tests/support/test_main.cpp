@@ -1,0 +1,13 @@
+#include "platform/ui/format_settings.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+// Every test program runs offscreen under the Brazilian format settings.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ph::FormatSettings::process() = ph::FormatSettings::brazilian();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
