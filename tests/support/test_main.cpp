@@ -1,4 +1,5 @@
 #include "platform/ui/format_settings.h"
+#include "support/test_database.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 // Every test program runs offscreen under the Brazilian format settings.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("PHREGISTRY_ROLE_PASSWORD"))
+        qputenv("PHREGISTRY_ROLE_PASSWORD", ph::test::kTestRolePassword);
     QApplication app(argc, argv);
     ph::FormatSettings::process() = ph::FormatSettings::brazilian();
     ::testing::InitGoogleTest(&argc, argv);

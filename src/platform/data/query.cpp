@@ -276,8 +276,14 @@ void execute(QSqlQuery& q, const QString& text, const QVector<QueryParam>& param
 
 }  // namespace
 
+// The data access layer connects on demand when a statement needs it.
+QSqlDatabase connectedHandle(Connection& connection) {
+    if (!connection.isConnected()) connection.open();
+    return connection.handle();
+}
+
 void Query::execSql() {
-    QSqlQuery q(connection_->handle());
+    QSqlQuery q(connectedHandle(*connection_));
     execute(q, text(), params_, connection_->engine());
     q.finish();
 }
@@ -285,7 +291,7 @@ void Query::execSql() {
 ResultSet Query::open() {
     const Engine engine = connection_->engine();
     const QString statement = text();
-    QSqlQuery q(connection_->handle());
+    QSqlQuery q(connectedHandle(*connection_));
     execute(q, statement, params_, engine);
 
     ResultSet result;

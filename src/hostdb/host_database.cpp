@@ -1,0 +1,95 @@
+#include "hostdb/host_database.h"
+
+#include "hostdb/host_functions.h"
+#include "platform/errors.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace ph::hostdb {
+
+namespace {
+
+sqlite3* nativeHandle(QSqlDatabase& database) {
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw DatabaseError(QStringLiteral("A conexão não é um banco SQLite."));
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+void execBound(QSqlDatabase& database, const QString& statement, const QVariantList& values) {
+    QSqlQuery q(database);
+    if (!q.prepare(statement)) throw DatabaseError(q.lastError().text());
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!q.exec()) throw DatabaseError(q.lastError().databaseText());
+}
+
+}  // namespace
+
+void exec(QSqlDatabase& database, const QString& statement) {
+    QSqlQuery q(database);
+    if (!q.exec(statement)) throw DatabaseError(q.lastError().databaseText());
+}
+
+QString passwordDigest(const QString& password) {
+    return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+void createSchema(QSqlDatabase& database) {
+    QFile file(QStringLiteral(":/hostdb/resources/schema.sql"));
+    if (!file.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("Esquema do banco de demonstração ausente."));
+    const QString script = QString::fromUtf8(file.readAll());
+    // Statements end with ";" at the end of a line; comments are whole lines.
+    QString statement;
+    for (const QString& line : script.split(QLatin1Char('\n'))) {
+        if (line.trimmed().startsWith(QLatin1String("--"))) continue;
+        statement += line + QLatin1Char('\n');
+        if (line.trimmed().endsWith(QLatin1Char(';'))) {
+            exec(database, statement.trimmed().chopped(1));
+            statement.clear();
+        }
+    }
+}
+
+void createAccount(QSqlDatabase& database, const QString& user, const QString& password) {
+    execBound(database, QStringLiteral("INSERT OR REPLACE INTO CONTA_USUARIO (USUARIO, SENHA_HASH) VALUES (?, ?)"),
+              {user.toUpper(), passwordDigest(password)});
+}
+
+void setRolePassword(QSqlDatabase& database, const QString& password) {
+    execBound(database, QStringLiteral("INSERT OR REPLACE INTO PAPEL (PAPEL, SENHA_HASH) VALUES ('VORTA_USER', ?)"),
+              {passwordDigest(password)});
+}
+
+void grantCompany(QSqlDatabase& database, const QString& user, int company) {
+    execBound(database,
+              QStringLiteral("INSERT OR REPLACE INTO PERMISSAO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES (?, ?)"),
+              {user.toUpper(), company});
+}
+
+void setServerClockOffset(QSqlDatabase& database, qint64 seconds) {
+    execBound(database, QStringLiteral("UPDATE RELOGIO_SERVIDOR SET DESLOCAMENTO_SEGUNDOS = ?"), {seconds});
+}
+
+void openSession(QSqlDatabase& database, const QString& user, const QString& password) {
+    {
+        QSqlQuery q(database);
+        q.prepare(QStringLiteral("SELECT SENHA_HASH FROM CONTA_USUARIO WHERE USUARIO = ?"));
+        q.addBindValue(user.toUpper());
+        if (!q.exec()) throw DatabaseError(q.lastError().databaseText());
+        if (!q.next() || q.value(0).toString() != passwordDigest(password))
+            throw DatabaseError(QStringLiteral("ORA-01017: invalid username/password; logon denied"));
+    }
+    registerHostFunctions(nativeHandle(database), user.toUpper());
+    // The scratch lists are private to the session, as a TEMP table.
+    exec(database, QStringLiteral(
+        "CREATE TEMP TABLE IF NOT EXISTS CLAUSULA_IN ("
+        " CHAVE NUMBER(10,0) NOT NULL, NUMERO NUMBER, DATA DATE,"
+        " CARACTER VARCHAR2(100) CHECK (CARACTER IS NULL OR length(CARACTER) <= 100))"));
+    exec(database, QStringLiteral("CREATE INDEX IF NOT EXISTS temp.IX_CLAUSULA_IN ON CLAUSULA_IN (CHAVE)"));
+}
+
+}  // namespace ph::hostdb

@@ -1,0 +1,301 @@
+#include "hostdb/host_functions.h"
+
+#include "hostdb/host_database.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QStringList>
+#include <cmath>
+#include <memory>
+
+namespace ph::hostdb {
+
+namespace {
+
+const char* const kDateFormat = "yyyy-MM-dd HH:mm:ss";
+
+struct Session {
+    QString user;
+    double company = 0;
+    bool nls = false;  // after SET_NLS_PARAMETERS: comma decimals, day/month/year dates
+
+    QChar decimalSeparator() const { return nls ? QLatin1Char(',') : QLatin1Char('.'); }
+    QChar groupSeparator() const { return nls ? QLatin1Char('.') : QLatin1Char(','); }
+};
+
+Session& session(sqlite3_context* ctx) { return *static_cast<Session*>(sqlite3_user_data(ctx)); }
+
+QString text(sqlite3_value* v) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return p ? QString::fromUtf8(p) : QString();
+}
+
+bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+
+void resultText(sqlite3_context* ctx, const QString& s) {
+    const QByteArray utf8 = s.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void resultError(sqlite3_context* ctx, const QString& message) {
+    const QByteArray utf8 = message.toUtf8();
+    sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
+}
+
+void resultNumber(sqlite3_context* ctx, double v) {
+    if (v == std::floor(v) && std::fabs(v) < 9.0e15) sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(v));
+    else sqlite3_result_double(ctx, v);
+}
+
+// A statement prepared for one call of a function, finalized on every path.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return stmt_ != nullptr; }
+    void bind(int i, sqlite3_value* v) { sqlite3_bind_value(stmt_, i, v); }
+    void bind(int i, const QString& s) {
+        const QByteArray u = s.toUtf8();
+        sqlite3_bind_text(stmt_, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    bool step() { return sqlite3_step(stmt_) == SQLITE_ROW; }
+    QString column(int i) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+        return p ? QString::fromUtf8(p) : QString();
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+QStringList columnValues(sqlite3_context* ctx, const char* sql, const QVector<sqlite3_value*>& args,
+                         const QStringList& textArgs = {}) {
+    Statement st(sqlite3_context_db_handle(ctx), sql);
+    QStringList values;
+    if (!st.ok()) return values;
+    int i = 1;
+    for (sqlite3_value* v : args) st.bind(i++, v);
+    for (const QString& s : textArgs) st.bind(i++, s);
+    while (st.step()) values << st.column(0);
+    return values;
+}
+
+void setEmpresa(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    session(ctx).company = isNull(argv[0]) ? 0 : sqlite3_value_double(argv[0]);
+    sqlite3_result_null(ctx);
+}
+
+void getEmpresa(sqlite3_context* ctx, int, sqlite3_value**) { resultNumber(ctx, session(ctx).company); }
+
+void setNlsParameters(sqlite3_context* ctx, int, sqlite3_value**) {
+    session(ctx).nls = true;
+    sqlite3_result_null(ctx);
+}
+
+void setRole(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const QString role = text(argv[0]).toUpper();
+    const QStringList digests =
+        columnValues(ctx, "SELECT SENHA_HASH FROM PAPEL WHERE PAPEL = ?", {}, {role});
+    if (digests.isEmpty()) return resultError(ctx, QStringLiteral("ORA-01919: role '%1' does not exist").arg(role));
+    if (digests.first() != passwordDigest(text(argv[1])))
+        return resultError(ctx, QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role));
+    sqlite3_result_null(ctx);
+}
+
+void permissaoEmpresa(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const QStringList rows = columnValues(
+        ctx, "SELECT 1 FROM PERMISSAO_EMPRESA WHERE USUARIO = ? AND CODIGO_EMPRESA = ?", {}, {session(ctx).user, text(argv[0])});
+    sqlite3_result_int(ctx, rows.isEmpty() ? 0 : 1);
+}
+
+void userName(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, session(ctx).user); }
+
+void sysdate(sqlite3_context* ctx, int, sqlite3_value**) {
+    const QStringList offset = columnValues(ctx, "SELECT DESLOCAMENTO_SEGUNDOS FROM RELOGIO_SERVIDOR", {});
+    const qint64 seconds = offset.isEmpty() ? 0 : offset.first().toLongLong();
+    resultText(ctx, QDateTime::currentDateTime().addSecs(seconds).toString(QLatin1String(kDateFormat)));
+}
+
+QDateTime dateOf(sqlite3_value* v) {
+    QString s = text(v);
+    s.replace(QLatin1Char('T'), QLatin1Char(' '));
+    QDateTime dt = QDateTime::fromString(s, QLatin1String(kDateFormat));
+    if (!dt.isValid()) dt = QDateTime(QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    return dt;
+}
+
+// The interval between two date-times, in days.
+void diferencaDataHora(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+    const QDateTime from = dateOf(argv[0]);
+    const QDateTime to = dateOf(argv[1]);
+    if (!from.isValid() || !to.isValid()) return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, double(from.secsTo(to)) / 86400.0);
+}
+
+void horas(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, sqlite3_value_double(argv[0]) * 24.0);
+}
+
+void toChar(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    const Session& s = session(ctx);
+    resultText(ctx, oracleNumberText(sqlite3_value_double(argv[0]), text(argv[1]), s.decimalSeparator(),
+                                     s.groupSeparator()));
+}
+
+// Day/month/year text as the session reads it once its national-language
+// settings are applied.
+void toDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    const QString value = text(argv[0]).trimmed();
+    QDateTime dt;
+    if (session(ctx).nls) {
+        dt = QDateTime::fromString(value, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        if (!dt.isValid()) dt = QDateTime(QDate::fromString(value, QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
+    }
+    if (!dt.isValid()) return resultError(ctx, QStringLiteral("ORA-01843: not a valid month"));
+    resultText(ctx, dt.toString(QLatin1String(kDateFormat)));
+}
+
+// The destinations a half carcass (band A or B) or the whole carcass (AB:
+// both halves) conforms to, by priority.
+void concatenaDestino(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    const QString band = argc > 1 && !isNull(argv[1]) ? text(argv[1]).toUpper() : QStringLiteral("AB");
+    QStringList codes;
+    if (band == QLatin1String("A") || band == QLatin1String("B")) {
+        codes = columnValues(ctx,
+                             "SELECT D.SIGLA FROM REGISTRO_ABATE_DESTINO R JOIN DESTINO_ABATE D"
+                             " ON D.ID_DESTINO_ABATE = R.ID_DESTINO_ABATE"
+                             " WHERE R.ID_REGISTRO_ABATE = ? AND R.BANDA = ? ORDER BY D.PRIORIDADE, D.SIGLA",
+                             {argv[0]}, {band});
+    } else {
+        codes = columnValues(ctx,
+                             "SELECT D.SIGLA FROM REGISTRO_ABATE_DESTINO R JOIN DESTINO_ABATE D"
+                             " ON D.ID_DESTINO_ABATE = R.ID_DESTINO_ABATE"
+                             " WHERE R.ID_REGISTRO_ABATE = ? GROUP BY D.ID_DESTINO_ABATE"
+                             " HAVING COUNT(DISTINCT R.BANDA) = 2 ORDER BY D.PRIORIDADE, D.SIGLA",
+                             {argv[0]});
+    }
+    if (codes.isEmpty()) return sqlite3_result_null(ctx);
+    resultText(ctx, codes.join(QStringLiteral(", ")));
+}
+
+// The anomaly codes of a control point, for one band or both (AB), separated by commas.
+void concatenaAnomalias(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    const QString band = isNull(argv[4]) ? QStringLiteral("AB") : text(argv[4]).toUpper();
+    const QStringList codes = columnValues(
+        ctx,
+        "SELECT CODIGO_MOTIVO FROM HISTORICO_ANOMALIA WHERE ID_REGISTRO_ABATE = ? AND PONTO_CONTROLE = ?"
+        " AND (? = 'AB' OR BANDA = ?) GROUP BY CODIGO_MOTIVO ORDER BY MIN(ID_HISTORICO_ANOMALIA)",
+        {argv[0], argv[1]}, {band, band});
+    if (codes.isEmpty()) return sqlite3_result_null(ctx);
+    resultText(ctx, codes.join(QLatin1Char(',')));
+}
+
+void nomePecuaristaLote(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const QStringList v = columnValues(ctx,
+                                       "SELECT E.NOME FROM LOTE_ABATE L JOIN ENTIDADE E"
+                                       " ON E.ID_ENTIDADE = L.ID_ENTIDADE_PECUARISTA WHERE L.ID_LOTE_ABATE = ?",
+                                       {argv[0]});
+    if (v.isEmpty()) return sqlite3_result_null(ctx);
+    resultText(ctx, v.first());
+}
+
+void propriedadeRuralLote(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const QStringList v = columnValues(ctx,
+                                       "SELECT P.NOME FROM LOTE_ABATE L JOIN PROPRIEDADE_RURAL P"
+                                       " ON P.ID_PROPRIEDADE_RURAL = L.ID_PROPRIEDADE_RURAL WHERE L.ID_LOTE_ABATE = ?",
+                                       {argv[0]});
+    if (v.isEmpty()) return sqlite3_result_null(ctx);
+    resultText(ctx, v.first());
+}
+
+using Function = void (*)(sqlite3_context*, int, sqlite3_value**);
+
+void add(sqlite3* db, const char* name, int argc, Function f, Session* s, void (*destroy)(void*) = nullptr) {
+    const int flags = SQLITE_UTF8;
+    sqlite3_create_function_v2(db, name, argc, flags, s, f, nullptr, nullptr, destroy);
+}
+
+}  // namespace
+
+QString oracleNumberText(double value, const QString& format, QChar decimal, QChar group) {
+    QString mask = format.toUpper();
+    const bool fillMode = mask.startsWith(QLatin1String("FM"));
+    if (fillMode) mask = mask.mid(2);
+    const int d = mask.indexOf(QLatin1Char('D'));
+    const QString intMask = d < 0 ? mask : mask.left(d);
+    const QString fracMask = d < 0 ? QString() : mask.mid(d + 1);
+
+    const int decimals = int(fracMask.size());
+    const QString fixed = QString::number(std::fabs(value), 'f', decimals);
+    QString intDigits = fixed.section(QLatin1Char('.'), 0, 0);
+    QString fracDigits = decimals > 0 ? fixed.section(QLatin1Char('.'), 1, 1) : QString();
+    const bool negative = value < 0 && fixed.contains(QRegularExpression(QStringLiteral("[1-9]")));
+
+    const int digitSlots = int(intMask.count(QLatin1Char('9')) + intMask.count(QLatin1Char('0')));
+    const int firstZero = int(intMask.indexOf(QLatin1Char('0')));
+    int minDigits = 0;
+    if (firstZero >= 0)
+        for (int i = firstZero; i < intMask.size(); ++i)
+            if (intMask[i] == QLatin1Char('0') || intMask[i] == QLatin1Char('9')) ++minDigits;
+    if (intDigits == QLatin1String("0") && minDigits == 0 && decimals > 0) intDigits.clear();
+    if (intDigits.size() > digitSlots) return QString(digitSlots + decimals + (decimals ? 2 : 1), QLatin1Char('#'));
+    while (intDigits.size() < minDigits) intDigits.prepend(QLatin1Char('0'));
+
+    // Group separators stand where the mask has G, counted from the right.
+    QString grouped;
+    int di = int(intDigits.size()) - 1;
+    for (int mi = int(intMask.size()) - 1; mi >= 0 && di >= 0; --mi) {
+        const QChar m = intMask[mi];
+        if (m == QLatin1Char('G')) grouped.prepend(group);
+        else grouped.prepend(intDigits[di--]);
+    }
+    while (di >= 0) grouped.prepend(intDigits[di--]);
+    if (grouped.startsWith(group)) grouped.remove(0, 1);
+
+    // Fill mode drops the trailing zeros that stand under a 9.
+    if (fillMode) {
+        int keep = int(fracDigits.size());
+        while (keep > 0 && fracMask[keep - 1] == QLatin1Char('9') && fracDigits[keep - 1] == QLatin1Char('0')) --keep;
+        fracDigits.truncate(keep);
+    }
+    QString out = grouped;
+    if (d >= 0) out += decimal + fracDigits;
+    if (negative) out.prepend(QLatin1Char('-'));
+    else if (!fillMode) out.prepend(QLatin1Char(' '));
+    return out;
+}
+
+void registerHostFunctions(sqlite3* db, const QString& user) {
+    auto owned = std::make_unique<Session>();
+    owned->user = user;
+    Session* s = owned.release();
+    // The first function owns the session state; SQLite frees it with the connection.
+    add(db, "PKG_VORTA_SET_EMPRESA", 1, setEmpresa, s, [](void* p) { delete static_cast<Session*>(p); });
+    add(db, "PKG_VORTA_GET_EMPRESA", 0, getEmpresa, s);
+    add(db, "SET_NLS_PARAMETERS", 0, setNlsParameters, s);
+    add(db, "SET_ROLE", 2, setRole, s);
+    add(db, "PERMISSAO_EMPRESA", 1, permissaoEmpresa, s);
+    add(db, "USER_NAME", 0, userName, s);
+    add(db, "SYSDATE", 0, sysdate, s);
+    add(db, "DIFERENCA_DATA_HORA", 2, diferencaDataHora, s);
+    add(db, "HORAS", 1, horas, s);
+    add(db, "TO_CHAR", 2, toChar, s);
+    add(db, "TO_DATE", 1, toDate, s);
+    add(db, "CONCATENA_DESTINO", 1, concatenaDestino, s);
+    add(db, "CONCATENA_DESTINO", 2, concatenaDestino, s);
+    add(db, "CONCATENA_ANOMALIAS_PONTO_CTRL", 5, concatenaAnomalias, s);
+    add(db, "NOME_PECUARISTA_LOTE", 1, nomePecuaristaLote, s);
+    add(db, "PROPRIEDADE_RURAL_LOTE", 1, propriedadeRuralLote, s);
+}
+
+}  // namespace ph::hostdb

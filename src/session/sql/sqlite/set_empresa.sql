@@ -1,0 +1,2 @@
+-- Procedure call as a function call.
+SELECT PKG_VORTA_SET_EMPRESA(:empresa)

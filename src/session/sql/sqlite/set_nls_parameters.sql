@@ -1,0 +1,2 @@
+-- Procedure call as a function call.
+SELECT SET_NLS_PARAMETERS()
