@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/connection.h"
+#include "support/qt_printers.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -91,6 +91,8 @@ QSqlDatabase Connection::handle() const {
 void Connection::open() {
     if (connected_) return;
     beforeConnect(*this);
+    if (databaseName().isEmpty())
+        throw DatabaseError(QStringLiteral("Nenhum banco de dados foi informado para a conexão \"%1\".").arg(connectionName_));
     if (engine() == Engine::Sqlite) connectSqlite();
     else connectOracle();
     connected_ = true;

@@ -1,0 +1,78 @@
+#include "library/library.h"
+
+#include "json_mapping/de_dados_para_json.h"
+#include "library/library_application.h"
+#include "library/settings_text.h"
+#include "platform/errors.h"
+#include "platform/ui/format_settings.h"
+#include "session/global_library.h"
+
+#include <memory>
+#include <utility>
+
+namespace ph::library {
+
+namespace {
+
+const QString kDefaultCompany = QStringLiteral("DEFAULT COMPANY");
+
+// A function-local static, made during load after the module's own objects,
+// so that it is still there when the module is finalised.
+std::unique_ptr<LibraryApplication>& libraryApplicationHolder() {
+    static std::unique_ptr<LibraryApplication> holder;
+    return holder;
+}
+
+// Frees a library-wide object, clearing its global reference first.
+template <typename T>
+void release(T*& reference) {
+    std::unique_ptr<T> object(std::exchange(reference, nullptr));
+}
+
+}  // namespace
+
+LibraryApplication& application() {
+    if (!libraryApplicationHolder()) throw Error(QStringLiteral("A biblioteca de relatórios não foi carregada."));
+    return *libraryApplicationHolder();
+}
+
+void load() {
+    BuildMappingTables();
+    libraryApplicationHolder() = std::make_unique<LibraryApplication>();
+    Global_Library = new TGlobal_Library(&application().owner());
+    FormatSettings::process().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+}
+
+void unload() {
+    ReleaseMappingTables();
+    Global_Library = nullptr;  // if LibExit was not called, it goes with its owner
+    libraryApplicationHolder().reset();
+}
+
+void DBSyncXE(const char* settings) {
+    application().owner();
+    const ConnectionSettings values = readConnectionSettings(decodeSettingsText(settings));
+    Connection& connection = mainConnection();
+    connection.setDatabase(values.serverName);
+    connection.setUserName(values.userName);
+    connection.setPassword(values.password);
+    if (values.defaultCompany.isEmpty()) connection.removeParam(kDefaultCompany);
+    else connection.setParam(kDefaultCompany, values.defaultCompany);
+    connection.open();
+}
+
+void SetEmpresa(double company) {
+    if (!Global_Library) throw Error(QStringLiteral("A biblioteca de relatórios não foi iniciada."));
+    Global_Library->SetEmpresa(company);
+}
+
+void Ex_F_RMapaRegistroPHV6(unsigned int) {
+    throw Error(QStringLiteral(
+        "O relatório \"R10 - Registro de pH em Meias Carcaças\" ainda não está disponível nesta versão da biblioteca."));
+}
+
+void LibExit() {
+    release(Global_Library);
+}
+
+}  // namespace ph::library

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace ph::library {
+
+// The four values the host's connection settings text carries.
+struct ConnectionSettings {
+    QString serverName;
+    QString userName;
+    QString password;
+    QString defaultCompany;
+};
+
+// The host's 8-bit text, decoded with the system's code page.
+QString decodeSettingsText(const char* text);
+
+// Lines separated by CR LF, CR or LF.
+QStringList settingsLines(const QString& text);
+
+// The value of the first line whose text before its first "=" equals the
+// name without regard to case (nothing trimmed): everything after that "=".
+// A name no line carries gives an empty value.
+QString settingValue(const QStringList& lines, const QString& name);
+
+ConnectionSettings readConnectionSettings(const QString& text);
+
+}  // namespace ph::library
