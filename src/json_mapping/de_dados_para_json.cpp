@@ -46,17 +46,33 @@ void TMapaDeDadosParaJSON::Clear() {
     entries_.clear();
 }
 
-std::unique_ptr<TMapaDeDadosParaJSON> MapaEscalaAbate;
-std::unique_ptr<TMapaDeDadosParaJSON> MapaNotaFiscalProdutor;
-std::unique_ptr<TMapaDeDadosParaJSON> MapaClassificacaoCarcaca;
-std::unique_ptr<TMapaDeDadosParaJSON> MapaPesagemLote;
-std::unique_ptr<TMapaDeDadosParaJSON> MapaPesagem;
-std::unique_ptr<TMapaDeDadosParaJSON> MapaCarcacaLote;
-std::unique_ptr<TMapaDeDadosParaJSON> MapaFornecedorLote;
-std::unique_ptr<TMapaDeDadosParaJSON> MapaLadoCarcaca;
+TMapaDeDadosParaJSON* MapaEscalaAbate = nullptr;
+TMapaDeDadosParaJSON* MapaNotaFiscalProdutor = nullptr;
+TMapaDeDadosParaJSON* MapaClassificacaoCarcaca = nullptr;
+TMapaDeDadosParaJSON* MapaPesagemLote = nullptr;
+TMapaDeDadosParaJSON* MapaPesagem = nullptr;
+TMapaDeDadosParaJSON* MapaCarcacaLote = nullptr;
+TMapaDeDadosParaJSON* MapaFornecedorLote = nullptr;
+TMapaDeDadosParaJSON* MapaLadoCarcaca = nullptr;
+
+namespace {
+
+// Owns the tables. A function-local static: it is made on first use at load,
+// after the module's own objects, and so outlives them at unload.
+std::vector<std::unique_ptr<TMapaDeDadosParaJSON>>& ownedTables() {
+    static std::vector<std::unique_ptr<TMapaDeDadosParaJSON>> tables;
+    return tables;
+}
+
+TMapaDeDadosParaJSON* adopt(std::unique_ptr<TMapaDeDadosParaJSON> table) {
+    ownedTables().push_back(std::move(table));
+    return ownedTables().back().get();
+}
+
+}  // namespace
 
 void BuildMappingTables() {
-    MapaEscalaAbate = makeTable({
+    MapaEscalaAbate = adopt(makeTable({
         {"NUMERO_ORDEM_PRODUCAO", "nr_op", tpString},
         {"DATA_ABATE", "dt_abate", tpDate},
         {"CNPJ_FRIGORIFICO", "cnpj_emp_destino", tpString},
@@ -93,13 +109,13 @@ void BuildMappingTables() {
         {"E_MAIL", "prod_email", tpString},
         {kNoColumn, "dt_alteracao_escala", tpDate},
         {"NUMERO_MONITORAMENTO_TAC", "id_monitoramento", tpString},
-    });
-    MapaNotaFiscalProdutor = makeTable({
+    }));
+    MapaNotaFiscalProdutor = adopt(makeTable({
         {"CHAVE_ACESSO", "chave", tpString},
         {"NUMERO_NOTA_FISCAL_PRODUTOR", "numero", tpString},
         {"SERIE", "serie", tpString},
-    });
-    MapaClassificacaoCarcaca = makeTable({
+    }));
+    MapaClassificacaoCarcaca = adopt(makeTable({
         {"id_acabamento", "in_id_acabamento", tpInteger},
         {"id_conformacao", "in_id_conformacao", tpInteger},
         {"id_contusao", "in_flag_contusao", tpInteger},
@@ -123,27 +139,27 @@ void BuildMappingTables() {
         {"peso", "in_peso", tpNumeric},
         {"in_dif", "in_dif", tpString},
         {"cod_barra_ind", "in_cod_barra_ind", tpString},
-    });
-    MapaPesagemLote = makeTable({
+    }));
+    MapaPesagemLote = adopt(makeTable({
         {"DATA_ABATE", "in_dt_abate", tpDate},
         {"SEQUENCIA", "in_nr_sequencial", tpInteger},
         {"CARCACA", "in_nr_banda", tpInteger},
         {"PESO", "in_peso", tpNumeric},
         {"ID_LOTE_ECOTRACE", "in_nr_lote_abate", tpString},
-    });
-    MapaPesagem = makeTable({
+    }));
+    MapaPesagem = adopt(makeTable({
         {"DATA_ABATE", "in_dt_abate", tpDate},
         {"SEQUENCIA", "in_nr_sequencial", tpInteger},
         {"CARCACA", "in_nr_banda", tpInteger},
         {"PESO", "in_peso", tpNumeric},
-    });
-    MapaCarcacaLote = makeTable({
+    }));
+    MapaCarcacaLote = adopt(makeTable({
         {"DATA_ABATE", "in_dt_abate", tpDate},
         {"SEQUENCIA", "in_nr_sequencial", tpInteger},
         {"CARCACA", "in_nr_banda", tpInteger},
         {"ID_LOTE_ECOTRACE", "in_nr_lote_abate", tpString},
-    });
-    MapaFornecedorLote = makeTable({
+    }));
+    MapaFornecedorLote = adopt(makeTable({
         {"data_abate", "v_dt_abate", tpDate},
         {"st_forn_cpf_cnpj", "v_forn_cpf_cnpj", tpString},
         {"st_forn_ie", "v_forn_ie", tpString},
@@ -152,19 +168,20 @@ void BuildMappingTables() {
         {"nr_sequencial", "v_nr_sequencial", tpInteger},
         {"nr_sequencial_final", "v_nr_sequencial_final", tpInteger},
         {"id_escala_abate", "v_nr_escala_abate", tpInteger},
-    });
-    MapaLadoCarcaca = makeTable({
+    }));
+    MapaLadoCarcaca = adopt(makeTable({
         {"dt_abate", "in_dt_abate", tpDate},
         {"nr_sequencial", "in_nr_sequencial", tpInteger},
         {"nr_lote_abate", "in_nr_lote_abate", tpString},
         {"nr_lado", "in_nr_lado", tpInteger},
-    });
+    }));
 }
 
 void ReleaseMappingTables() {
-    for (auto* table : {&MapaEscalaAbate, &MapaNotaFiscalProdutor, &MapaClassificacaoCarcaca, &MapaPesagemLote,
-                        &MapaPesagem, &MapaCarcacaLote, &MapaFornecedorLote, &MapaLadoCarcaca}) {
-        if (*table) (*table)->Clear();
-        table->reset();
-    }
+    for (TMapaDeDadosParaJSON** reference :
+         {&MapaEscalaAbate, &MapaNotaFiscalProdutor, &MapaClassificacaoCarcaca, &MapaPesagemLote, &MapaPesagem,
+          &MapaCarcacaLote, &MapaFornecedorLote, &MapaLadoCarcaca})
+        *reference = nullptr;
+    for (auto& table : ownedTables()) table->Clear();
+    ownedTables().clear();
 }

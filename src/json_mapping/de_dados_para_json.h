@@ -47,15 +47,16 @@ private:
     std::vector<std::pair<QString, std::unique_ptr<TDeDadosParaJSON>>> entries_;
 };
 
-// The eight library-wide tables, built at load and released at unload.
-extern std::unique_ptr<TMapaDeDadosParaJSON> MapaEscalaAbate;
-extern std::unique_ptr<TMapaDeDadosParaJSON> MapaNotaFiscalProdutor;
-extern std::unique_ptr<TMapaDeDadosParaJSON> MapaClassificacaoCarcaca;
-extern std::unique_ptr<TMapaDeDadosParaJSON> MapaPesagemLote;
-extern std::unique_ptr<TMapaDeDadosParaJSON> MapaPesagem;
-extern std::unique_ptr<TMapaDeDadosParaJSON> MapaCarcacaLote;
-extern std::unique_ptr<TMapaDeDadosParaJSON> MapaFornecedorLote;
-extern std::unique_ptr<TMapaDeDadosParaJSON> MapaLadoCarcaca;
+// The eight library-wide tables, built at load and released at unload (the
+// references are null outside that span).
+extern TMapaDeDadosParaJSON* MapaEscalaAbate;
+extern TMapaDeDadosParaJSON* MapaNotaFiscalProdutor;
+extern TMapaDeDadosParaJSON* MapaClassificacaoCarcaca;
+extern TMapaDeDadosParaJSON* MapaPesagemLote;
+extern TMapaDeDadosParaJSON* MapaPesagem;
+extern TMapaDeDadosParaJSON* MapaCarcacaLote;
+extern TMapaDeDadosParaJSON* MapaFornecedorLote;
+extern TMapaDeDadosParaJSON* MapaLadoCarcaca;
 
 void BuildMappingTables();
 void ReleaseMappingTables();

@@ -12,7 +12,7 @@ struct MappingTables : ::testing::Test {
 
 TEST_F(MappingTables, HaveTheirSizes) {
     const struct {
-        const std::unique_ptr<TMapaDeDadosParaJSON>& table;
+        const TMapaDeDadosParaJSON* table;
         int entries;
     } cases[] = {{MapaEscalaAbate, 36},  {MapaNotaFiscalProdutor, 3}, {MapaClassificacaoCarcaca, 23},
                  {MapaPesagemLote, 5},   {MapaPesagem, 4},            {MapaCarcacaLote, 4},
