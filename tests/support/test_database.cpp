@@ -19,6 +19,9 @@ TestDatabase::TestDatabase() : path_(dir_.filePath(QStringLiteral("host.sqlite")
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), rawName_);
     db.setDatabaseName(path_);
     db.open();
+    // A throw-away file: no need to wait for the disk.
+    exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+    exec(QStringLiteral("PRAGMA synchronous = OFF"));
     hostdb::createSchema(db);
     hostdb::createAccount(db, QString::fromLatin1(kTestUser), QString::fromLatin1(kTestPassword));
     hostdb::setRolePassword(db, QString::fromLatin1(kTestRolePassword));
