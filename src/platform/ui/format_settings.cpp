@@ -28,6 +28,60 @@ int runLength(const QString& s, int i, QChar ch) {
     return n;
 }
 
+// The first character of a pattern that is neither a letter nor quoted text.
+QChar firstSeparator(const QString& pattern, QChar fallback) {
+    for (QChar c : pattern) {
+        if (c == QLatin1Char('\'')) break;
+        if (!c.isLetter()) return c;
+    }
+    return fallback;
+}
+
+// A Qt date pattern in the platform's tokens: months are m, the separator is /.
+QString platformDatePattern(const QString& qtPattern, QChar separator) {
+    QString out;
+    bool quoted = false;
+    for (QChar c : qtPattern) {
+        if (c == QLatin1Char('\'')) quoted = !quoted;
+        if (quoted || c == QLatin1Char('\'')) out += c;
+        else if (c == QLatin1Char('M')) out += QLatin1Char('m');
+        else if (c == separator) out += QLatin1Char('/');
+        else out += c;
+    }
+    return out;
+}
+
+// A non-negative number as plain digits with a full stop and exactly
+// `decimals` fraction digits, rounded as the platform rounds: its 15
+// significant digits, half away from zero (0.125 gives 0.13, 2.5 gives 3).
+QString fixedDigits(double value, int decimals) {
+    const QString scientific = QString::number(value, 'e', 14);  // d.dddddddddddddde+XX
+    QString digits = scientific.left(1) + scientific.mid(2, 14);
+    int point = scientific.mid(scientific.indexOf(QLatin1Char('e')) + 1).toInt() + 1;
+    if (point < 1) {
+        digits.prepend(QString(1 - point, QLatin1Char('0')));
+        point = 1;
+    }
+    const int keep = point + decimals;
+    if (keep >= digits.size()) {
+        digits += QString(keep - digits.size(), QLatin1Char('0'));
+    } else {
+        const bool up = digits.at(keep) >= QLatin1Char('5');
+        digits.truncate(keep);
+        int i = keep - 1;
+        for (; up && i >= 0 && digits.at(i) == QLatin1Char('9'); --i) digits[i] = QLatin1Char('0');
+        if (up && i < 0) {
+            digits.prepend(QLatin1Char('1'));
+            ++point;
+        } else if (up) {
+            digits[i] = QChar(digits.at(i).unicode() + 1);
+        }
+    }
+    QString intPart = digits.left(point);
+    while (intPart.size() > 1 && intPart.startsWith(QLatin1Char('0'))) intPart.remove(0, 1);
+    return decimals > 0 ? intPart + QLatin1Char('.') + digits.mid(point, decimals) : intPart;
+}
+
 }  // namespace
 
 FormatSettings& FormatSettings::process() {
@@ -35,23 +89,18 @@ FormatSettings& FormatSettings::process() {
     return settings;
 }
 
-FormatSettings FormatSettings::fromSystemLocale() {
-    const QLocale locale = QLocale::system();
+FormatSettings FormatSettings::fromLocale(const QLocale& locale) {
     FormatSettings s;
     s.decimalSeparator = locale.decimalPoint().at(0);
     s.thousandSeparator = locale.groupSeparator().isEmpty() ? QChar(QLatin1Char(' '))
                                                             : locale.groupSeparator().at(0);
-    // The system's short date pattern gives the separator: the first character
-    // that is not a date letter.
-    const QString pattern = locale.dateFormat(QLocale::ShortFormat);
-    for (QChar c : pattern) {
-        if (!c.isLetter()) {
-            s.dateSeparator = c;
-            break;
-        }
-    }
+    s.dateSeparator = firstSeparator(locale.dateFormat(QLocale::ShortFormat), s.dateSeparator);
+    s.timeSeparator = firstSeparator(locale.timeFormat(QLocale::ShortFormat), s.timeSeparator);
+    s.shortDateFormat = platformDatePattern(locale.dateFormat(QLocale::ShortFormat), s.dateSeparator);
     return s;
 }
+
+FormatSettings FormatSettings::fromSystemLocale() { return fromLocale(QLocale::system()); }
 
 FormatSettings FormatSettings::brazilian() {
     FormatSettings s;
@@ -103,7 +152,8 @@ QString FormatSettings::floatToStr(double value) const {
 }
 
 QString FormatSettings::formatFixed(double value, int decimals, bool thousands) const {
-    QString s = QString::number(std::fabs(value), 'f', decimals);
+    if (!std::isfinite(value)) return floatToStr(value);
+    const QString s = fixedDigits(std::fabs(value), decimals);
     const bool negative = value < 0 && s.contains(QRegularExpression(QStringLiteral("[1-9]")));
     QString intPart = s.section(QLatin1Char('.'), 0, 0);
     const QString frac = decimals > 0 ? s.section(QLatin1Char('.'), 1, 1) : QString();

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 namespace ph {
@@ -22,6 +23,8 @@ public:
     // The settings every conversion reads; a test may overwrite them.
     static FormatSettings& process();
 
+    // The settings a locale gives: its separators and its short date pattern.
+    static FormatSettings fromLocale(const QLocale& locale);
     static FormatSettings fromSystemLocale();
     // Decimal comma, thousands full stop, slash and colon.
     static FormatSettings brazilian();
@@ -34,7 +37,9 @@ public:
 
     // Shortest text that reads back the same, at most 15 significant digits.
     QString floatToStr(double value) const;
-    // Fixed-point text with exactly `decimals` fraction digits, optionally grouped.
+    // Fixed-point text with exactly `decimals` fraction digits, optionally
+    // grouped; rounded as the platform does, half away from zero on the
+    // value's 15 significant digits.
     QString formatFixed(double value, int decimals, bool thousands) const;
 
     QString formatDateTime(const QString& pattern, const QDateTime& value) const;

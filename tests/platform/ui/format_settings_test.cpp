@@ -36,3 +36,37 @@ TEST(FormatSettings, FormatsDatesWithThePlatformTokens) {
     fs.dateSeparator = QLatin1Char('-');
     EXPECT_EQ(fs.dateToStr(t.date()), QStringLiteral("04-04-2024"));
 }
+
+TEST(FormatSettings, RoundsFixedTextHalfAwayFromZeroOnFifteenDigits) {
+    const FormatSettings fs = FormatSettings::brazilian();
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {0.125, 2, "0,13"},    {2.5, 0, "3"},          {-2.5, 0, "-3"},     {1.005, 2, "1,01"},
+        {999.995, 2, "1000,00"}, {0.0, 2, "0,00"},     {1e20, 1, "100000000000000000000,0"},
+        {0.0004, 3, "0,000"},  {123.456, 0, "123"},    {-0.004, 2, "0,00"}, {9.99, 1, "10,0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fs.formatFixed(c.value, c.decimals, false), QString::fromUtf8(c.text)) << c.value;
+}
+
+TEST(FormatSettings, TakesSeparatorsAndShortDateFromALocale) {
+    const FormatSettings br = FormatSettings::fromLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    EXPECT_EQ(br.decimalSeparator, QLatin1Char(','));
+    EXPECT_EQ(br.thousandSeparator, QLatin1Char('.'));
+    EXPECT_EQ(br.dateSeparator, QLatin1Char('/'));
+    EXPECT_EQ(br.timeSeparator, QLatin1Char(':'));
+    EXPECT_EQ(br.shortDateFormat, QStringLiteral("dd/mm/yyyy"));
+
+    const FormatSettings us = FormatSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(us.decimalSeparator, QLatin1Char('.'));
+    EXPECT_EQ(us.thousandSeparator, QLatin1Char(','));
+    EXPECT_EQ(us.shortDateFormat, QStringLiteral("m/d/yy"));
+    EXPECT_EQ(us.dateToStr(QDate(2024, 4, 7)), QStringLiteral("4/7/24"));
+
+    const FormatSettings de = FormatSettings::fromLocale(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(de.dateSeparator, QLatin1Char('.'));
+    EXPECT_EQ(de.dateToStr(QDate(2024, 4, 7)), QStringLiteral("07.04.24"));
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+
+namespace ph {
+
+// A lowered rule along the bottom edge of its area: a shadow line with a
+// highlight line under it, as the tool bands draw their lower border.
+class Bevel : public QWidget {
+    Q_OBJECT
+public:
+    explicit Bevel(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace ph

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/ui/dispatcher.h"
+#include "platform/ui/event.h"
+
+#include <QChar>
+#include <QDialog>
+
+#include <memory>
+#include <utility>
+
+namespace ph {
+
+// Where a window appears when it is first shown.
+enum class FormPosition {
+    Default,       // where Qt puts a dialog: over its parent, or centred on the screen
+    ScreenCenter,  // centred on the screen, whatever its parent
+};
+
+// The base of the library's windows. Shown modally with exec(), the modal
+// result is Accepted (OK) or Rejected (Cancel); Esc and Enter have no meaning
+// of their own here (a window binds them where it wants them).
+//
+// With key preview on, OnKeyPress sees every character typed anywhere in the
+// window before the focused control does: the handler may swallow it (null)
+// or replace it. The window sees the key press as a whole, so it runs before
+// the control's own key-down handling as well.
+class Form : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+
+    // Raised once by createForm, when the whole window, derived parts
+    // included, exists.
+    Event<void(QObject* Sender)> OnCreate;
+    // Raised each time the window is shown.
+    Event<void(QObject* Sender)> OnShow;
+    Event<void(QObject* Sender, QChar& Key)> OnKeyPress;
+
+    bool keyPreview() const { return keyPreview_; }
+    void setKeyPreview(bool on);
+    FormPosition position() const { return position_; }
+    void setPosition(FormPosition position) { position_ = position; }
+
+    // The control of this window that has (or, in an inactive window, will
+    // get) the focus; none when no control has it.
+    QWidget* activeControl() const { return focusWidget(); }
+    // Moves the focus to the next control in tab order; after the last comes
+    // the first.
+    void selectNextControl() { focusNextPrevChild(true); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool isTypedInto(QObject* receiver) const;
+    bool previewKeyPress(QObject* receiver, QKeyEvent* event);
+
+    bool keyPreview_ = false;
+    bool deliveringReplacement_ = false;
+    bool positioned_ = false;
+    FormPosition position_ = FormPosition::Default;
+};
+
+// Creates a window and then raises its OnCreate: the handler runs when the
+// whole object, derived layout and bindings included, exists. An error in
+// the handler shows the error box; the window is created all the same.
+template <typename FormType, typename... Args>
+std::unique_ptr<FormType> createForm(Args&&... args) {
+    auto form = std::make_unique<FormType>(std::forward<Args>(args)...);
+    raiseEvent(form->OnCreate, form.get());
+    return form;
+}
+
+}  // namespace ph

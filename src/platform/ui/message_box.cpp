@@ -1,0 +1,39 @@
+#include "platform/ui/message_box.h"
+
+#include <QApplication>
+
+namespace ph {
+
+namespace {
+
+MessageBoxHandler& installedHandler() {
+    static MessageBoxHandler handler;
+    return handler;
+}
+
+QMessageBox::StandardButton showModalBox(const MessageBoxRequest& request) {
+    QMessageBox box(request.icon, request.title, request.text, request.buttons, QApplication::activeWindow());
+    if (request.defaultButton != QMessageBox::NoButton) box.setDefaultButton(request.defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+}  // namespace
+
+QMessageBox::StandardButton showMessageBox(const MessageBoxRequest& request) {
+    const MessageBoxHandler& handler = installedHandler();
+    return handler ? handler(request) : showModalBox(request);
+}
+
+MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {
+    return std::exchange(installedHandler(), std::move(handler));
+}
+
+void showErrorBox(const QString& text) {
+    MessageBoxRequest request;
+    request.icon = QMessageBox::Critical;
+    request.title = QGuiApplication::applicationDisplayName();
+    request.text = text;
+    showMessageBox(request);
+}
+
+}  // namespace ph

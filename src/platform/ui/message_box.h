@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+namespace ph {
+
+// One message box the library asks for.
+struct MessageBoxRequest {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+// Shows a box and returns the button the user pressed.
+using MessageBoxHandler = std::function<QMessageBox::StandardButton(const MessageBoxRequest&)>;
+
+// Every message box of the library is shown here, modally, over the active
+// window (or through the handler a test installed).
+QMessageBox::StandardButton showMessageBox(const MessageBoxRequest& request);
+
+// Installs the handler that shows message boxes; an empty one restores the
+// modal box. Returns the handler it replaces.
+MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
+
+// The standard error box: a critical box with the error's text and OK, titled
+// with the application's name.
+void showErrorBox(const QString& text);
+
+}  // namespace ph

@@ -1,0 +1,102 @@
+#include "platform/errors.h"
+#include "platform/ui/dispatcher.h"
+#include "platform/ui/speed_button.h"
+#include "support/window_test.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using ph::test::MessageBoxRecorder;
+
+TEST(Dispatcher, AnEscapingErrorShowsTheStandardErrorBoxAndEndsOnlyThatEvent) {
+    MessageBoxRecorder boxes;
+    bool after = false;
+    EXPECT_FALSE(ph::dispatch([&] {
+        throw ph::DatabaseError(QStringLiteral("ORA-00942: a tabela ou view não existe"));
+        after = true;
+    }));
+    EXPECT_FALSE(after);
+    EXPECT_FALSE(ph::dispatch([] { throw std::runtime_error("falha interna"); }));
+    EXPECT_TRUE(ph::dispatch([&] { after = true; }));
+    EXPECT_TRUE(after);
+
+    ASSERT_EQ(boxes.requests().size(), 2);
+    EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(boxes.requests()[0].text, QStringLiteral("ORA-00942: a tabela ou view não existe"));
+    EXPECT_EQ(boxes.requests()[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(boxes.requests()[1].text, QStringLiteral("falha interna"));
+}
+
+TEST(Dispatcher, TheSilentAbortEndsTheEventWithoutABox) {
+    MessageBoxRecorder boxes;
+    EXPECT_FALSE(ph::dispatch([] { throw ph::AbortError(); }));
+    EXPECT_TRUE(boxes.requests().isEmpty());
+}
+
+TEST(Dispatcher, TheErrorBoxIsAModalCriticalBoxWithTheText) {
+    QString shownText;
+    QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+    ph::test::ModalAnswer answer([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        shownText = box->text();
+        shownIcon = box->icon();
+        box->button(QMessageBox::Ok)->click();
+    });
+    ph::dispatch([] { throw ph::Error(QStringLiteral("Tipo de dado inválido!")); });
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(shownText, QStringLiteral("Tipo de dado inválido!"));
+    EXPECT_EQ(shownIcon, QMessageBox::Critical);
+}
+
+TEST(SpeedButton, AClickRaisesTheOneHandlerThatCanBeSavedAndReplaced) {
+    QWidget window;
+    auto* button = new ph::SpeedButton(&window);
+    button->resize(65, 26);
+    window.show();
+    QStringList calls;
+    button->OnClick = [&](QObject* Sender) { calls << (Sender == button ? "own" : "other"); };
+
+    // What a derived window does: keep the bound handler and wrap it.
+    const auto saved = button->OnClick.handler();
+    button->OnClick = [&](QObject* Sender) {
+        calls << QStringLiteral("guard");
+        saved(Sender);
+    };
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(calls, QStringList({"guard", "own"}));
+
+    button->OnClick = nullptr;
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(calls.size(), 2);
+}
+
+TEST(SpeedButton, AnErrorInTheClickHandlerShowsTheErrorBox) {
+    MessageBoxRecorder boxes;
+    QWidget window;
+    auto* button = new ph::SpeedButton(&window);
+    button->resize(65, 26);
+    window.show();
+    button->OnClick = [](QObject*) { throw ph::Error(QStringLiteral("Falha ao abrir o relatório")); };
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(boxes.requests().size(), 1);
+    EXPECT_EQ(boxes.requests()[0].text, QStringLiteral("Falha ao abrir o relatório"));
+    // Raised from code, the error goes to the caller instead.
+    EXPECT_THROW(button->OnClick(button), ph::Error);
+}
+
+TEST(SpeedButton, AClickLeavesTheFocusWhereItWas) {
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    auto* button = new ph::SpeedButton(&window);
+    button->setGeometry(0, 30, 65, 26);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(edit->hasFocus());
+}
