@@ -1,0 +1,199 @@
+#include "platform/data/client_data_set.h"
+
+#include "platform/errors.h"
+
+namespace ph {
+
+namespace {
+
+// A value assigned to a field, converted to the type the field delivers.
+Variant toFieldType(const Variant& value, DataType type) {
+    if (value.isNull()) return Variant::null();
+    switch (type) {
+    case DataType::Boolean: return Variant(value.toBool());
+    case DataType::SByte: return Variant(static_cast<std::int8_t>(value.toInt64()));
+    case DataType::Int16: return Variant(static_cast<std::int16_t>(value.toInt64()));
+    case DataType::Int32: return Variant(static_cast<std::int32_t>(value.toInt64()));
+    case DataType::Int64: return Variant(static_cast<qint64>(value.toInt64()));
+    case DataType::Double:
+    case DataType::FmtBCD: return Variant(value.toDouble());
+    case DataType::BCD: return Variant::currency(value.toDouble());
+    case DataType::DateTime:
+    case DataType::DateTimeStamp: return Variant(value.toDateTime());
+    case DataType::Blob: return Variant::bytes(value.value().toByteArray());
+    default: return Variant(value.toString());
+    }
+}
+
+}  // namespace
+
+ClientDataSet::ClientDataSet(Connection& connection, QObject* parent) : QObject(parent), query_(connection) {}
+
+ClientDataSet::~ClientDataSet() = default;
+
+void ClientDataSet::open() {
+    if (active()) return;
+    ResultSet result = query_.open();
+    emit rowsAboutToReset();
+    fields_.clear();
+    fields_.reserve(result.fields.size());
+    for (const FieldDef& def : result.fields) fields_.emplace_back(def);
+    rows_ = std::move(result.rows);
+    state_ = State::Browse;
+    current_ = rows_.isEmpty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.isEmpty();
+    emit rowsReset();
+    emit currentRowChanged(current_);
+    afterOpen(*this);
+}
+
+void ClientDataSet::close() {
+    if (!active()) return;
+    emit rowsAboutToReset();
+    fields_.clear();
+    rows_.clear();
+    editBuffer_.clear();
+    state_ = State::Inactive;
+    current_ = -1;
+    bof_ = eof_ = true;
+    emit rowsReset();
+    emit currentRowChanged(current_);
+}
+
+Field& ClientDataSet::field(int index) { return fields_[std::size_t(checkedIndex(index))]; }
+
+const Field& ClientDataSet::field(int index) const { return fields_[std::size_t(checkedIndex(index))]; }
+
+int ClientDataSet::fieldIndex(const QString& name) const {
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].name().compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+}
+
+int ClientDataSet::checkedIndex(int index) const {
+    if (index < 0 || index >= fieldCount())
+        throw Error(QStringLiteral("Índice de campo fora dos limites: %1").arg(index));
+    return index;
+}
+
+void ClientDataSet::checkActive() const {
+    if (!active())
+        throw Error(QStringLiteral("Não é possível realizar esta operação em um conjunto de dados fechado."));
+}
+
+void ClientDataSet::checkBrowse() {
+    checkActive();
+    if (state_ == State::Edit) post();
+}
+
+void ClientDataSet::moveTo(int row) {
+    if (row == current_) return;
+    current_ = row;
+    emit currentRowChanged(current_);
+}
+
+void ClientDataSet::setRecNo(int row) {
+    checkBrowse();
+    if (row < 0 || row >= recordCount()) throw Error(QStringLiteral("Registro inexistente: %1").arg(row));
+    bof_ = eof_ = false;
+    moveTo(row);
+}
+
+void ClientDataSet::first() {
+    checkBrowse();
+    bof_ = true;
+    eof_ = isEmpty();
+    moveTo(isEmpty() ? -1 : 0);
+}
+
+void ClientDataSet::last() {
+    checkBrowse();
+    eof_ = true;
+    bof_ = isEmpty();
+    moveTo(recordCount() - 1);
+}
+
+void ClientDataSet::next() {
+    checkBrowse();
+    if (current_ + 1 < recordCount()) {
+        bof_ = eof_ = false;
+        moveTo(current_ + 1);
+    } else {
+        eof_ = true;
+    }
+}
+
+void ClientDataSet::prior() {
+    checkBrowse();
+    if (current_ > 0) {
+        bof_ = eof_ = false;
+        moveTo(current_ - 1);
+    } else {
+        bof_ = true;
+    }
+}
+
+Variant ClientDataSet::value(int index) const {
+    checkActive();
+    checkedIndex(index);
+    if (state_ == State::Edit) return editBuffer_[index];
+    if (current_ < 0) return Variant::null();
+    return rows_[current_][index];
+}
+
+int ClientDataSet::existingFieldIndex(const QString& name) const {
+    const int index = fieldIndex(name);
+    // The field list raises the data layer's field-not-found error.
+    if (index < 0) const_cast<ClientDataSet*>(this)->fieldByName(name);
+    return index;
+}
+
+Variant ClientDataSet::value(const QString& name) const {
+    checkActive();
+    return value(existingFieldIndex(name));
+}
+
+const Variant& ClientDataSet::valueAt(int row, int index) const {
+    if (row < 0 || row >= recordCount()) throw Error(QStringLiteral("Registro inexistente: %1").arg(row));
+    return rows_[row][checkedIndex(index)];
+}
+
+void ClientDataSet::edit() {
+    checkActive();
+    if (state_ == State::Edit) return;
+    if (current_ < 0) throw Error(QStringLiteral("Não há registro para editar."));
+    editBuffer_ = rows_[current_];
+    state_ = State::Edit;
+}
+
+void ClientDataSet::setValue(int index, const Variant& value) {
+    checkActive();
+    if (state_ != State::Edit) throw Error(QStringLiteral("O conjunto de dados não está em modo de edição."));
+    editBuffer_[checkedIndex(index)] = toFieldType(value, field(index).dataType());
+}
+
+void ClientDataSet::setValue(const QString& name, const Variant& value) {
+    checkActive();
+    setValue(existingFieldIndex(name), value);
+}
+
+void ClientDataSet::post() {
+    checkActive();
+    if (state_ != State::Edit) return;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (fields_[std::size_t(i)].required() && editBuffer_[i].isNull())
+            throw Error(QStringLiteral("O campo '%1' deve ter um valor.").arg(fields_[std::size_t(i)].name()));
+    rows_[current_] = std::move(editBuffer_);
+    editBuffer_.clear();
+    state_ = State::Browse;
+    emit rowPosted(current_);
+}
+
+void ClientDataSet::cancel() {
+    if (state_ != State::Edit) return;
+    editBuffer_.clear();
+    state_ = State::Browse;
+}
+
+}  // namespace ph
