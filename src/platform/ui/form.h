@@ -67,6 +67,8 @@ private:
 // Creates a window and then raises its OnCreate: the handler runs when the
 // whole object, derived layout and bindings included, exists. An error in
 // the handler shows the error box; the window is created all the same.
+// The caller owns the window; one given a parent must be released before the
+// parent goes (or handed over to it with release()).
 template <typename FormType, typename... Args>
 std::unique_ptr<FormType> createForm(Args&&... args) {
     auto form = std::make_unique<FormType>(std::forward<Args>(args)...);

@@ -1,0 +1,86 @@
+#include "forms/global_form7.h"
+
+#include "platform/ui/data_grid.h"
+#include "platform/ui/dock_layout.h"
+
+#include <QFont>
+
+TCF_Global_Form7::TCF_Global_Form7(QWidget* AOwner) : ph::Form(AOwner) {
+    setWindowTitle(QStringLiteral("<Inserir um Título>"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(615, 335);
+    setPosition(ph::FormPosition::ScreenCenter);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
+    colours.setColor(QPalette::WindowText, Qt::black);
+    setPalette(colours);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    setFont(font);
+
+    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
+    Panel_ToolBar->setColor(Qt::white);
+    Panel_ToolBar->setFixedHeight(37);
+    (new ph::DockLayout(this))->addWidget(Panel_ToolBar, ph::Dock::Top);
+
+    Panel_TopToolBar->setObjectName(QStringLiteral("Panel_TopToolBar"));
+    Panel_TopToolBar->setColor(Qt::white);
+    Panel_TopToolBar->setFixedHeight(5);
+
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setColor(Qt::white);
+    ToolBar1->setFixedHeight(30);
+    ToolBar1->setButtonHeight(26);
+    ToolBar1->setButtonWidth(70);
+
+    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
+    Bevel_Panel->setFixedHeight(3);
+
+    auto* band = new ph::DockLayout(Panel_ToolBar);
+    band->addWidget(Panel_TopToolBar, ph::Dock::Top);
+    band->addWidget(ToolBar1, ph::Dock::Top);
+    band->addWidget(Bevel_Panel, ph::Dock::Bottom);
+
+    Template_Separator1->setObjectName(QStringLiteral("Template_Separator1"));
+    ToolBar1->addItem(Template_Separator1);
+    Panel_Separator_1->setObjectName(QStringLiteral("Panel_Separator_1"));
+    Panel_Separator_1->setColor(Qt::white);
+    Panel_Separator_1->setFixedSize(1, 26);
+    ToolBar1->addItem(Panel_Separator_1);
+
+    setKeyPreview(true);
+    OnKeyPress = [this](QObject* Sender, QChar& Key) { FormKeyPress(Sender, Key); };
+}
+
+void TCF_Global_Form7::FormKeyPress(QObject*, QChar& Key) {
+    if (Key != QChar(13)) return;
+    if (auto* grid = qobject_cast<ph::DataGrid*>(activeControl())) {
+        const int column = grid->selectedIndex();
+        grid->setSelectedIndex(column < grid->fieldCount() - 1 ? column + 1 : 0);
+        return;
+    }
+    Key = QChar();
+    selectNextControl();
+}
+
+void TCF_Global_Form7::SetFlagField(ph::FieldList& DataSet, const QStringList& Field, ph::ProviderFlags Flags) {
+    for (const QString& name : Field) {
+        ph::Field& field = DataSet.fieldByName(name);
+        field.setProviderFlags(Flags);
+        field.setRequired(false);
+    }
+}
+
+void TCF_Global_Form7::SetFlagKey(ph::FieldList& DataSet, const QStringList& Keys) {
+    for (int i = 0; i < DataSet.fieldCount(); ++i) {
+        ph::Field& field = DataSet.field(i);
+        if (Keys.contains(field.name(), Qt::CaseSensitive)) {
+            field.setProviderFlags(ph::ProviderFlag::InUpdate | ph::ProviderFlag::InWhere | ph::ProviderFlag::InKey);
+        } else {
+            ph::ProviderFlags flags = field.providerFlags();
+            flags.setFlag(ph::ProviderFlag::InWhere, false);
+            field.setProviderFlags(flags);
+        }
+    }
+}
