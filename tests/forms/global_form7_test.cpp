@@ -1,9 +1,12 @@
 #include "forms/global_form7.h"
 #include "forms/num_edit.h"
+#include "platform/data/client_data_set.h"
+#include "platform/data/connection.h"
 #include "platform/errors.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/speed_button.h"
+#include "support/test_database.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -212,6 +215,26 @@ TEST(SetFlagField, StopsAtAnUnknownNameKeepingWhatItDidBefore) {
     EXPECT_THROW(TCF_Global_Form7::SetFlagField(data, {"NOME", "VALOR", "DATA"}, {}), ph::Error);
     EXPECT_EQ(data.fieldByName("NOME").providerFlags(), ProviderFlags());
     EXPECT_EQ(data.fieldByName("DATA").providerFlags(), ProviderFlag::InUpdate | ProviderFlag::InWhere);
+}
+
+TEST(SetFlagKey, PreparesAnOpenClientDataSet) {
+    ph::test::TestDatabase db;
+    db.exec(QStringLiteral("CREATE TABLE LOTE (CODIGO_EMPRESA NUMBER(4,0), SEQUENCIA NUMBER(10,0), NOME VARCHAR2(40))"));
+    db.exec(QStringLiteral("INSERT INTO LOTE VALUES (1, 10, 'Fazenda Boa Vista')"));
+    ph::Connection connection(QStringLiteral("FlagConnection"));
+    db.configure(connection);
+    ph::ClientDataSet lots(connection);
+    lots.sql() << QStringLiteral("SELECT CODIGO_EMPRESA, SEQUENCIA, NOME FROM LOTE");
+    lots.open();
+
+    TCF_Global_Form7::SetFlagKey(lots, {"CODIGO_EMPRESA", "SEQUENCIA"});
+    TCF_Global_Form7::SetFlagField(lots, {"NOME"}, ProviderFlag::InUpdate);
+
+    const ProviderFlags key = ProviderFlag::InUpdate | ProviderFlag::InWhere | ProviderFlag::InKey;
+    EXPECT_EQ(lots.fieldByName("CODIGO_EMPRESA").providerFlags(), key);
+    EXPECT_EQ(lots.fieldByName("SEQUENCIA").providerFlags(), key);
+    EXPECT_EQ(lots.fieldByName("NOME").providerFlags(), ProviderFlags(ProviderFlag::InUpdate));
+    EXPECT_FALSE(lots.fieldByName("NOME").required());
 }
 
 namespace {
