@@ -4,6 +4,7 @@
 #include "library/library_application.h"
 #include "library/settings_text.h"
 #include "platform/errors.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/format_settings.h"
 #include "session/global_library.h"
 
@@ -39,6 +40,7 @@ LibraryApplication& application() {
 void load() {
     BuildMappingTables();
     libraryApplicationHolder() = std::make_unique<LibraryApplication>();
+    substituteFonts();
     Global_Library = new TGlobal_Library(&application().owner());
     FormatSettings::process().shortDateFormat = QStringLiteral("dd/mm/yyyy");
 }
