@@ -1,0 +1,3 @@
+-- The table without schema prefix.
+INSERT INTO CLAUSULA_IN ( CHAVE , CARACTER, NUMERO)
+VALUES ( :CHAVE , :HABILITACAO, :QTDE )

@@ -1,0 +1,8 @@
+-- Tables without schema prefix. CARACTER is already text, so Oracle's
+-- TO_CHAR of it is left out (the host's TO_CHAR formats numbers only).
+SELECT MD.CODIGO, MD.DESCRICAO , SUM(CL.NUMERO) QTDE
+  FROM MOTIVO_DESCLASSIFICACAO MD, CLAUSULA_IN CL
+ WHERE CL.CARACTER = MD.CODIGO
+   AND CL.CHAVE = 6
+ GROUP BY MD.CODIGO, MD.DESCRICAO
+ ORDER BY MD.CODIGO
