@@ -1,0 +1,110 @@
+#include "platform/report/content_generator.h"
+
+#include "platform/errors.h"
+#include "platform/report/elements.h"
+#include "platform/report/pipeline.h"
+#include "platform/report/text_metrics.h"
+
+#include <algorithm>
+
+namespace ph::report {
+
+Totals::Totals(const std::vector<const Band*>& bands) {
+    for (const Band* band : bands) {
+        for (const auto& element : band->elements()) {
+            if (auto* calc = dynamic_cast<DBCalc*>(element.get())) calcs_.push_back(calc);
+        }
+    }
+}
+
+void Totals::reset() {
+    for (DBCalc* calc : calcs_) calc->reset();
+}
+
+void Totals::accumulate(Pipeline& rows) {
+    for (DBCalc* calc : calcs_) calc->accumulate(rows);
+}
+
+std::optional<BandContent> ContentGenerator::print(Band& band, Pipeline* reportPipeline) {
+    band.BeforePrint();
+    if (!band.visible) return std::nullopt;
+    BandContent content;
+    content.height = band.height;
+    BandWriter writer(*this, reportPipeline, content);
+    for (const auto& element : band.elements()) {
+        if (element->visible) element->print(writer);
+    }
+    return content;
+}
+
+FlowContent ContentGenerator::printSubReport(SubReport& subReport) {
+    ChildReport& child = subReport.report;
+    FlowContent flow;
+    flow.rect = subReport.rect;
+    flow.columns = child.columns;
+    flow.keepTogether = subReport.keepTogether;
+    Totals totals({&child.title, &child.columnHeader, &child.detail, &child.columnFooter, &child.summary});
+    totals.reset();
+    Pipeline* rows = child.pipeline;
+    const int count = rows && rows->isOpen() ? rows->recordCount() : 0;
+    if (count == 0) return flow;
+
+    rows->moveTo(0);
+    flow.title = print(child.title, rows);
+    flow.columnHeader = print(child.columnHeader, rows);
+    for (int row = 0; row < count; ++row) {
+        rows->moveTo(row);
+        totals.accumulate(*rows);
+        if (auto detail = print(child.detail, rows)) flow.details.push_back(std::move(*detail));
+    }
+    flow.columnFooter = print(child.columnFooter, rows);
+    flow.summary = print(child.summary, rows);
+    return flow;
+}
+
+Pipeline& BandWriter::pipeline(Pipeline* own) const {
+    Pipeline* rows = own ? own : reportPipeline_;
+    if (!rows) throw Error(QStringLiteral("Campo de dados sem fonte de dados no relatório."));
+    return *rows;
+}
+
+void BandWriter::addText(const TextElement& element, const QString& text, PageVariable variable) {
+    TextItem item;
+    item.box = element.rect;
+    item.text = text;
+    item.font = generator_.document().fontIndex(element.font);
+    item.color = element.color;
+    item.alignment = element.alignment;
+    item.autoSize = element.autoSize;
+    item.pageVariable = variable;
+    TextMetrics::instance().layOut(item, element.font);
+    add(std::move(item), false);
+}
+
+void BandWriter::addBox(const QRectF& box, const QColor& fill, const QColor& outline, double outlineWidth,
+                        bool stretch) {
+    add(BoxItem{box, fill, outline, outlineWidth}, stretch);
+}
+
+void BandWriter::addLine(const QLineF& line, const QColor& color, double width, bool stretch) {
+    add(LineItem{line, color, width}, stretch);
+}
+
+void BandWriter::addImage(const QRectF& box, const QRectF& target, const QImage& image) {
+    add(ImageItem{box, target, image}, false);
+}
+
+void BandWriter::addSubReport(SubReport& subReport) {
+    FlowContent flow = generator_.printSubReport(subReport);
+    content_.keepTogether = content_.keepTogether || flow.keepTogether;
+    const auto below = std::upper_bound(content_.flows.begin(), content_.flows.end(), flow.rect.top(),
+                                        [](double top, const FlowContent& f) { return top < f.rect.top(); });
+    content_.flows.insert(below, std::move(flow));
+}
+
+void BandWriter::add(Primitive item, bool stretch) {
+    if (stretch) content_.stretching.push_back(content_.items.size());
+    content_.items.push_back(std::move(item));
+}
+
+}  // namespace ph::report

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "platform/report/element.h"
+#include "platform/report/page_model.h"
+
+#include <QImage>
+
+namespace ph::report {
+
+class Pipeline;
+
+// What every text element shares: font, colour, alignment and whether the
+// frame grows to fit the text (to the left when right-aligned, keeping the
+// right edge) instead of clipping it.
+class TextElement : public Element {
+public:
+    using Element::Element;
+
+    FontSpec font;
+    QColor color = Qt::black;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    bool autoSize = false;
+};
+
+class Label : public TextElement {
+public:
+    Label(const QRectF& rect, QString text) : TextElement(rect), text(std::move(text)) {}
+
+    QString text;
+
+    void print(BandWriter& out) override;
+};
+
+// A field of the current row. Without a pipeline of its own it reads the
+// pipeline of the report or sub-report it prints in.
+class DBText : public TextElement {
+public:
+    DBText(const QRectF& rect, QString fieldName) : TextElement(rect), fieldName(std::move(fieldName)) {}
+
+    Pipeline* pipeline = nullptr;
+    QString fieldName;
+    QString displayFormat;
+    bool blankWhenZero = false;
+
+    void print(BandWriter& out) override;
+};
+
+// The sum of a field over the rows of the report or sub-report it prints in;
+// it starts again from zero each time that report or sub-report starts.
+class DBCalc : public TextElement {
+public:
+    DBCalc(const QRectF& rect, QString fieldName) : TextElement(rect), fieldName(std::move(fieldName)) {}
+
+    Pipeline* pipeline = nullptr;
+    QString fieldName;
+    QString displayFormat;
+    bool blankWhenZero = false;
+
+    double value() const { return value_; }
+    void reset() { value_ = 0; }
+    // Adds the field of the current row of `rows` (the element's own pipeline
+    // when it has one); null values add nothing.
+    void accumulate(Pipeline& rows);
+
+    void print(BandWriter& out) override;
+
+private:
+    double value_ = 0;
+};
+
+enum class SystemVariableKind {
+    Date,        // when the report was produced, in the display format (default: short date)
+    PageNumber,
+    PageCount,
+    PageNofM,    // "Página n de m"
+};
+
+class SystemVariable : public TextElement {
+public:
+    SystemVariable(const QRectF& rect, SystemVariableKind kind) : TextElement(rect), kind(kind) {}
+
+    SystemVariableKind kind;
+    QString displayFormat;
+
+    void print(BandWriter& out) override;
+};
+
+// A rectangle; an invalid colour leaves out the fill or the outline. With
+// stretchWithBand its height follows the band as the band grows.
+class Shape : public Element {
+public:
+    using Element::Element;
+
+    QColor fill = Qt::white;
+    QColor outline = Qt::black;
+    double outlineWidth = 0.75;  // points
+    bool stretchWithBand = false;
+
+    void print(BandWriter& out) override;
+};
+
+// A line along one edge of its frame.
+class Line : public Element {
+public:
+    enum class Edge { Top, Bottom, Left, Right };
+
+    using Element::Element;
+
+    Edge edge = Edge::Top;
+    QColor color = Qt::black;
+    double weight = 0.75;  // points
+    bool stretchWithBand = false;
+
+    void print(BandWriter& out) override;
+};
+
+class Image : public Element {
+public:
+    using Element::Element;
+
+    QImage picture;
+    bool stretch = false;
+    bool maintainAspectRatio = false;
+    bool center = false;
+
+    void print(BandWriter& out) override;
+
+private:
+    QRectF target() const;
+};
+
+}  // namespace ph::report

@@ -1,0 +1,69 @@
+#include "platform/report/output.h"
+
+#include "platform/errors.h"
+#include "platform/report/renderer.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QtMath>
+
+namespace ph::report {
+
+QString defaultPdfFileName() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Report.pdf"));
+}
+
+void writePdf(const Document& document, const QString& fileName) {
+    QPdfWriter writer(fileName);
+    writer.setTitle(document.setup().documentName);
+    // The pages are laid out from the paper's corner; margins are part of the layout.
+    QPageLayout layout = document.setup().pageLayout();
+    layout.setMode(QPageLayout::FullPageMode);
+    writer.setPageLayout(layout);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(QDir::toNativeSeparators(fileName)));
+    for (int index = 0; index < document.pageCount(); ++index) {
+        if (index > 0) writer.newPage();
+        paintPage(painter, document, index);
+    }
+    painter.end();
+}
+
+void print(const Document& document, QPrinter& printer) {
+    printer.setDocName(document.setup().documentName);
+    printer.setPageLayout(document.setup().pageLayout());
+    printer.setFullPage(true);
+    int first = 1;
+    int last = document.pageCount();
+    if (printer.printRange() == QPrinter::PageRange) {
+        first = std::max(first, printer.fromPage());
+        last = std::min(last, printer.toPage());
+    }
+    if (first > last) return;
+    QPainter painter;
+    if (!painter.begin(&printer)) throw Error(QStringLiteral("Não foi possível iniciar a impressão."));
+    for (int number = first; number <= last; ++number) {
+        if (number > first) printer.newPage();
+        paintPage(painter, document, number - 1);
+    }
+    painter.end();
+}
+
+QImage renderPage(const Document& document, int pageIndex, int dotsPerInch) {
+    const QSizeF paper = document.setup().paperSize() / 25.4 * dotsPerInch;
+    QImage image(qCeil(paper.width()), qCeil(paper.height()), QImage::Format_ARGB32_Premultiplied);
+    const int dotsPerMetre = qRound(dotsPerInch / 0.0254);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    paintPage(painter, document, pageIndex);
+    return image;
+}
+
+}  // namespace ph::report

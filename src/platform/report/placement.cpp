@@ -1,0 +1,271 @@
+#include "platform/report/placement.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace ph::report {
+
+namespace {
+
+// Positions closer than this are the same: millimetres summed as doubles.
+constexpr double kEpsilon = 1e-6;
+
+void putItems(Page& page, const std::vector<Primitive>& items, double dx, double dy) {
+    for (const Primitive& item : items) {
+        page.items.push_back(item);
+        translate(page.items.back(), dx, dy);
+    }
+}
+
+double topOf(const Primitive& item) {
+    if (const auto* line = std::get_if<LineItem>(&item)) return std::min(line->line.y1(), line->line.y2());
+    return std::get<BoxItem>(item).box.top();
+}
+
+// Makes a box or a rule that follows its band reach the band's bottom: a box
+// or a vertical rule grows, a rule along the bottom moves.
+void stretchTo(Primitive& item, double bottom) {
+    if (auto* box = std::get_if<BoxItem>(&item)) {
+        box->box.setBottom(bottom);
+        return;
+    }
+    QLineF& line = std::get<LineItem>(item).line;
+    if (line.x1() == line.x2()) line.setP2(QPointF(line.x2(), bottom));
+    else line.translate(0, bottom - line.y1());
+}
+
+double placeUnmoved(Frame& frame, double y, const BandContent& band);
+
+// A copy of a frame's geometry that only records whether the content placed
+// in it would have to move on.
+class ProbeFrame : public Frame {
+public:
+    struct Overflow {};
+
+    explicit ProbeFrame(const Frame& real) : left_(real.left()), top_(real.top()), bottom_(real.bottom()) {}
+
+    Page& page() override { return scratch_; }
+    double left() const override { return left_; }
+    double top() const override { return top_; }
+    double bottom() const override { return bottom_; }
+    double advance() override { throw Overflow(); }
+
+private:
+    Page scratch_;
+    double left_;
+    double top_;
+    double bottom_;
+};
+
+// Whether the band, placed at `y`, would end in the column or page it starts in.
+bool fits(const Frame& frame, double y, const BandContent& band) {
+    if (y + band.height > frame.bottom() + kEpsilon) return false;
+    ProbeFrame probe(frame);
+    try {
+        placeUnmoved(probe, y, band);
+    } catch (const ProbeFrame::Overflow&) {
+        return false;
+    }
+    return true;
+}
+
+// The whole width of a sub-report, for its title and summary.
+class SpanFrame : public Frame {
+public:
+    SpanFrame(Frame& parent, double offset) : parent_(parent), offset_(offset) {}
+
+    Page& page() override { return parent_.page(); }
+    double left() const override { return parent_.left() + offset_; }
+    double top() const override { return parent_.top(); }
+    double bottom() const override { return parent_.bottom(); }
+    double advance() override { return parent_.advance(); }
+
+private:
+    Frame& parent_;
+    double offset_;
+};
+
+// Places a sub-report: the title, then the rows in columns (down each column
+// and then across, or across each line of columns and then down), then the
+// summary below the lowest column. The placer is the frame of the rows.
+class FlowPlacer : public Frame {
+public:
+    FlowPlacer(Frame& parent, const FlowContent& flow)
+        : parent_(parent), flow_(flow), span_(parent, flow.rect.left()),
+          across_(flow.columns.order == ColumnOrder::AcrossThenDown),
+          columnCount_(std::max(1, flow.columns.count)),
+          footerHeight_(flow.columnFooter ? flow.columnFooter->height : 0) {}
+
+    double place(double start) {
+        y_ = start;
+        if (flow_.title) y_ = placeBand(span_, y_, *flow_.title);
+        startArea(y_);
+        for (const BandContent& detail : flow_.details) {
+            if (across_ && column_ == columnCount_) {
+                column_ = 0;
+                y_ = lineBottom_;
+            }
+            const double end = placeBand(*this, y_, detail);
+            if (across_) {
+                lineBottom_ = std::max(lineBottom_, end);
+                ++column_;
+            } else {
+                y_ = end;
+            }
+            lowest_ = std::max(lowest_, end);
+        }
+        if (across_) y_ = lineBottom_;
+        printColumnFooters(y_);
+        return flow_.summary ? placeBand(span_, lowest_, *flow_.summary) : lowest_;
+    }
+
+    Page& page() override { return parent_.page(); }
+    double left() const override {
+        return parent_.left() + flow_.rect.left() + flow_.columns.left(column_);
+    }
+    double top() const override { return contentTop_; }
+    double bottom() const override { return parent_.bottom() - footerHeight_; }
+
+    double advance() override {
+        printColumnFooters(bottom());
+        if (!across_ && column_ + 1 < columnCount_) {
+            ++column_;
+            printColumnHeaders(areaTop_);
+            y_ = contentTop_;
+        } else {
+            startArea(parent_.advance());
+        }
+        return contentTop_;
+    }
+
+private:
+    // The columns begin at `y` on a page: headers on top, all columns empty.
+    void startArea(double y) {
+        column_ = 0;
+        areaTop_ = y;
+        printColumnHeaders(y);
+        y_ = lineBottom_ = lowest_ = contentTop_;
+    }
+
+    // Down the columns, one column is open at a time; across, all of them are.
+    template <typename Print>
+    void forEachOpenColumn(Print print) {
+        if (!across_) {
+            print();
+            return;
+        }
+        const int current = column_;
+        for (column_ = 0; column_ < columnCount_; ++column_) print();
+        column_ = current;
+    }
+
+    void printColumnHeaders(double y) {
+        contentTop_ = y;
+        if (!flow_.columnHeader) return;
+        forEachOpenColumn([&] { putItems(page(), flow_.columnHeader->items, left(), y); });
+        contentTop_ = y + flow_.columnHeader->height;
+    }
+
+    void printColumnFooters(double y) {
+        if (!flow_.columnFooter) return;
+        forEachOpenColumn([&] { putItems(page(), flow_.columnFooter->items, left(), y); });
+        lowest_ = std::max(lowest_, y + flow_.columnFooter->height);
+    }
+
+    Frame& parent_;
+    const FlowContent& flow_;
+    SpanFrame span_;
+    const bool across_;
+    const int columnCount_;
+    const double footerHeight_;
+    int column_ = 0;
+    double areaTop_ = 0;     // top of the columns on this page
+    double contentTop_ = 0;  // below the column headers
+    double y_ = 0;           // next row of the current column
+    double lineBottom_ = 0;  // across: bottom of the current line of columns
+    double lowest_ = 0;      // lowest content of the columns on this page
+};
+
+// Places a band with sub-reports or stretching boxes: the band is the frame
+// of its sub-reports, and keeps its stretching boxes and rules as long as the
+// band on every page it reaches.
+class BandPlacer : public Frame {
+public:
+    BandPlacer(Frame& outer, const BandContent& band) : outer_(outer), band_(band) {}
+
+    double place(double y) {
+        const double bandTop = y;
+        putItems(page(), band_.items, left(), y);
+        markStretching(page().items.size() - band_.items.size());
+        double end = y;
+        double designBottom = 0;
+        for (const FlowContent& flow : band_.flows) {
+            end = FlowPlacer(*this, flow).place(end + flow.rect.top() - designBottom);
+            designBottom = flow.rect.bottom();
+        }
+        double bottom = end + std::max(0.0, band_.height - designBottom);
+        if (!broken_) bottom = std::max(bottom, bandTop + band_.height);
+        stretchSegment(bottom);
+        return bottom;
+    }
+
+    Page& page() override { return outer_.page(); }
+    double left() const override { return outer_.left(); }
+    double top() const override { return outer_.top(); }
+    double bottom() const override { return outer_.bottom(); }
+
+    double advance() override {
+        stretchSegment(outer_.bottom());
+        const double top = outer_.advance();
+        broken_ = true;
+        // On the new page the stretching boxes start again at the top.
+        Page& continued = page();
+        const size_t first = continued.items.size();
+        for (size_t index : band_.stretching) {
+            Primitive item = band_.items[index];
+            translate(item, left(), top - topOf(item));
+            continued.items.push_back(std::move(item));
+        }
+        segment_.clear();
+        segmentPage_ = &continued;
+        for (size_t i = 0; i < band_.stretching.size(); ++i) segment_.push_back(first + i);
+        return top;
+    }
+
+private:
+    void markStretching(size_t firstItem) {
+        segmentPage_ = &page();
+        for (size_t index : band_.stretching) segment_.push_back(firstItem + index);
+    }
+
+    void stretchSegment(double bottom) {
+        for (size_t index : segment_) stretchTo(segmentPage_->items[index], bottom);
+    }
+
+    Frame& outer_;
+    const BandContent& band_;
+    bool broken_ = false;
+    Page* segmentPage_ = nullptr;
+    std::vector<size_t> segment_;  // this page's stretching items, by index
+};
+
+double placeUnmoved(Frame& frame, double y, const BandContent& band) {
+    if (band.flows.empty() && band.stretching.empty()) {
+        putItems(frame.page(), band.items, frame.left(), y);
+        return y + band.height;
+    }
+    return BandPlacer(frame, band).place(y);
+}
+
+}  // namespace
+
+double placeBand(Frame& frame, double y, const BandContent& band) {
+    if (y > frame.top() + kEpsilon) {
+        const bool overflows = y + band.height > frame.bottom() + kEpsilon;
+        if (overflows || (band.keepTogether && !fits(frame, y, band) && fits(frame, frame.top(), band)))
+            y = frame.advance();
+    }
+    return placeUnmoved(frame, y, band);
+}
+
+}  // namespace ph::report

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/report/band_content.h"
+
+namespace ph::report {
+
+// Where printed bands go: a strip of the current page (the page body, or a
+// column of a sub-report) that can move on to the next column or page.
+class Frame {
+public:
+    virtual ~Frame() = default;
+
+    virtual Page& page() = 0;
+    virtual double left() const = 0;
+    virtual double top() const = 0;  // where content starts after advance()
+    virtual double bottom() const = 0;
+    // Moves on to the next column or page and returns its top.
+    virtual double advance() = 0;
+};
+
+// Places a printed band at `y`, or at the top of the next column or page when
+// it does not fit there (the whole band when it keeps a sub-report together,
+// else its fixed height); its sub-reports break over further columns and
+// pages as they need. Returns where the band ends on the page it ends on.
+double placeBand(Frame& frame, double y, const BandContent& band);
+
+}  // namespace ph::report

@@ -1,0 +1,186 @@
+#include "platform/report/report_generator.h"
+
+#include "platform/report/content_generator.h"
+#include "platform/report/pipeline.h"
+#include "platform/report/placement.h"
+#include "platform/report/text_metrics.h"
+
+#include <QCoreApplication>
+#include <functional>
+#include <limits>
+
+namespace ph::report {
+
+namespace {
+
+constexpr double kEpsilon = 1e-6;
+
+QString pageVariableText(PageVariable variable, int number, int count) {
+    switch (variable) {
+    case PageVariable::PageNumber: return QString::number(number);
+    case PageVariable::PageCount: return QString::number(count);
+    case PageVariable::PageNofM: return QStringLiteral("Página %1 de %2").arg(number).arg(count);
+    case PageVariable::None: break;
+    }
+    return QString();
+}
+
+// Fills in the page numbers once the page count is known.
+void resolvePageVariables(Document& document) {
+    TextMetrics& metrics = TextMetrics::instance();
+    const int count = document.pageCount();
+    for (int index = 0; index < count; ++index) {
+        for (Primitive& item : document.page(index).items) {
+            auto* text = std::get_if<TextItem>(&item);
+            if (!text || text->pageVariable == PageVariable::None) continue;
+            text->text = pageVariableText(text->pageVariable, index + 1, count);
+            metrics.layOut(*text, document.fonts()[size_t(text->font)]);
+        }
+    }
+}
+
+// One run of a report: the page body is the frame the bands go into.
+class ReportRun : public Frame {
+public:
+    ReportRun(Report& report, std::function<void(int)> pageDone)
+        : report_(report),
+          document_(report.page, QDateTime::currentDateTime()),
+          content_(document_),
+          totals_(mainBands(report)),
+          pageDone_(std::move(pageDone)) {}
+
+    Document run() {
+        report_.BeforePrint();
+        Pipeline* rows = report_.pipeline;
+        const int count = rows && rows->isOpen() ? rows->recordCount() : 0;
+        if (count > 0) rows->moveTo(0);
+        totals_.reset();
+        startPage();
+        const size_t groupCount = report_.groups().size();
+        size_t firstChanged = 0;
+        for (int row = 0; row < count; ++row) {
+            rows->moveTo(row);
+            for (size_t level = firstChanged; level < groupCount; ++level) openGroup(level);
+            printDetail(*rows);
+            firstChanged = row + 1 < count ? firstGroupChanging(*rows, row) : 0;
+            for (size_t level = groupCount; level-- > firstChanged;) closeGroup(level);
+        }
+        print(report_.summary);
+        endPage();
+        resolvePageVariables(document_);
+        return std::move(document_);
+    }
+
+    Page& page() override { return document_.page(document_.pageCount() - 1); }
+    double left() const override { return report_.page.margins.left(); }
+    double top() const override { return bodyTop_; }
+    double bottom() const override {
+        return printingFurniture_ ? std::numeric_limits<double>::max() : footerTop();
+    }
+    double advance() override {
+        endPage();
+        startPage();
+        return bodyTop_;
+    }
+
+private:
+    static std::vector<const Band*> mainBands(const Report& report) {
+        std::vector<const Band*> bands{&report.pageHeader, &report.detail, &report.summary, &report.pageFooter};
+        for (const auto& group : report.groups()) {
+            bands.push_back(&group->header);
+            bands.push_back(&group->footer);
+        }
+        return bands;
+    }
+
+    double footerTop() const {
+        return report_.page.paperSize().height() - report_.page.margins.bottom() - report_.pageFooter.height;
+    }
+
+    // Page header and footer, and group headers printed again, never break.
+    double printFurniture(Band& band, double y) {
+        printingFurniture_ = true;
+        const std::optional<BandContent> content = content_.print(band, report_.pipeline);
+        const double end = content ? placeBand(*this, y, *content) : y;
+        printingFurniture_ = false;
+        return end;
+    }
+
+    void startPage() {
+        document_.addPage();
+        detailsOnPage_ = 0;
+        double y = printFurniture(report_.pageHeader, report_.page.margins.top());
+        for (size_t level = 0; level < openGroups_; ++level) {
+            Group& group = *report_.groups()[level];
+            if (group.reprintHeader) y = printFurniture(group.header, y);
+        }
+        bodyTop_ = y_ = y;
+    }
+
+    void endPage() {
+        printFurniture(report_.pageFooter, footerTop());
+        pageDone_(document_.pageCount());
+    }
+
+    bool print(Band& band) {
+        const std::optional<BandContent> content = content_.print(band, report_.pipeline);
+        if (content) y_ = placeBand(*this, y_, *content);
+        return content.has_value();
+    }
+
+    void openGroup(size_t level) {
+        Group& group = *report_.groups()[level];
+        if (group.newPage && y_ > bodyTop_ + kEpsilon) y_ = advance();
+        print(group.header);
+        openGroups_ = level + 1;
+    }
+
+    void closeGroup(size_t level) {
+        print(report_.groups()[level]->footer);
+        openGroups_ = level;
+    }
+
+    void printDetail(Pipeline& rows) {
+        if (report_.detailLimitPerPage > 0 && detailsOnPage_ >= report_.detailLimitPerPage) y_ = advance();
+        totals_.accumulate(rows);
+        if (print(report_.detail)) ++detailsOnPage_;
+    }
+
+    // The outermost group whose value changes from `row` to the next row, or
+    // the group count when none does. Leaves `row` current.
+    size_t firstGroupChanging(Pipeline& rows, int row) {
+        const auto& groups = report_.groups();
+        std::vector<Variant> current;
+        for (const auto& group : groups) current.push_back(rows.value(group->fieldName));
+        rows.moveTo(row + 1);
+        size_t level = 0;
+        while (level < groups.size() && rows.value(groups[level]->fieldName) == current[level]) ++level;
+        rows.moveTo(row);
+        return level;
+    }
+
+    Report& report_;
+    Document document_;
+    ContentGenerator content_;
+    Totals totals_;
+    std::function<void(int)> pageDone_;
+    double bodyTop_ = 0;
+    double y_ = 0;
+    int detailsOnPage_ = 0;
+    size_t openGroups_ = 0;  // groups whose header has printed and whose footer has not
+    bool printingFurniture_ = false;
+};
+
+}  // namespace
+
+Document ReportGenerator::generate() {
+    cancelled_ = false;
+    ReportRun run(report_, [this](int pagesDone) {
+        OnProgress(pagesDone);
+        QCoreApplication::processEvents();
+        if (cancelled_) throw GenerationCancelled();
+    });
+    return run.run();
+}
+
+}  // namespace ph::report

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/errors.h"
+#include "platform/report/page_model.h"
+#include "platform/report/report.h"
+#include "platform/ui/event.h"
+
+namespace ph::report {
+
+// Generation stopped by cancel(); it unwinds without a message.
+class GenerationCancelled : public AbortError {};
+
+// Lays a report out into pages. Before-print events run in the order the
+// report prints: the report; per page its header; per group value the group
+// header; per row the detail (and inside it, per row of a sub-report, the
+// sub-report's bands); the group footer; the summary; per page its footer.
+// After each page the generator reports its progress and processes pending
+// window events, so the window stays alive and can cancel.
+class ReportGenerator {
+public:
+    explicit ReportGenerator(Report& report) : report_(report) {}
+
+    Event<void(int pagesDone)> OnProgress;
+
+    // Stops the generation running now at the end of its current page.
+    void cancel() { cancelled_ = true; }
+
+    // Throws GenerationCancelled, or whatever a before-print handler throws.
+    Document generate();
+
+private:
+    Report& report_;
+    bool cancelled_ = false;
+};
+
+}  // namespace ph::report

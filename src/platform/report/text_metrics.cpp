@@ -1,0 +1,66 @@
+#include "platform/report/text_metrics.h"
+
+namespace ph::report {
+
+namespace {
+
+constexpr double kMillimetresPerInch = 25.4;
+constexpr double kDotsPerMetre = kReferenceDpi / 0.0254;
+// Text this much wider than its box still counts as fitting: rounding only.
+constexpr double kFitTolerance = 0.01;
+
+}  // namespace
+
+void installFontSubstitutes() {
+    for (const char* name : {"Arial", "MS Sans Serif"})
+        QFont::insertSubstitution(QString::fromLatin1(name), QStringLiteral("Liberation Sans"));
+}
+
+QFont makeFont(const FontSpec& font, double deviceDpi) {
+    QFont qfont(font.family);
+    qfont.setPointSizeF(font.pointSize * kReferenceDpi / deviceDpi);
+    qfont.setBold(font.bold);
+    qfont.setItalic(font.italic);
+    // Unhinted glyphs scale linearly, so widths do not depend on the device.
+    qfont.setHintingPreference(QFont::PreferNoHinting);
+    return qfont;
+}
+
+TextMetrics& TextMetrics::instance() {
+    static TextMetrics metrics;
+    return metrics;
+}
+
+TextMetrics::TextMetrics() : referenceDevice_(1, 1, QImage::Format_RGB32) {
+    installFontSubstitutes();
+    referenceDevice_.setDotsPerMeterX(qRound(kDotsPerMetre));
+    referenceDevice_.setDotsPerMeterY(qRound(kDotsPerMetre));
+}
+
+const QFontMetricsF& TextMetrics::metrics(const FontSpec& font) {
+    const auto it = index_.constFind(font);
+    if (it != index_.constEnd()) return metrics_[size_t(*it)];
+    metrics_.emplace_back(makeFont(font, referenceDevice_.logicalDpiY()), &referenceDevice_);
+    index_.insert(font, int(metrics_.size()) - 1);
+    return metrics_.back();
+}
+
+double TextMetrics::width(const FontSpec& font, const QString& text) {
+    return metrics(font).horizontalAdvance(text) * kMillimetresPerInch / kReferenceDpi;
+}
+
+double TextMetrics::ascent(const FontSpec& font) {
+    return metrics(font).ascent() * kMillimetresPerInch / kReferenceDpi;
+}
+
+void TextMetrics::layOut(TextItem& item, const FontSpec& font) {
+    item.textWidth = item.text.isEmpty() ? 0 : width(font, item.text);
+    item.baseline = item.box.top() + ascent(font);
+    const double spare = item.box.width() - item.textWidth;
+    if (item.alignment & Qt::AlignRight) item.textLeft = item.box.left() + spare;
+    else if (item.alignment & Qt::AlignHCenter) item.textLeft = item.box.left() + spare / 2;
+    else item.textLeft = item.box.left();
+    item.clipped = !item.autoSize && spare < -kFitTolerance;
+}
+
+}  // namespace ph::report

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/report/page_model.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+
+namespace ph::report {
+
+// Texts are measured at one fixed resolution, so a page lays out the same
+// whatever it is later painted on; the renderer paints in the same units.
+constexpr double kReferenceDpi = 1200;
+
+// Arial and "MS Sans Serif" print as Liberation Sans, which has the same
+// metrics as Arial. Safe to call more than once.
+void installFontSubstitutes();
+
+// The font for `font` on a painter whose device has `deviceDpi` but which is
+// scaled to reference units: the glyphs come out at the reference size.
+QFont makeFont(const FontSpec& font, double deviceDpi = kReferenceDpi);
+
+class TextMetrics {
+public:
+    static TextMetrics& instance();
+
+    double width(const FontSpec& font, const QString& text);  // mm
+    double ascent(const FontSpec& font);                       // mm
+
+    // Places the text of `item` in its box: alignment, baseline and whether
+    // it has to be clipped.
+    void layOut(TextItem& item, const FontSpec& font);
+
+private:
+    TextMetrics();
+    const QFontMetricsF& metrics(const FontSpec& font);
+
+    QImage referenceDevice_;
+    QHash<FontSpec, int> index_;
+    std::vector<QFontMetricsF> metrics_;
+};
+
+}  // namespace ph::report

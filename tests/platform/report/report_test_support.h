@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/report/elements.h"
+#include "platform/report/page_model.h"
+#include "platform/report/pipeline.h"
+#include "platform/report/report.h"
+#include "platform/report/report_generator.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace ph::report::test {
+
+// Texts of a page in painting order.
+inline QStringList textsOf(const Page& page) {
+    QStringList out;
+    for (const Primitive& item : page.items) {
+        if (const auto* text = std::get_if<TextItem>(&item)) out << text->text;
+    }
+    return out;
+}
+
+// Every text item of a page that reads `text`.
+inline std::vector<const TextItem*> findTexts(const Page& page, const QString& text) {
+    std::vector<const TextItem*> out;
+    for (const Primitive& item : page.items) {
+        const auto* t = std::get_if<TextItem>(&item);
+        if (t && t->text == text) out.push_back(t);
+    }
+    return out;
+}
+
+// The only text item of a page that reads `text`; fails the test otherwise.
+inline const TextItem& textOn(const Page& page, const QString& text) {
+    const auto found = findTexts(page, text);
+    if (found.size() != 1) {
+        ADD_FAILURE() << "expected one \"" << text.toStdString() << "\", found " << found.size() << " among "
+                      << textsOf(page).join(QStringLiteral(" | ")).toStdString();
+        static const TextItem none;
+        return none;
+    }
+    return *found.front();
+}
+
+template <typename T>
+std::vector<const T*> itemsOf(const Page& page) {
+    std::vector<const T*> out;
+    for (const Primitive& item : page.items) {
+        if (const auto* p = std::get_if<T>(&item)) out.push_back(p);
+    }
+    return out;
+}
+
+// A portrait A4 report with 10 mm margins: 277 mm of height for the bands.
+inline void setPlainPage(Report& report) {
+    report.page.orientation = QPageLayout::Portrait;
+    report.page.margins = QMarginsF(10, 10, 10, 10);
+}
+
+inline Document generate(Report& report) { return ReportGenerator(report).generate(); }
+
+// Rows of one integer field N: 1..count.
+inline std::vector<MemoryPipeline::Row> numbered(int count) {
+    std::vector<MemoryPipeline::Row> rows;
+    for (int n = 1; n <= count; ++n) rows.push_back({Variant(n)});
+    return rows;
+}
+
+}  // namespace ph::report::test
