@@ -1,8 +1,9 @@
 // Lays out and writes to PDF a long report of dense two-column rows with the
 // report engine, then paints the same primitives straight onto a QPdfWriter,
-// and prints the speed of both and their ratio.
+// and prints the speed of both and their ratio. Both run a few times in turn
+// and the fastest run of each counts, so a busy machine disturbs less.
 //
-//   report_engine_bench [--keep DIR]   (keeps the two PDF files in DIR)
+//   report_engine_bench [--rounds N] [--keep DIR]   (keeps the two PDF files in DIR)
 
 #include "platform/report/elements.h"
 #include "platform/report/output.h"
@@ -286,6 +287,36 @@ void paintRaw(const QString& fileName) {
 
 double seconds(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e9; }
 
+struct EngineRun {
+    int pages = 0;
+    double layout = 0;
+    double pdf = 0;
+    double total() const { return layout + pdf; }
+};
+
+EngineRun runEngine(Report& report, const QString& fileName) {
+    QElapsedTimer timer;
+    timer.start();
+    const Document document = ReportGenerator(report).generate();
+    EngineRun run{document.pageCount(), seconds(timer), 0};
+    timer.restart();
+    writePdf(document, fileName);
+    run.pdf = seconds(timer);
+    return run;
+}
+
+double runRaw(const QString& fileName) {
+    QElapsedTimer timer;
+    timer.start();
+    paintRaw(fileName);
+    return seconds(timer);
+}
+
+QString option(const QStringList& arguments, const QString& name, const QString& fallback) {
+    const qsizetype at = arguments.indexOf(name);
+    return at > 0 && at + 1 < arguments.size() ? arguments[at + 1] : fallback;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -294,29 +325,28 @@ int main(int argc, char** argv) {
     ph::FormatSettings::process() = ph::FormatSettings::brazilian();
     installFontSubstitutes();
     QTemporaryDir temporary;
-    const QStringList arguments = app.arguments();
-    const int keep = int(arguments.indexOf(QStringLiteral("--keep")));
-    const QDir out(keep > 0 && keep + 1 < arguments.size() ? arguments[keep + 1] : temporary.path());
+    const QDir out(option(app.arguments(), QStringLiteral("--keep"), temporary.path()));
+    const int rounds = std::max(1, option(app.arguments(), QStringLiteral("--rounds"), QStringLiteral("3")).toInt());
+    const QString enginePdf = out.filePath(QStringLiteral("engine.pdf"));
+    const QString rawPdf = out.filePath(QStringLiteral("raw.pdf"));
 
     BenchReport bench;
-    QElapsedTimer timer;
-    timer.start();
-    const Document document = ReportGenerator(bench.report).generate();
-    const double layout = seconds(timer);
-    timer.restart();
-    writePdf(document, out.filePath(QStringLiteral("engine.pdf")));
-    const double pdf = seconds(timer);
-    timer.restart();
-    paintRaw(out.filePath(QStringLiteral("raw.pdf")));
-    const double raw = seconds(timer);
+    EngineRun engine;
+    double raw = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const EngineRun run = runEngine(bench.report, enginePdf);
+        if (round == 0 || run.total() < engine.total()) engine = run;
+        const double rawRun = runRaw(rawPdf);
+        std::fprintf(stderr, "run %d: engine %.2f s + %.2f s, raw %.2f s\n", round + 1, run.layout, run.pdf, rawRun);
+        if (round == 0 || rawRun < raw) raw = rawRun;
+    }
 
-    const double engine = layout + pdf;
-    std::printf("pages %d (expected %d), %d rows in two columns\n", document.pageCount(), kPages, kBlocks * kRowsPerBlock);
-    std::printf("engine: layout %.2f s + PDF %.2f s = %.2f s, %.0f pages/s (layout alone %.0f pages/s), %lld bytes\n", layout,
-                pdf, engine, document.pageCount() / engine, document.pageCount() / layout,
-                QFileInfo(out.filePath(QStringLiteral("engine.pdf"))).size());
-    std::printf("raw painting: %.2f s, %.0f pages/s, %lld bytes\n", raw, kPages / raw,
-                QFileInfo(out.filePath(QStringLiteral("raw.pdf"))).size());
-    std::printf("engine / raw: %.2fx\n", engine / raw);
-    return document.pageCount() == kPages ? 0 : 1;
+    std::printf("pages %d (expected %d), %d rows in two columns; fastest of %d runs each\n", engine.pages, kPages,
+                kBlocks * kRowsPerBlock, rounds);
+    std::printf("engine: layout %.2f s + PDF %.2f s = %.2f s, %.0f pages/s (layout alone %.0f pages/s), %lld bytes\n",
+                engine.layout, engine.pdf, engine.total(), engine.pages / engine.total(), engine.pages / engine.layout,
+                QFileInfo(enginePdf).size());
+    std::printf("raw painting: %.2f s, %.0f pages/s, %lld bytes\n", raw, kPages / raw, QFileInfo(rawPdf).size());
+    std::printf("engine / raw: %.2fx\n", engine.total() / raw);
+    return engine.pages == kPages ? 0 : 1;
 }

@@ -30,6 +30,7 @@ std::optional<BandContent> ContentGenerator::print(Band& band, Pipeline* reportP
     if (!band.visible) return std::nullopt;
     BandContent content;
     content.height = band.height;
+    content.items.reserve(band.elements().size());
     BandWriter writer(*this, reportPipeline, content);
     for (const auto& element : band.elements()) {
         if (element->visible) element->print(writer);
@@ -50,6 +51,7 @@ FlowContent ContentGenerator::printSubReport(SubReport& subReport) {
     if (count == 0) return flow;
 
     rows->moveTo(0);
+    flow.details.reserve(size_t(count));
     flow.title = print(child.title, rows);
     flow.columnHeader = print(child.columnHeader, rows);
     for (int row = 0; row < count; ++row) {

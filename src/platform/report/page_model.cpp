@@ -38,7 +38,13 @@ void translate(Primitive& item, double dx, double dy) {
 Document::Document(PageSetup setup, QDateTime printTime)
     : setup_(std::move(setup)), printTime_(std::move(printTime)) {}
 
-Page& Document::addPage() { return pages_.emplace_back(); }
+Page& Document::addPage() {
+    // Pages of a report are much alike: room for as many items as the last one saves regrowing.
+    const size_t expected = pages_.empty() ? 0 : pages_.back().items.size();
+    Page& page = pages_.emplace_back();
+    page.items.reserve(expected);
+    return page;
+}
 
 int Document::fontIndex(const FontSpec& font) {
     const auto it = fontIndex_.constFind(font);

@@ -8,6 +8,8 @@ constexpr double kMillimetresPerInch = 25.4;
 constexpr double kDotsPerMetre = kReferenceDpi / 0.0254;
 // Text this much wider than its box still counts as fitting: rounding only.
 constexpr double kFitTolerance = 0.01;
+// Widths remembered per font before the memory starts over.
+constexpr qsizetype kRememberedWidths = 50000;
 
 }  // namespace
 
@@ -37,20 +39,26 @@ TextMetrics::TextMetrics() : referenceDevice_(1, 1, QImage::Format_RGB32) {
     referenceDevice_.setDotsPerMeterY(qRound(kDotsPerMetre));
 }
 
-const QFontMetricsF& TextMetrics::metrics(const FontSpec& font) {
-    const auto it = index_.constFind(font);
-    if (it != index_.constEnd()) return metrics_[size_t(*it)];
-    metrics_.emplace_back(makeFont(font, referenceDevice_.logicalDpiY()), &referenceDevice_);
-    index_.insert(font, int(metrics_.size()) - 1);
-    return metrics_.back();
+TextMetrics::Font& TextMetrics::font(const FontSpec& spec) {
+    const auto it = index_.constFind(spec);
+    if (it != index_.constEnd()) return fonts_[size_t(*it)];
+    fonts_.push_back(Font{QFontMetricsF(makeFont(spec, referenceDevice_.logicalDpiY()), &referenceDevice_), {}});
+    index_.insert(spec, int(fonts_.size()) - 1);
+    return fonts_.back();
 }
 
-double TextMetrics::width(const FontSpec& font, const QString& text) {
-    return metrics(font).horizontalAdvance(text) * kMillimetresPerInch / kReferenceDpi;
+double TextMetrics::width(const FontSpec& spec, const QString& text) {
+    Font& measured = font(spec);
+    const auto known = measured.widths.constFind(text);
+    if (known != measured.widths.constEnd()) return *known;
+    if (measured.widths.size() >= kRememberedWidths) measured.widths.clear();
+    const double width = measured.metrics.horizontalAdvance(text) * kMillimetresPerInch / kReferenceDpi;
+    measured.widths.insert(text, width);
+    return width;
 }
 
-double TextMetrics::ascent(const FontSpec& font) {
-    return metrics(font).ascent() * kMillimetresPerInch / kReferenceDpi;
+double TextMetrics::ascent(const FontSpec& spec) {
+    return font(spec).metrics.ascent() * kMillimetresPerInch / kReferenceDpi;
 }
 
 void TextMetrics::layOut(TextItem& item, const FontSpec& font) {

@@ -32,12 +32,19 @@ public:
     void layOut(TextItem& item, const FontSpec& font);
 
 private:
+    // A font's metrics and the widths of the texts measured with it: report
+    // texts repeat a lot, and shaping a text costs more than looking it up.
+    struct Font {
+        QFontMetricsF metrics;
+        QHash<QString, double> widths;  // mm
+    };
+
     TextMetrics();
-    const QFontMetricsF& metrics(const FontSpec& font);
+    Font& font(const FontSpec& spec);
 
     QImage referenceDevice_;
     QHash<FontSpec, int> index_;
-    std::vector<QFontMetricsF> metrics_;
+    std::vector<Font> fonts_;
 };
 
 }  // namespace ph::report
