@@ -99,7 +99,8 @@ public:
     void print(BandWriter& out) override;
 };
 
-// A line along one edge of its frame.
+// A line along one edge of its frame. With stretchWithBand a vertical line
+// grows with the band and a line along the bottom moves with it.
 class Line : public Element {
 public:
     enum class Edge { Top, Bottom, Left, Right };
@@ -114,6 +115,8 @@ public:
     void print(BandWriter& out) override;
 };
 
+// A picture at its own size, or stretched to its frame (keeping its
+// proportions when asked), optionally centred; the frame clips it.
 class Image : public Element {
 public:
     using Element::Element;
