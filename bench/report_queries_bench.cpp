@@ -69,6 +69,15 @@ private:
 
 qint64 rowsOf(const ph::ClientDataSet& ds) { return ds.recordCount(); }
 
+// Makes a data module the library's for as long as it lives.
+class LibraryScope {
+public:
+    explicit LibraryScope(TGlobal_Library& module) { Global_Library = &module; }
+    ~LibraryScope() { Global_Library = nullptr; }
+    LibraryScope(const LibraryScope&) = delete;
+    LibraryScope& operator=(const LibraryScope&) = delete;
+};
+
 // One report run, statement by statement, as the report window and its band
 // handlers issue them.
 void runReport(ph::PhRegistryData& data, const ph::ReportSelection& selection, Tallies& tallies) {
@@ -150,7 +159,7 @@ int main(int argc, char** argv) {
                     qPrintable(options.slaughterDate.toString(QStringLiteral("dd/MM/yyyy"))), timer.nsecsElapsed() / 1e6);
 
         TGlobal_Library module(nullptr);
-        Global_Library = &module;
+        const LibraryScope scope(module);
         module.DBXConnection.setDatabase(QStringLiteral("sqlite:") + path);
         module.DBXConnection.setUserName(options.user);
         module.DBXConnection.setPassword(options.password);
@@ -167,7 +176,6 @@ int main(int argc, char** argv) {
         const double wall = timer.nsecsElapsed() / 1e6;
         tallies.print();
         std::printf("\nUma execução do relatório: %.1f ms\n", wall);
-        Global_Library = nullptr;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Erro: %s\n", e.what());
         return 1;

@@ -139,7 +139,7 @@ bool PhRegistryData::printsEmissionDate(double codigoEmpresa) const {
     q.setParam(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa);
     const ResultSet result = q.open();
     const int column = result.fieldIndex(QStringLiteral("DATA_EMISSAO_RELATORIO"));
-    return !result.rows.isEmpty() && result.rows.first()[column].toDouble() == 1;
+    return column >= 0 && !result.rows.isEmpty() && result.rows.first()[column].toDouble() == 1;
 }
 
 void PhRegistryData::insertLegendRow(qint32 chave, const QString& habilitacao, double qtde) const {
