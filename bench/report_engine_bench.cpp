@@ -5,6 +5,7 @@
 //
 //   report_engine_bench [--rounds N] [--keep DIR]   (keeps the two PDF files in DIR)
 
+#include "platform/ui/fonts.h"
 #include "platform/report/elements.h"
 #include "platform/report/output.h"
 #include "platform/report/pipeline.h"
@@ -323,7 +324,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ph::FormatSettings::process() = ph::FormatSettings::brazilian();
-    installFontSubstitutes();
+    ph::substituteFonts();
     QTemporaryDir temporary;
     const QDir out(option(app.arguments(), QStringLiteral("--keep"), temporary.path()));
     const int rounds = std::max(1, option(app.arguments(), QStringLiteral("--rounds"), QStringLiteral("3")).toInt());

@@ -1,5 +1,7 @@
 #include "platform/report/text_metrics.h"
 
+#include "platform/ui/fonts.h"
+
 namespace ph::report {
 
 namespace {
@@ -12,11 +14,6 @@ constexpr double kFitTolerance = 0.01;
 constexpr qsizetype kRememberedWidths = 50000;
 
 }  // namespace
-
-void installFontSubstitutes() {
-    for (const char* name : {"Arial", "MS Sans Serif"})
-        QFont::insertSubstitution(QString::fromLatin1(name), QStringLiteral("Liberation Sans"));
-}
 
 QFont makeFont(const FontSpec& font, double deviceDpi) {
     QFont qfont(font.family);
@@ -34,7 +31,7 @@ TextMetrics& TextMetrics::instance() {
 }
 
 TextMetrics::TextMetrics() : referenceDevice_(1, 1, QImage::Format_RGB32) {
-    installFontSubstitutes();
+    substituteFonts();
     referenceDevice_.setDotsPerMeterX(qRound(kDotsPerMetre));
     referenceDevice_.setDotsPerMeterY(qRound(kDotsPerMetre));
 }

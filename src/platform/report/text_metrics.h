@@ -12,10 +12,6 @@ namespace ph::report {
 // whatever it is later painted on; the renderer paints in the same units.
 constexpr double kReferenceDpi = 1200;
 
-// Arial and "MS Sans Serif" print as Liberation Sans, which has the same
-// metrics as Arial. Safe to call more than once.
-void installFontSubstitutes();
-
 // The font for `font` on a painter whose device has `deviceDpi` but which is
 // scaled to reference units: the glyphs come out at the reference size.
 QFont makeFont(const FontSpec& font, double deviceDpi = kReferenceDpi);
