@@ -105,10 +105,6 @@ private:
 struct Chamber {
     int id;
     int company;
-    int numero;
-    QString descricao;
-    int ativo;
-    const char* tipo;
     bool maturacao;
     int headsPerDay;  // head chilled in it on each slaughter day; 0: no openings
 };
@@ -119,7 +115,7 @@ struct Lot {
     const Destination* destino;
 };
 
-// A carcass on its way through a chamber: the record and its two halves.
+// The pH of one half carcass and the destinations that accept it.
 struct HalfReading {
     double ph;
     bool conforms;
@@ -235,7 +231,7 @@ private:
         // The chamber code is what users type in the report's chamber list.
         chambers_({chamberId, numero, numero, descricao, ativo, text(tipo)});
         addresses_({chamberId, kFirstWarehouse * company, chamberId, QStringLiteral("Câmara %1").arg(numero)});
-        plan_.append({chamberId, company, numero, descricao, ativo, tipo, maturacao, heads});
+        plan_.append({chamberId, company, maturacao, heads});
     }
 
     void writeSlaughterDay(const ProductionLine& line, const QDate& day) {
@@ -386,8 +382,9 @@ private:
 void checkOptions(const DemoPlantOptions& o) {
     if (!o.slaughterDate.isValid()) throw Error(QStringLiteral("Informe uma data de abate válida."));
     if (o.days < 1 || o.days > 366) throw Error(QStringLiteral("O número de dias de abate deve estar entre 1 e 366."));
-    if (o.chambers < 1 || o.chambers > 99)
-        throw Error(QStringLiteral("O número de câmaras deve estar entre 1 e 99."));
+    // Main chambers are numbered from 101, the plant's other chambers from 190.
+    if (o.chambers < 1 || o.chambers > 80)
+        throw Error(QStringLiteral("O número de câmaras deve estar entre 1 e 80."));
     if (o.readings < 2 * o.chambers || o.readings > 200000)
         throw Error(QStringLiteral("O número de leituras deve estar entre duas por câmara e 200000."));
 }

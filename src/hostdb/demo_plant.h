@@ -15,15 +15,14 @@ struct DemoPlantOptions {
     QDate slaughterDate = QDate::currentDate();
     int days = 1;
     // Per day, on the main production line: chilling chambers with an
-    // opening, and half-carcass pH readings (two per head, an odd count is
-    // rounded down). The branch and the chambers outside the report (inactive
-    // or of another type) add a few more.
+    // opening (1 to 80), and half-carcass pH readings (at least two per
+    // chamber; two per head, an odd count is rounded down). The branch and the
+    // chambers outside the report (inactive or of another type) add a few more.
     int chambers = 10;
     int readings = 1600;
 };
 
-// The production line, company and chambers of the main line, for callers
-// that report on the demo.
+// The main production line and its company, for callers that report on the demo.
 inline constexpr int kDemoMainLine = 1;
 inline constexpr int kDemoMainCompany = 1;
 
