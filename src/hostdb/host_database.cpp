@@ -84,7 +84,8 @@ void openSession(QSqlDatabase& database, const QString& user, const QString& pas
             throw DatabaseError(QStringLiteral("ORA-01017: invalid username/password; logon denied"));
     }
     registerHostFunctions(nativeHandle(database), user.toUpper());
-    // The scratch lists are private to the session, as a TEMP table.
+    // The scratch lists are private to the session, as a TEMP table kept in memory.
+    exec(database, QStringLiteral("PRAGMA temp_store = MEMORY"));
     exec(database, QStringLiteral(
         "CREATE TEMP TABLE IF NOT EXISTS CLAUSULA_IN ("
         " CHAVE NUMBER(10,0) NOT NULL, NUMERO NUMBER, DATA DATE,"

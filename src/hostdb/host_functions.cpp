@@ -152,8 +152,8 @@ void toChar(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // Day/month/year text as the session reads it once its national-language
 // settings are applied.
 void toDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0])) return sqlite3_result_null(ctx);
     const QString value = text(argv[0]).trimmed();
+    if (value.isEmpty()) return sqlite3_result_null(ctx);  // Oracle's empty text is null
     QDateTime dt;
     if (session(ctx).nls) {
         dt = QDateTime::fromString(value, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
@@ -200,22 +200,25 @@ void concatenaAnomalias(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultText(ctx, codes.join(QLatin1Char(',')));
 }
 
-void nomePecuaristaLote(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const QStringList v = columnValues(ctx,
-                                       "SELECT E.NOME FROM LOTE_ABATE L JOIN ENTIDADE E"
-                                       " ON E.ID_ENTIDADE = L.ID_ENTIDADE_PECUARISTA WHERE L.ID_LOTE_ABATE = ?",
-                                       {argv[0]});
+// The first value a lookup by the function's argument finds, or null.
+void firstValue(sqlite3_context* ctx, const char* sql, sqlite3_value* argument) {
+    const QStringList v = columnValues(ctx, sql, {argument});
     if (v.isEmpty()) return sqlite3_result_null(ctx);
     resultText(ctx, v.first());
 }
 
+void nomePecuaristaLote(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    firstValue(ctx,
+               "SELECT E.NOME FROM LOTE_ABATE L JOIN ENTIDADE E"
+               " ON E.ID_ENTIDADE = L.ID_ENTIDADE_PECUARISTA WHERE L.ID_LOTE_ABATE = ?",
+               argv[0]);
+}
+
 void propriedadeRuralLote(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const QStringList v = columnValues(ctx,
-                                       "SELECT P.NOME FROM LOTE_ABATE L JOIN PROPRIEDADE_RURAL P"
-                                       " ON P.ID_PROPRIEDADE_RURAL = L.ID_PROPRIEDADE_RURAL WHERE L.ID_LOTE_ABATE = ?",
-                                       {argv[0]});
-    if (v.isEmpty()) return sqlite3_result_null(ctx);
-    resultText(ctx, v.first());
+    firstValue(ctx,
+               "SELECT P.NOME FROM LOTE_ABATE L JOIN PROPRIEDADE_RURAL P"
+               " ON P.ID_PROPRIEDADE_RURAL = L.ID_PROPRIEDADE_RURAL WHERE L.ID_LOTE_ABATE = ?",
+               argv[0]);
 }
 
 using Function = void (*)(sqlite3_context*, int, sqlite3_value**);
