@@ -3,6 +3,8 @@
 #include "json_mapping/de_dados_para_json.h"
 #include "library/library_application.h"
 #include "library/settings_text.h"
+#include "lookup/pesquisa_global7.h"
+#include "lookup/pesquisa_global7_report.h"
 #include "platform/errors.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/format_settings.h"
@@ -42,12 +44,18 @@ void load() {
     libraryApplicationHolder() = std::make_unique<LibraryApplication>();
     substituteFonts();
     Global_Library = new TGlobal_Library(&application().owner());
+    // The lookups' data sets run on the data module's main connection.
+    F_PesquisaGlobal7 = ph::createForm<TF_PesquisaGlobal7>(&application().owner()).release();
+    F_PesquisaGlobal7Report = ph::createForm<TF_PesquisaGlobal7Report>(&application().owner()).release();
     FormatSettings::process().shortDateFormat = QStringLiteral("dd/mm/yyyy");
 }
 
 void unload() {
     ReleaseMappingTables();
-    Global_Library = nullptr;  // if LibExit was not called, it goes with its owner
+    // If LibExit was not called, these go with their owner.
+    F_PesquisaGlobal7 = nullptr;
+    F_PesquisaGlobal7Report = nullptr;
+    Global_Library = nullptr;
     libraryApplicationHolder().reset();
 }
 
@@ -74,6 +82,8 @@ void Ex_F_RMapaRegistroPHV6(unsigned int) {
 }
 
 void LibExit() {
+    release(F_PesquisaGlobal7);
+    release(F_PesquisaGlobal7Report);
     release(Global_Library);
 }
 

@@ -7,7 +7,8 @@ namespace ph::library {
 class LibraryApplication;
 
 // Module start-up, once when the host loads the library: the mapping tables,
-// the application object, the data module, the short date format.
+// the application object, the data module, the two lookup dialogs, the short
+// date format.
 void load();
 // Module finalisation, when the host unloads the library: the mapping tables
 // and the application object with whatever it still owns.

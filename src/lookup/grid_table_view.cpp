@@ -1,0 +1,191 @@
+#include "lookup/grid_table_view.h"
+
+#include "platform/data/client_data_set.h"
+#include "platform/data/data_set_model.h"
+#include "platform/ui/dispatcher.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace ph {
+
+namespace {
+
+// The data set's rows under the titles of the view's columns, centred.
+class CaptionedModel : public DataSetModel {
+public:
+    CaptionedModel(ClientDataSet& dataSet, std::function<QString(int)> caption, QObject* parent)
+        : DataSetModel(dataSet, parent), caption_(std::move(caption)) {}
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && section < columnCount()) {
+            if (role == Qt::DisplayRole) return caption_(section);
+            if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+        }
+        return DataSetModel::headerData(section, orientation, role);
+    }
+
+private:
+    std::function<QString(int)> caption_;
+};
+
+// Draws each cell with the colours the view's handler picks; the check box
+// is centred and toggles on a click or the space bar.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(GridTableView& view) : QStyledItemDelegate(&view), view_(view) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        GridCellColors cell;
+        cell.row = index.row();
+        cell.selected = index.row() == view_.currentIndex().row();
+        cell.textColor = option.palette.color(QPalette::Text);
+        cell.brushColor = option.palette.color(QPalette::Base);
+        raiseEvent(view_.OnCustomDrawCell, &view_, cell);
+
+        painter->fillRect(option.rect, cell.brushColor);
+        QStyleOptionViewItem opt = option;
+        opt.state &= ~QStyle::State_Selected;
+        opt.palette.setColor(QPalette::Text, cell.textColor);
+        opt.palette.setColor(QPalette::HighlightedText, cell.textColor);
+        if (isCheckBox(index)) {
+            QStyleOptionButton box;
+            box.rect = checkRect(option);
+            box.state = QStyle::State_Enabled |
+                        (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+            box.palette = opt.palette;
+            style(option)->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
+            return;
+        }
+        QStyledItemDelegate::paint(painter, opt, index);
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        if (!isCheckBox(index)) return QStyledItemDelegate::editorEvent(event, model, option, index);
+        switch (event->type()) {
+        case QEvent::MouseButtonDblClick:
+            // The release that ends a double click is not a second toggle.
+            ignoreNextRelease_ = true;
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (std::exchange(ignoreNextRelease_, false)) return true;
+            if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+            return toggle(model, index);
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Space) return false;
+            return toggle(model, index);
+        default:
+            return false;
+        }
+    }
+
+private:
+    static bool isCheckBox(const QModelIndex& index) { return index.flags().testFlag(Qt::ItemIsUserCheckable); }
+
+    static QStyle* style(const QStyleOptionViewItem& option) {
+        return option.widget ? option.widget->style() : QApplication::style();
+    }
+
+    static QRect checkRect(const QStyleOptionViewItem& option) {
+        const QStyle* s = style(option);
+        const QSize size(s->pixelMetric(QStyle::PM_IndicatorWidth), s->pixelMetric(QStyle::PM_IndicatorHeight));
+        return QStyle::alignedRect(option.direction, Qt::AlignCenter, size, option.rect);
+    }
+
+    static bool toggle(QAbstractItemModel* model, const QModelIndex& index) {
+        const bool marked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return dispatch([&] { model->setData(index, marked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole); });
+    }
+
+    GridTableView& view_;
+    bool ignoreNextRelease_ = false;
+};
+
+}  // namespace
+
+GridTableView::GridTableView(ClientDataSet& dataSet, QWidget* parent)
+    : QTableView(parent),
+      model_(new CaptionedModel(
+          dataSet,
+          [this](int field) {
+              const GridColumn* column = shownColumnFor(field);
+              return column ? column->caption : QString();
+          },
+          this)) {
+    setModel(model_);
+    model_->followCursor(selectionModel());
+    setItemDelegate(new CellDelegate(*this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(19);
+    // The colours follow the current row.
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, viewport(),
+            qOverload<>(&QWidget::update));
+    connect(model_, &QAbstractItemModel::modelReset, this, &GridTableView::applyColumns);
+}
+
+GridColumn* GridTableView::addColumn(const QString& name) {
+    auto* column = new GridColumn(this);
+    column->setObjectName(name);
+    columns_.append(column);
+    return column;
+}
+
+const GridColumn* GridTableView::shownColumnFor(int field) const {
+    for (const GridColumn* column : columns_)
+        if (column->field == field && column->visible) return column;
+    return nullptr;
+}
+
+void GridTableView::applyColumns() {
+    QHeaderView* titles = horizontalHeader();
+    int checkBoxField = -1;
+    for (int field = 0; field < model_->columnCount(); ++field) {
+        const GridColumn* column = shownColumnFor(field);
+        setColumnHidden(field, !column);
+        if (!column) continue;
+        if (column->checkBox) checkBoxField = field;
+        const bool shares = columnAutoWidth_ && !column->checkBox;
+        titles->setSectionResizeMode(field, shares ? QHeaderView::Stretch
+                                                   : column->checkBox ? QHeaderView::Fixed : QHeaderView::Interactive);
+        if (!shares) setColumnWidth(field, column->width);
+    }
+    model_->setCheckBoxColumn(checkBoxField);
+    titles->viewport()->update();
+}
+
+void GridTableView::setColumnAutoWidth(bool on) {
+    columnAutoWidth_ = on;
+    applyColumns();
+}
+
+void GridTableView::applyBestFit() {
+    for (GridColumn* column : std::as_const(columns_)) {
+        if (!column->visible || column->checkBox || column->field < 0 || column->field >= model_->columnCount())
+            continue;
+        int fit = horizontalHeader()->sectionSizeHint(column->field);
+        for (int row = 0; row < model_->rowCount(); ++row)
+            fit = qMax(fit, sizeHintForIndex(model_->index(row, column->field)).width() + (showGrid() ? 1 : 0));
+        column->width = qMax(fit, column->minWidth);
+    }
+    applyColumns();
+}
+
+QString GridTableView::displayText(int row, const GridColumn* column) const {
+    if (!column || column->field < 0 || column->field >= model_->columnCount()) return QString();
+    return model_->index(row, column->field).data(Qt::DisplayRole).toString();
+}
+
+bool GridTableView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) raiseEvent(OnDblClick, this);
+    return QTableView::viewportEvent(event);
+}
+
+}  // namespace ph

@@ -1,0 +1,193 @@
+#include "lookup/lookup_form.h"
+
+#include "platform/errors.h"
+#include "platform/ui/keys.h"
+
+#include <QKeyEvent>
+
+#include <utility>
+
+namespace ph {
+
+namespace {
+
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+constexpr int kF3 = 114;
+
+void styleToolButton(SpeedButton* button, const QString& name, const QString& caption) {
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setFixedSize(65, 26);
+    QFont bold = button->font();
+    bold.setBold(true);
+    button->setFont(bold);
+    QPalette colours = button->palette();
+    colours.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    button->setPalette(colours);
+}
+
+void styleCaseOption(QRadioButton* radio, const QString& name, const QString& caption) {
+    radio->setObjectName(name);
+    radio->setText(caption);
+    QFont small(QStringLiteral("Tahoma"));
+    small.setPixelSize(10);
+    small.setBold(true);
+    radio->setFont(small);
+    QPalette colours = radio->palette();
+    colours.setColor(QPalette::WindowText, Qt::black);
+    radio->setPalette(colours);
+}
+
+}  // namespace
+
+LookupForm::LookupForm(QWidget* AOwner, Connection& connection)
+    : Form(AOwner), cdsMain(new ClientDataSet(connection, this)), dock_(new DockLayout(this)) {
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    setFont(font);
+
+    // The white tool band: a 5 px strip, the tool bar, a rule along the bottom.
+    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
+    Panel_ToolBar->setColor(Qt::white);
+    Panel_ToolBar->setFixedHeight(37);
+    Panel_TopToolBar->setObjectName(QStringLiteral("Panel_TopToolBar"));
+    Panel_TopToolBar->setColor(Qt::white);
+    Panel_TopToolBar->setFixedHeight(5);
+    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    ToolBar2->setColor(Qt::white);
+    ToolBar2->setFixedHeight(30);
+    ToolBar2->setButtonHeight(26);
+    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
+    Bevel_Panel->setFixedHeight(3);
+    auto* band = new DockLayout(Panel_ToolBar);
+    band->addWidget(Panel_TopToolBar, Dock::Top);
+    band->addWidget(ToolBar2, Dock::Top);
+    band->addWidget(Bevel_Panel, Dock::Bottom);
+
+    styleToolButton(B_OK, QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    styleToolButton(B_Cancela, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    styleToolButton(B_Localiza, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
+    ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
+    // The window shows no hints; the text is kept with the button.
+    B_Localiza->setStatusTip(QStringLiteral("Localiza um registro"));
+    B_Localiza->setEnabled(false);
+    for (QWidget* item : {static_cast<QWidget*>(B_OK), static_cast<QWidget*>(B_Cancela),
+                          static_cast<QWidget*>(ToolButton1), static_cast<QWidget*>(B_Localiza)})
+        ToolBar2->addItem(item);
+
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    dock_->addWidget(Panel_ToolBar, Dock::Top);
+    dock_->addWidget(Panel1, Dock::Top);
+
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setFixedWidth(145);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->setFixedWidth(81);
+    ComboBox2->addItems({QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+                         QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
+                         QStringLiteral(">="), QStringLiteral("<>")});
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    Word_Search->setFixedWidth(196);
+    styleCaseOption(RadioMaiuscula, QStringLiteral("RadioMaiuscula"), QStringLiteral("&Maiúsculas"));
+    styleCaseOption(RadioMinuscula, QStringLiteral("RadioMinuscula"), QStringLiteral("Mi&núsculas"));
+    styleCaseOption(RadioIdentico, QStringLiteral("RadioIdentico"), QStringLiteral("&Idêntico"));
+    RadioMaiuscula->setChecked(true);
+
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), kF3);
+    PopupMenu1->addSeparator();
+    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QStringLiteral("OK"), kEnter);
+    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), kEscape);
+    PopupMenu1->attachTo(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    Localizar1 = PopupMenu2->addItem(QStringLiteral("Localizar1"), QStringLiteral("Localizar"), kEnter);
+    PopupMenu2->attachTo(Word_Search);
+
+    cdsMain->setObjectName(QStringLiteral("cdsMain"));
+
+    B_OK->OnClick = [this](QObject* Sender) { B_OKClick(Sender); };
+    B_Cancela->OnClick = [this](QObject* Sender) { B_CancelaClick(Sender); };
+    OK1->OnClick = [this](QObject* Sender) { OK1Click(Sender); };
+    Cancela1->OnClick = [this](QObject* Sender) { Cancela1Click(Sender); };
+    Pesquisar1->OnClick = [this](QObject* Sender) { Pesquisar1Click(Sender); };
+    connect(Word_Search, &QLineEdit::textChanged, this, [this] {
+        dispatch([this] { Word_SearchChange(Word_Search); });
+    });
+    Word_Search->installEventFilter(this);
+}
+
+void LookupForm::B_OKClick(QObject*) { done(Accepted); }
+
+void LookupForm::B_CancelaClick(QObject*) { done(Rejected); }
+
+void LookupForm::OK1Click(QObject*) { B_OK->OnClick(B_OK); }
+
+void LookupForm::Cancela1Click(QObject*) { B_Cancela->OnClick(B_Cancela); }
+
+void LookupForm::Pesquisar1Click(QObject*) { B_Localiza->OnClick(B_Localiza); }
+
+void LookupForm::Word_SearchChange(QObject*) { B_Localiza->setEnabled(!Word_Search->text().isEmpty()); }
+
+void LookupForm::Word_SearchKeyDown(QObject*, int& Key, Qt::KeyboardModifiers) {
+    if (Key == kEnter) B_Localiza->OnClick(B_Localiza);
+}
+
+bool LookupForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != Word_Search || event->type() != QEvent::KeyPress) return Form::eventFilter(watched, event);
+    // The search box's key-down: its menu has already had the key.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    int code = virtualKey(*key);
+    dispatch([&] { Word_SearchKeyDown(Word_Search, code, shiftState(*key)); });
+    return false;
+}
+
+lookup::CaseOption LookupForm::caseOption() const {
+    if (RadioMaiuscula->isChecked()) return lookup::CaseOption::Upper;
+    if (RadioMinuscula->isChecked()) return lookup::CaseOption::Lower;
+    return lookup::CaseOption::Exact;
+}
+
+void LookupForm::putSearchCondition() {
+    lookup::applySearch(*cdsMain, ComboBox1->currentText(), ComboBox2->currentText(), Word_Search->text(),
+                        caseOption());
+}
+
+void LookupForm::confirmSingleRow() {
+    if (cdsMain->isEmpty()) return;
+    cdsMain->first();
+    cdsMain->next();
+    if (!cdsMain->eof()) {
+        cdsMain->first();
+        throw AbortError();
+    }
+    B_OK->OnClick(B_OK);
+}
+
+void LookupForm::selectPosition(QComboBox* box, qint64 position) {
+    box->setCurrentIndex(position >= 1 && position <= box->count() ? int(position - 1) : -1);
+}
+
+void LookupForm::done(int result) {
+    if (showing_) {
+        pendingResult_ = result;
+        return;
+    }
+    setResult(result);
+    bool canClose = true;
+    raiseEvent(OnCloseQuery, this, canClose);
+    if (canClose) Form::done(result);
+}
+
+void LookupForm::showEvent(QShowEvent* event) {
+    showing_ = true;
+    Form::showEvent(event);
+    showing_ = false;
+    // Qt cannot close a window from inside its own showing: the close waits
+    // for the window's event loop.
+    if (const int result = std::exchange(pendingResult_, -1); result >= 0)
+        QMetaObject::invokeMethod(this, [this, result] { done(result); }, Qt::QueuedConnection);
+}
+
+}  // namespace ph

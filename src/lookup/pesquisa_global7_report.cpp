@@ -1,0 +1,340 @@
+#include "lookup/pesquisa_global7_report.h"
+
+#include "lookup/wait_cursor.h"
+#include "platform/ui/message_box.h"
+
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QScopeGuard>
+
+TF_PesquisaGlobal7Report* F_PesquisaGlobal7Report = nullptr;
+
+namespace {
+
+const QString kSel = QStringLiteral("SEL");
+
+// The pictures of the marking buttons: a ticked box, an empty box, and a
+// ticked box beside an empty one.
+enum class Marking { All, None, Invert };
+
+void drawBox(QPainter& p, const QRect& box, bool ticked) {
+    p.setPen(QPen(QColor(0, 0, 128), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(box);
+    if (!ticked) return;
+    p.setPen(QPen(QColor(0, 128, 0), 2));
+    p.drawPolyline(QPolygon({box.topLeft() + QPoint(2, box.height() / 2), box.bottomLeft() + QPoint(box.width() / 2 - 1, -2),
+                             box.topRight() + QPoint(-2, 2)}));
+}
+
+QIcon markingPicture(Marking kind) {
+    QPixmap picture(18, 18);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (kind == Marking::Invert) {
+        drawBox(p, QRect(1, 1, 10, 10), true);
+        drawBox(p, QRect(7, 7, 10, 10), false);
+    } else {
+        drawBox(p, QRect(2, 2, 13, 13), kind == Marking::All);
+    }
+    return QIcon(picture);
+}
+
+void styleMarkingButton(ph::SpeedButton* button, const QString& name, const QString& hint, Marking kind, int x) {
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setIcon(markingPicture(kind));
+    button->setGeometry(x, -1, 28, 27);
+}
+
+}  // namespace
+
+TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget* AOwner, ph::Connection& connection)
+    : LookupForm(AOwner, connection) {
+    setObjectName(QStringLiteral("F_PesquisaGlobal7Report"));
+    resize(526, 380);
+
+    // The search panel: case options on the right; the search row above the
+    // active filter on the left.
+    Panel1->setFixedHeight(57);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setFixedWidth(87);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    auto* search = new ph::DockLayout(Panel1);
+    search->addWidget(Panel3, ph::Dock::Right);
+    search->addWidget(Panel4, ph::Dock::Client);
+    Panel5->setObjectName(QStringLiteral("Panel5"));
+    Panel5->setFixedHeight(35);
+    pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
+    pnlAtivo->setFixedHeight(22);
+    auto* rows = new ph::DockLayout(Panel4);
+    rows->addWidget(Panel5, ph::Dock::Top);
+    rows->addWidget(pnlAtivo, ph::Dock::Top);
+    ComboBox1->setParent(Panel5);
+    ComboBox1->setGeometry(6, 8, 145, 21);
+    ComboBox2->setParent(Panel5);
+    ComboBox2->setGeometry(155, 8, 81, 21);
+    Word_Search->setParent(Panel5);
+    Word_Search->setGeometry(240, 8, 196, 21);
+    for (QRadioButton* radio : {RadioMaiuscula, RadioMinuscula, RadioIdentico}) radio->setParent(Panel3);
+    RadioMaiuscula->setGeometry(6, 6, 80, 15);
+    RadioMinuscula->setGeometry(6, 22, 80, 15);
+    RadioIdentico->setGeometry(6, 38, 80, 15);
+    chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
+    chkAtivos->setText(QStringLiteral("Ativos"));
+    chkAtivos->setChecked(true);
+    chkAtivos->setGeometry(6, 2, 70, 17);
+    chkInativos->setObjectName(QStringLiteral("chkInativos"));
+    chkInativos->setText(QStringLiteral("Inativos"));
+    chkInativos->setGeometry(80, 2, 80, 17);
+
+    pnlMultiplasSelecao->setObjectName(QStringLiteral("pnlMultiplasSelecao"));
+    pnlMultiplasSelecao->setFixedHeight(25);
+    styleMarkingButton(b_SelecionarTodos, QStringLiteral("b_SelecionarTodos"), QStringLiteral("Selecionar Todos"),
+                       Marking::All, 2);
+    styleMarkingButton(b_DesmarcarTodos, QStringLiteral("b_DesmarcarTodos"), QStringLiteral("Desmarcar Todos"),
+                       Marking::None, 31);
+    styleMarkingButton(b_InverterSelecao, QStringLiteral("b_InverterSelecao"), QStringLiteral("Inverter Seleção"),
+                       Marking::Invert, 60);
+    dock()->addWidget(pnlMultiplasSelecao, ph::Dock::Bottom);
+
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    (new ph::DockLayout(cxGrid1))->addWidget(cxGrid1DBTableView1, ph::Dock::Client);
+    dock()->addWidget(cxGrid1, ph::Dock::Client);
+    cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    grdColunSelecionado = cxGrid1DBTableView1->addColumn(QStringLiteral("grdColunSelecionado"));
+    grdColunSelecionado->checkBox = true;
+    grdColunSelecionado->width = 41;
+    cxGrid1DBTableView1Column2 = cxGrid1DBTableView1->addColumn(QStringLiteral("cxGrid1DBTableView1Column2"));
+    cxGrid1DBTableView1Column2->minWidth = 50;
+    cxGrid1DBTableView1Column3 = cxGrid1DBTableView1->addColumn(QStringLiteral("cxGrid1DBTableView1Column3"));
+    cxGrid1DBTableView1Column4 = cxGrid1DBTableView1->addColumn(QStringLiteral("cxGrid1DBTableView1Column4"));
+    cxGrid1DBTableView1Column5 = cxGrid1DBTableView1->addColumn(QStringLiteral("cxGrid1DBTableView1Column5"));
+    cxGrid1DBTableView1Column6 = cxGrid1DBTableView1->addColumn(QStringLiteral("cxGrid1DBTableView1Column6"));
+    cxGrid1DBTableView1Column7 = cxGrid1DBTableView1->addColumn(QStringLiteral("cxGrid1DBTableView1Column7"));
+    cxGrid1DBTableView1Column8 = cxGrid1DBTableView1->addColumn(QStringLiteral("cxGrid1DBTableView1Column8"));
+    cxGrid1DBTableView1Column9 = cxGrid1DBTableView1->addColumn(QStringLiteral("cxGrid1DBTableView1Column9"));
+    cxGrid1DBTableView1Column10 = cxGrid1DBTableView1->addColumn(QStringLiteral("cxGrid1DBTableView1Column10"));
+    grdAtivo = cxGrid1DBTableView1->addColumn(QStringLiteral("grdAtivo"));
+    grdAtivo->visible = false;
+    PopupMenu1->attachTo(cxGrid1DBTableView1);
+
+    OnCreate = [this](QObject* Sender) { FormCreate(Sender); };
+    OnShow = [this](QObject* Sender) { FormShow(Sender); };
+    OnCloseQuery = [this](QObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
+    B_Localiza->OnClick = [this](QObject* Sender) { B_LocalizaClick(Sender); };
+    Localizar1->OnClick = [this](QObject* Sender) { Localizar1Click(Sender); };
+    // A check box is clicked whenever its state changes, also from code.
+    connect(chkAtivos, &QCheckBox::toggled, this, [this] { ph::dispatch([this] { chkAtivosClick(chkAtivos); }); });
+    connect(chkInativos, &QCheckBox::toggled, this,
+            [this] { ph::dispatch([this] { chkInativosClick(chkInativos); }); });
+    cxGrid1DBTableView1->OnDblClick = [this](QObject* Sender) { cxGrid1DBTableView1DblClick(Sender); };
+    cxGrid1DBTableView1->OnCustomDrawCell = [this](QObject* Sender, ph::GridCellColors& Cell) {
+        cxGrid1DBTableView1CustomDrawCell(Sender, Cell);
+    };
+    b_SelecionarTodos->OnClick = [this](QObject* Sender) { b_SelecionarTodosClick(Sender); };
+    b_DesmarcarTodos->OnClick = [this](QObject* Sender) { b_DesmarcarTodosClick(Sender); };
+    b_InverterSelecao->OnClick = [this](QObject* Sender) { b_InverterSelecaoClick(Sender); };
+}
+
+std::array<ph::GridColumn*, 11> TF_PesquisaGlobal7Report::gridColumns() const {
+    return {grdColunSelecionado,        cxGrid1DBTableView1Column2, cxGrid1DBTableView1Column3,
+            cxGrid1DBTableView1Column4, cxGrid1DBTableView1Column5, cxGrid1DBTableView1Column6,
+            cxGrid1DBTableView1Column7, cxGrid1DBTableView1Column8, cxGrid1DBTableView1Column9,
+            cxGrid1DBTableView1Column10, grdAtivo};
+}
+
+void TF_PesquisaGlobal7Report::LimparParametros() { parametrosPesquisa = TParametrosPesquisa(); }
+
+void TF_PesquisaGlobal7Report::MontarConsulta() {
+    cdsMain->close();
+    cdsMain->sql() = ph::lookup::statementEntries(QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql,
+                                                  QStringLiteral(") T "));
+    cdsMain->open();
+}
+
+std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
+    std::optional<QStringList> picked;
+    const auto closeRows = qScopeGuard([this] { cdsMain->close(); });
+    try {
+        TParametrosPesquisa& p = parametrosPesquisa;
+        pnlMultiplasSelecao->setVisible(p.utilizaMultiplasSelecao);
+        grdColunSelecionado->visible = p.utilizaMultiplasSelecao;
+        if (p.nomeCampoAtivo.isEmpty() && p.Sql.toUpper().contains(QStringLiteral("ATIVO")))
+            p.nomeCampoAtivo = QStringLiteral("ATIVO");
+        pnlAtivo->setVisible(!p.nomeCampoAtivo.isEmpty());
+        MontarConsulta();
+        B_Localiza->show();
+        Panel1->show();
+        Pesquisar1->setEnabled(true);
+        bindColumns();
+        offerSearchFields();
+        WordSearch = true;
+        if (exec() == Accepted) {
+            picked.emplace();
+            gatherPicked(*picked);
+            LimparParametros();
+        }
+    } catch (const std::exception&) {
+        // The caller gets no list, or the values gathered before the error.
+        LimparParametros();
+    }
+    return picked;
+}
+
+void TF_PesquisaGlobal7Report::bindColumns() {
+    const bool multi = parametrosPesquisa.utilizaMultiplasSelecao;
+    const int activeField = activeFilterShown() ? cdsMain->fieldIndex(parametrosPesquisa.nomeCampoAtivo) : -1;
+    const int displayed = cdsMain->fieldCount() - (activeField >= 0 ? 1 : 0);  // SEL counted
+    const int shift = multi ? 0 : 1;
+    const auto columns = gridColumns();
+    for (int position = 0; position < 10; ++position) {
+        ph::GridColumn* column = columns[std::size_t(position)];
+        const int field = position - shift;
+        if (field >= 0 && field < cdsMain->fieldCount()) column->bindTo(field, cdsMain->field(field).name());
+        else column->unbind();
+        if (position > 0) column->visible = position < displayed + shift;
+    }
+    if (multi) grdColunSelecionado->caption.clear();
+    if (activeField >= 0) grdAtivo->bindTo(activeField, cdsMain->field(activeField).name());
+    else grdAtivo->unbind();
+
+    // Up to three columns share the grid's width; more keep widths that fit
+    // their contents.
+    cxGrid1DBTableView1->setColumnAutoWidth(displayed <= 3);
+    if (displayed > 3) cxGrid1DBTableView1->applyBestFit();
+}
+
+void TF_PesquisaGlobal7Report::offerSearchFields() {
+    const bool multi = parametrosPesquisa.utilizaMultiplasSelecao;
+    ComboBox1->clear();
+    for (int i = 0; i < cdsMain->fieldCount(); ++i) {
+        const QString name = cdsMain->field(i).name();
+        const QString upper = name.toUpper();
+        if (upper == parametrosPesquisa.nomeCampoAtivo || (multi && upper == kSel)) continue;
+        ComboBox1->addItem(name);
+    }
+    selectPosition(ComboBox1, parametrosPesquisa.DefaultField.toInt64());
+    selectPosition(ComboBox2, parametrosPesquisa.DefaultOperator.toInt64());
+}
+
+void TF_PesquisaGlobal7Report::gatherPicked(QStringList& picked) {
+    const int valueField = parametrosPesquisa.utilizaMultiplasSelecao ? 1 : 0;
+    if (!parametrosPesquisa.utilizaMultiplasSelecao) {
+        // An empty grid has no current row to hand back.
+        if (cdsMain->recNo() >= 0) picked << cdsMain->value(valueField).toString();
+        return;
+    }
+    if (cdsMain->recordCount() == 1) {
+        cdsMain->first();
+        picked << cdsMain->value(valueField).toString();
+        return;
+    }
+    for (cdsMain->first(); !cdsMain->eof(); cdsMain->next())
+        if (cdsMain->value(kSel).toInt64() == 1) picked << cdsMain->value(valueField).toString();
+}
+
+void TF_PesquisaGlobal7Report::FormCreate(QObject*) { LimparParametros(); }
+
+void TF_PesquisaGlobal7Report::FormShow(QObject*) {
+    vAtualizandoCheck = false;
+    chkAtivos->setChecked(true);
+    chkInativos->setChecked(false);
+    Word_Search->setFocus();
+    Word_Search->selectAll();
+    B_Localiza->OnClick(B_Localiza);
+}
+
+void TF_PesquisaGlobal7Report::FormCloseQuery(QObject*, bool& CanClose) {
+    if (result() != Accepted) LimparParametros();
+    CanClose = true;
+}
+
+void TF_PesquisaGlobal7Report::B_LocalizaClick(QObject*) {
+    if (activeFilterShown() && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
+        ph::MessageBoxRequest message;
+        message.icon = QMessageBox::Information;
+        message.title = QStringLiteral("Informação");
+        message.text = QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !");
+        ph::showMessageBox(message);
+        return;
+    }
+    {
+        ph::WaitCursor wait;
+        cdsMain->sql() = ph::lookup::statementEntries(QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql,
+                                                      QStringLiteral(") T "));
+        putSearchCondition();
+        if (activeFilterShown()) {
+            // After the ORDER BY marker, a comment, it continues the condition.
+            const bool onlyActive = chkAtivos->isChecked() && !chkInativos->isChecked();
+            const bool onlyInactive = chkInativos->isChecked() && !chkAtivos->isChecked();
+            const QString name = parametrosPesquisa.nomeCampoAtivo;
+            cdsMain->sql() << (onlyActive     ? QStringLiteral(" AND %1 = 1 ").arg(name)
+                               : onlyInactive ? QStringLiteral(" AND %1 = 0 ").arg(name)
+                                              : QString());
+        }
+        cdsMain->close();
+        cdsMain->open();
+    }
+    if (!vAtualizandoCheck) confirmSingleRow();
+}
+
+void TF_PesquisaGlobal7Report::Localizar1Click(QObject*) {
+    B_Localiza->OnClick(B_Localiza);
+    cxGrid1DBTableView1->setFocus();
+}
+
+void TF_PesquisaGlobal7Report::searchFromCheckBox() {
+    const QScopedValueRollback updating(vAtualizandoCheck, true);
+    B_Localiza->OnClick(B_Localiza);
+}
+
+void TF_PesquisaGlobal7Report::chkAtivosClick(QObject*) { searchFromCheckBox(); }
+
+void TF_PesquisaGlobal7Report::chkInativosClick(QObject*) { searchFromCheckBox(); }
+
+void TF_PesquisaGlobal7Report::cxGrid1DBTableView1DblClick(QObject*) {
+    if (cdsMain->isEmpty()) return;
+    if (parametrosPesquisa.utilizaMultiplasSelecao) {
+        cdsMain->edit();
+        cdsMain->setValue(kSel, std::int32_t(1));
+        cdsMain->post();
+    }
+    B_OK->OnClick(B_OK);
+}
+
+template <typename Mark>
+void TF_PesquisaGlobal7Report::markEveryRow(Mark mark) {
+    if (cdsMain->isEmpty()) return;
+    const int current = cdsMain->recNo();
+    for (cdsMain->first(); !cdsMain->eof(); cdsMain->next()) {
+        cdsMain->edit();
+        cdsMain->setValue(kSel, std::int32_t(mark(cdsMain->value(kSel))));
+        cdsMain->post();
+    }
+    cdsMain->setRecNo(current);
+}
+
+void TF_PesquisaGlobal7Report::b_SelecionarTodosClick(QObject*) {
+    markEveryRow([](const ph::Variant&) { return 1; });
+}
+
+void TF_PesquisaGlobal7Report::b_DesmarcarTodosClick(QObject*) {
+    markEveryRow([](const ph::Variant&) { return 0; });
+}
+
+void TF_PesquisaGlobal7Report::b_InverterSelecaoClick(QObject*) {
+    markEveryRow([](const ph::Variant& mark) { return mark.toInt64() == 0 ? 1 : 0; });
+}
+
+void TF_PesquisaGlobal7Report::cxGrid1DBTableView1CustomDrawCell(QObject*, ph::GridCellColors& Cell) {
+    if (Cell.selected) {
+        Cell.textColor = QColor(255, 255, 255);
+        Cell.brushColor = QColor(10, 36, 106);
+        return;
+    }
+    const bool active =
+        !activeFilterShown() || cxGrid1DBTableView1->displayText(Cell.row, grdAtivo) == QLatin1String("1");
+    Cell.textColor = active ? QColor(Qt::black) : QColor(255, 0, 0);
+}

@@ -1,0 +1,239 @@
+#include "lookup/pesquisa_global7.h"
+#include "lookup_fixture.h"
+#include "platform/errors.h"
+
+#include <QHeaderView>
+
+namespace {
+
+using ph::test::MessageBoxRecorder;
+
+const QString kCuts = QStringLiteral("SELECT CODIGO \"Código\", NOME \"Nome\", GRUPO \"Grupo\" FROM CORTE ORDER BY CODIGO");
+
+class SingleSelection : public ph::test::LookupFixture {
+protected:
+    ph::Variant open(const QString& sql = kCuts, int defaultField = 2, pgStyle style = pgWordSearch,
+                     const QString& orderField = QString(), int defaultOperator = 3) {
+        return dialog->Open(sql, 1, defaultField, defaultOperator, style, orderField);
+    }
+
+    // The first column of the rows the grid shows, in its order.
+    QStringList shownCodes() const {
+        QStringList codes;
+        const QAbstractItemModel* model = dialog->DBGrid1->model();
+        for (int row = 0; row < model->rowCount(); ++row) codes << model->index(row, 0).data().toString();
+        return codes;
+    }
+
+    void search(const QString& text) {
+        typeSearch(dialog->Word_Search, text);
+        QTest::keyClick(dialog->Word_Search, Qt::Key_Return);
+    }
+
+    QRect cell(int row, int column) const {
+        return dialog->DBGrid1->visualRect(dialog->DBGrid1->model()->index(row, column));
+    }
+
+    MessageBoxRecorder boxes;
+    std::unique_ptr<TF_PesquisaGlobal7> dialog = ph::createForm<TF_PesquisaGlobal7>(nullptr, module.DBXConnection);
+};
+
+TEST_F(SingleSelection, HasTheSearchPanelTheToolBandAndTheMenuShortcuts) {
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Pesquisa "));
+    EXPECT_EQ(dialog->size(), QSize(506, 360));
+    QStringList operators;
+    for (int i = 0; i < dialog->ComboBox2->count(); ++i) operators << dialog->ComboBox2->itemText(i);
+    EXPECT_EQ(operators, QStringList({"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"}));
+    EXPECT_TRUE(dialog->RadioMaiuscula->isChecked());
+    EXPECT_EQ(dialog->Pesquisar1->text(), QStringLiteral("&Localizar\tF3"));
+    EXPECT_EQ(dialog->OK1->text(), QStringLiteral("OK\tEnter"));
+    EXPECT_EQ(dialog->Cancela1->text(), QStringLiteral("Cancela\tEsc"));
+    EXPECT_EQ(dialog->Localizar1->text(), QStringLiteral("Localizar\tEnter"));
+
+    // Localizar is enabled exactly while the box holds text.
+    EXPECT_FALSE(dialog->B_Localiza->isEnabled());
+    dialog->Word_Search->setText(QStringLiteral("a"));
+    EXPECT_TRUE(dialog->B_Localiza->isEnabled());
+    dialog->Word_Search->clear();
+    EXPECT_FALSE(dialog->B_Localiza->isEnabled());
+
+    dialog->show();
+    EXPECT_EQ(dialog->Panel_ToolBar->geometry(), QRect(0, 0, 506, 37));
+    EXPECT_EQ(dialog->Panel1->geometry(), QRect(0, 37, 506, 54));
+    EXPECT_EQ(dialog->DBGrid1->geometry(), QRect(0, 91, 506, 269));
+    EXPECT_TRUE(dialog->DBGrid1->horizontalHeader()->font().bold());
+}
+
+TEST_F(SingleSelection, EnterInTheBoxConfirmsASearchThatFindsOneRow) {
+    const auto answer = whenShown(*dialog, [&] {
+        EXPECT_EQ(QApplication::focusWidget(), dialog->Word_Search);
+        search(QStringLiteral("miolo"));
+    });
+    const ph::Variant picked = open();
+    EXPECT_EQ(picked.toInt64(), 20);
+    EXPECT_NE(picked.type(), ph::varUString);  // the column's own type
+    EXPECT_FALSE(dialog->cdsMain->active());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(SingleSelection, TwoRowsStopTheSearchInTheBoxAndNoRowsMoveOnToTheGrid) {
+    const auto answer = whenShown(*dialog, [&] {
+        search(QStringLiteral("alcatra"));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->focusWidget(), dialog->Word_Search);
+        EXPECT_EQ(shownCodes(), QStringList({"10", "20"}));
+        EXPECT_EQ(dialog->cdsMain->recNo(), 0);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+        search(QStringLiteral("nenhum"));
+        EXPECT_EQ(dialog->focusWidget(), dialog->DBGrid1);
+        EXPECT_EQ(shownCodes(), QStringList());
+        EXPECT_TRUE(boxes.requests().isEmpty());
+        QTest::keyClick(dialog->DBGrid1, Qt::Key_Return);  // OK on the empty grid
+    });
+    EXPECT_TRUE(open().isNull());
+}
+
+TEST_F(SingleSelection, TheCaseOptionChosenInThePanelAppliesToTheSearch) {
+    const auto answer = whenShown(*dialog, [&] {
+        dialog->ComboBox2->setCurrentIndex(3);  // "="
+        QTest::keyClick(dialog->Word_Search, Qt::Key_I, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->RadioIdentico->isChecked(); }));
+        search(QStringLiteral("alcatra"));
+        EXPECT_EQ(shownCodes(), QStringList());
+        dialog->RadioMinuscula->setChecked(true);
+        search(QStringLiteral("ALCATRA MIOLO"));  // one row: confirmed
+    });
+    EXPECT_EQ(open().toInt64(), 20);
+}
+
+TEST_F(SingleSelection, EveryWayOfCancellingGivesNull) {
+    const std::function<void()> ways[] = {
+        [&] { QTest::keyClick(dialog->Word_Search, Qt::Key_Escape); },
+        [&] {
+            dialog->DBGrid1->setFocus();
+            QTest::keyClick(dialog->DBGrid1, Qt::Key_Escape);
+        },
+        [&] { dialog->B_Cancela->click(); },
+        [&] { dialog->close(); },
+    };
+    for (const auto& cancel : ways) {
+        const auto answer = whenShown(*dialog, [&] {
+            dialog->cdsMain->setRecNo(2);
+            cancel();
+        });
+        EXPECT_TRUE(open().isNull());
+        EXPECT_TRUE(answer->answered());
+    }
+}
+
+TEST_F(SingleSelection, ADoubleClickConfirmsTheRowUnderTheMouse) {
+    const auto answer = whenShown(*dialog, [&] {
+        QTest::mouseClick(dialog->DBGrid1->viewport(), Qt::LeftButton, {}, cell(2, 1).center());
+        QTest::mouseDClick(dialog->DBGrid1->viewport(), Qt::LeftButton, {}, cell(2, 1).center());
+    });
+    EXPECT_EQ(open().toInt64(), 30);
+}
+
+TEST_F(SingleSelection, OrderingByATitleKeepsTheConditionAndASearchKeepsTheOrdering) {
+    const auto answer = whenShown(*dialog, [&] {
+        search(QStringLiteral("a"));  // every named cut but the NULL one
+        EXPECT_EQ(shownCodes(), QStringList({"80", "70", "60", "50", "40", "30", "20", "10"}));
+        QTest::mouseClick(dialog->DBGrid1->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(dialog->DBGrid1->horizontalHeader()->sectionViewportPosition(1) + 5, 5));
+        EXPECT_EQ(shownCodes(), QStringList({"30", "10", "50", "40", "80", "70", "60", "20"}));
+        EXPECT_EQ(dialog->cdsMain->sql().last(), QStringLiteral("ORDER BY \"Nome\""));
+
+        search(QStringLiteral("cost"));
+        EXPECT_EQ(shownCodes(), QStringList({"50", "40"}));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        dialog->B_Cancela->click();
+    });
+    open(QStringLiteral("SELECT CODIGO \"Código\", NOME \"Nome\" FROM CORTE ORDER BY CODIGO DESC"));
+
+    // An ordering given at opening, blanks around the name dropped.
+    const auto ordered = whenShown(*dialog, [&] {
+        EXPECT_EQ(shownCodes().mid(0, 3), QStringList({"90", "30", "10"}));
+        dialog->B_Cancela->click();
+    });
+    open(kCuts, 2, pgWordSearch, QStringLiteral(" Nome "));
+}
+
+TEST_F(SingleSelection, ARowIdIsHiddenAndNotOfferedButCounted) {
+    const QString sql = QStringLiteral("SELECT ROWID, CODIGO \"Código\", NOME \"Nome\" FROM CORTE ORDER BY CODIGO");
+    const auto answer = whenShown(*dialog, [&] {
+        EXPECT_TRUE(dialog->DBGrid1->isColumnHidden(0));
+        EXPECT_FALSE(dialog->DBGrid1->isColumnHidden(1));
+        EXPECT_EQ(dialog->ComboBox1->count(), 2);
+        EXPECT_EQ(dialog->ComboBox1->currentText(), QStringLiteral("Nome"));  // position 3 counts ROWID
+        dialog->DBGrid1->setFocus();
+        QTest::keyClick(dialog->DBGrid1, Qt::Key_Down);
+        QTest::keyClick(dialog->DBGrid1, Qt::Key_Return);
+    });
+    EXPECT_EQ(open(sql, 3).toInt64(), 2);  // the second row's identifier
+
+    // A default pointing at the ROWID leaves no search field chosen.
+    const auto none = whenShown(*dialog, [&] {
+        EXPECT_EQ(dialog->ComboBox1->currentIndex(), -1);
+        QTest::keyClick(dialog->Word_Search, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(open(sql, 1).isNull());
+}
+
+TEST_F(SingleSelection, ASearchTheDatabaseRejectsShowsTheErrorBoxAndEmptiesTheGrid) {
+    const auto answer = whenShown(*dialog, [&] {
+        EXPECT_EQ(dialog->ComboBox2->currentIndex(), -1);  // no operator: the condition is not valid SQL
+        QTest::keyClick(dialog->Word_Search, Qt::Key_F3);
+        ASSERT_EQ(boxes.requests().size(), 1);
+        EXPECT_EQ(boxes.requests().first().icon, QMessageBox::Critical);
+        EXPECT_FALSE(boxes.requests().first().text.isEmpty());
+        EXPECT_EQ(dialog->DBGrid1->model()->rowCount(), 0);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        dialog->DBGrid1->setFocus();
+        QTest::keyClick(dialog->DBGrid1, Qt::Key_Return);  // OK on the empty grid
+    });
+    EXPECT_TRUE(open(kCuts, 2, pgWordSearch, QString(), 10).isNull());
+}
+
+TEST_F(SingleSelection, PickingOnlyHidesTheSearchAndLeavesF3Idle) {
+    const auto answer = whenShown(*dialog, [&] {
+        EXPECT_TRUE(dialog->Panel1->isHidden());
+        EXPECT_TRUE(dialog->B_Localiza->isHidden());
+        EXPECT_EQ(QApplication::focusWidget(), dialog->DBGrid1);
+        const int before = statementsRun();
+        QTest::keyClick(dialog->DBGrid1, Qt::Key_F3);
+        EXPECT_EQ(statementsRun(), before);
+        QTest::keyClick(dialog->DBGrid1, Qt::Key_Down);
+        QTest::keyClick(dialog->DBGrid1, Qt::Key_Return);
+    });
+    EXPECT_EQ(open(kCuts, 2, pgSingle).toInt64(), 20);
+}
+
+TEST_F(SingleSelection, F3SearchesWithAnEmptyBoxAndTheTextStaysForTheNextUse) {
+    const auto first = whenShown(*dialog, [&] {
+        dialog->DBGrid1->setFocus();
+        dialog->Word_Search->setText(QStringLiteral("x"));
+        dialog->Word_Search->clear();
+        ASSERT_FALSE(dialog->B_Localiza->isEnabled());
+        QTest::keyClick(dialog->DBGrid1, Qt::Key_F3);  // "Contendo" nothing: every name that is not null
+        EXPECT_EQ(shownCodes().size(), 8);
+        typeSearch(dialog->Word_Search, QStringLiteral("costela"));
+        QTest::keyClick(dialog->Word_Search, Qt::Key_Escape);
+    });
+    open();
+    const auto second = whenShown(*dialog, [&] {
+        EXPECT_EQ(QApplication::focusWidget(), dialog->Word_Search);
+        EXPECT_EQ(dialog->Word_Search->selectedText(), QStringLiteral("costela"));
+        EXPECT_EQ(shownCodes().size(), 9);  // showing does not search
+        QTest::keyClick(dialog->Word_Search, Qt::Key_Escape);
+    });
+    open();
+}
+
+TEST_F(SingleSelection, AStatementTheDatabaseRejectsRaisesWithoutShowingTheWindow) {
+    EXPECT_THROW(open(QStringLiteral("SELECT NADA FROM TABELA_INEXISTENTE")), ph::DatabaseError);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->cdsMain->active());
+}
+
+}  // namespace
