@@ -30,7 +30,9 @@ void styleToolButton(SpeedButton* button, const QString& name, const QString& ca
 void styleCaseOption(QRadioButton* radio, const QString& name, const QString& caption) {
     radio->setObjectName(name);
     radio->setText(caption);
-    QFont small(QStringLiteral("Tahoma"));
+    QFont small;
+    // Tahoma where the system has it; Liberation Sans is about as wide.
+    small.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
     small.setPixelSize(10);
     small.setBold(true);
     radio->setFont(small);

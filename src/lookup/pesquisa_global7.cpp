@@ -22,12 +22,12 @@ TF_PesquisaGlobal7::TF_PesquisaGlobal7(QWidget* AOwner, ph::Connection& connecti
     resize(506, 360);
 
     Panel1->setFixedHeight(54);
-    ComboBox1->setGeometry(6, 17, 145, 21);
-    ComboBox2->setGeometry(155, 17, 81, 21);
-    Word_Search->setGeometry(240, 17, 196, 21);
-    RadioMaiuscula->setGeometry(440, 4, 66, 15);
-    RadioMinuscula->setGeometry(440, 20, 66, 15);
-    RadioIdentico->setGeometry(440, 36, 66, 15);
+    ComboBox1->setGeometry(4, 17, 145, 21);
+    ComboBox2->setGeometry(151, 17, 81, 21);
+    Word_Search->setGeometry(234, 17, 196, 21);
+    RadioMaiuscula->setGeometry(434, 4, 72, 15);
+    RadioMinuscula->setGeometry(434, 20, 72, 15);
+    RadioIdentico->setGeometry(434, 36, 72, 15);
 
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(DataSource1);

@@ -78,7 +78,9 @@ TEST_F(SingleSelection, EnterInTheBoxConfirmsASearchThatFindsOneRow) {
 
 TEST_F(SingleSelection, TwoRowsStopTheSearchInTheBoxAndNoRowsMoveOnToTheGrid) {
     const auto answer = whenShown(*dialog, [&] {
+        const int before = statementsRun();
         search(QStringLiteral("alcatra"));
+        EXPECT_EQ(statementsRun(), before + 1);  // the box's menu takes Enter: one search
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialog->focusWidget(), dialog->Word_Search);
         EXPECT_EQ(shownCodes(), QStringList({"10", "20"}));
