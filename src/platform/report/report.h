@@ -75,6 +75,7 @@ public:
     PageSetup page;
     Pipeline* pipeline = nullptr;
     int detailLimitPerPage = 0;  // 0: as many as fit
+    bool previewThumbnails = false;  // the preview shows small pictures of the pages beside the page
     Band pageHeader;
     Band detail;
     Band summary;

@@ -1,0 +1,348 @@
+#include "platform/report/viewer.h"
+
+#include "platform/report/output.h"
+#include "platform/report/print_dialog.h"
+#include "platform/report/renderer.h"
+#include "platform/report/report.h"
+#include "platform/report/report_generator.h"
+#include "platform/ui/dispatcher.h"
+
+#include <QAbstractListModel>
+#include <QAbstractScrollArea>
+#include <QCache>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QListView>
+#include <QPainter>
+#include <QPixmap>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace ph::report {
+
+namespace {
+
+// Empty space around the page in the scroll area, in pixels.
+constexpr int kPageGap = 30;
+// How far the arrow keys and the scroll bar arrows move the page, in pixels.
+constexpr int kLineStep = 20;
+// Width of a thumbnail picture, and of the list of them with its spacing
+// and scroll bar, in pixels.
+constexpr int kThumbnailWidth = 110;
+constexpr int kThumbnailListWidth = 150;
+// Thumbnails kept painted; the others are painted again when seen.
+constexpr int kThumbnailsKept = 200;
+// The smallest zoom, so a tiny window still shows a page.
+constexpr double kMinimumPixelsPerMillimetre = 0.05;
+
+QString generatingText() { return QStringLiteral("Gerando o relatório..."); }
+
+QString progressText(int pagesDone) { return QStringLiteral("Gerando o relatório... página %1").arg(pagesDone); }
+
+QString pageText(int pageNo, int pageCount) { return QStringLiteral("Página %1 de %2").arg(pageNo).arg(pageCount); }
+
+// A page painted at any size on paper of the given colour. Fonts are sized
+// for a whole number of dots per inch, and the small rest is a scale.
+QImage paintedPage(const Document& document, int index, const QSize& size, const QColor& paper) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    const double dotsPerInch = size.width() * 25.4 / document.setup().paperSize().width();
+    const int wholeDotsPerInch = std::max(1, qRound(dotsPerInch));
+    image.setDotsPerMeterX(qRound(wholeDotsPerInch / 0.0254));
+    image.setDotsPerMeterY(qRound(wholeDotsPerInch / 0.0254));
+    image.fill(paper);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.scale(dotsPerInch / image.logicalDpiX(), dotsPerInch / image.logicalDpiY());
+    paintPage(painter, document, index);
+    return image;
+}
+
+QSize pixelSize(const Document& document, double pixelsPerMillimetre) {
+    const QSizeF paper = document.setup().paperSize() * pixelsPerMillimetre;
+    return {std::max(1, qRound(paper.width())), std::max(1, qRound(paper.height()))};
+}
+
+}  // namespace
+
+// The scroll area that shows one page, centred when it is smaller than the
+// area, with the gap around it otherwise.
+class Viewer::PageArea : public QAbstractScrollArea {
+public:
+    explicit PageArea(Viewer& viewer) : QAbstractScrollArea(&viewer), viewer_(viewer) {
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        viewport()->setAutoFillBackground(false);
+    }
+
+    void setPage(const Document* document, int index, double pixelsPerMillimetre) {
+        const QSize size = document ? pixelSize(*document, pixelsPerMillimetre) : QSize();
+        if (document != document_ || index != index_ || size != pageSize_) image_ = QImage();
+        document_ = document;
+        index_ = index;
+        pageSize_ = size;
+        updateScrollBars();
+        viewport()->update();
+    }
+
+    QSize roomWithoutScrollBars() const { return maximumViewportSize(); }
+    int scrollBarExtent() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this); }
+
+    QRect pageRect() const {
+        if (!document_) return {};
+        const QSize room = viewport()->size();
+        const QSize content = contentSize();
+        const int x = content.width() <= room.width() ? (room.width() - pageSize_.width()) / 2
+                                                      : kPageGap - horizontalScrollBar()->value();
+        const int y = content.height() <= room.height() ? (room.height() - pageSize_.height()) / 2
+                                                        : kPageGap - verticalScrollBar()->value();
+        return {QPoint(x, y), pageSize_};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(viewport());
+        painter.fillRect(viewport()->rect(), palette().color(QPalette::Dark));
+        if (!document_) return;
+        if (image_.isNull()) image_ = paintedPage(*document_, index_, pageSize_, palette().color(QPalette::Base));
+        const QRect page = pageRect();
+        painter.fillRect(page.translated(3, 3), palette().color(QPalette::Shadow));
+        painter.drawImage(page.topLeft(), image_);
+        painter.setPen(palette().color(QPalette::Shadow));
+        painter.drawRect(page.adjusted(-1, -1, 0, 0));
+    }
+
+    void resizeEvent(QResizeEvent* event) override {
+        QAbstractScrollArea::resizeEvent(event);
+        // The fitting zooms follow the room; the scroll bars follow both.
+        viewer_.applyZoom();
+    }
+
+    void scrollContentsBy(int, int) override { viewport()->update(); }
+
+private:
+    QSize contentSize() const { return pageSize_ + QSize(2 * kPageGap, 2 * kPageGap); }
+
+    void updateScrollBars() {
+        const QSize room = viewport()->size();
+        const QSize content = document_ ? contentSize() : QSize();
+        horizontalScrollBar()->setRange(0, std::max(0, content.width() - room.width()));
+        horizontalScrollBar()->setPageStep(room.width());
+        horizontalScrollBar()->setSingleStep(kLineStep);
+        verticalScrollBar()->setRange(0, std::max(0, content.height() - room.height()));
+        verticalScrollBar()->setPageStep(room.height());
+        verticalScrollBar()->setSingleStep(kLineStep);
+    }
+
+    Viewer& viewer_;
+    const Document* document_ = nullptr;
+    int index_ = 0;
+    QSize pageSize_;
+    QImage image_;  // the page at its size, painted when first seen
+};
+
+// The pages as small pictures with their numbers, painted when first seen.
+class Viewer::ThumbnailModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setDocument(const Document* document) {
+        beginResetModel();
+        document_ = document;
+        cache_.clear();
+        endResetModel();
+    }
+
+    QSize pictureSize() const {
+        return document_ ? pixelSize(*document_, kThumbnailWidth / document_->setup().paperSize().width())
+                         : QSize();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() || !document_ ? 0 : document_->pageCount();
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!document_ || !index.isValid()) return {};
+        if (role == Qt::DisplayRole) return QString::number(index.row() + 1);
+        if (role != Qt::DecorationRole) return {};
+        if (const QIcon* kept = cache_.object(index.row())) return *kept;
+        auto* picture = new QIcon(thumbnail(index.row()));
+        const QIcon shown = *picture;
+        cache_.insert(index.row(), picture);  // the cache owns it
+        return shown;
+    }
+
+private:
+    // The page with a thin frame, the same whether its item is selected or not.
+    QIcon thumbnail(int index) const {
+        QPixmap picture = QPixmap::fromImage(paintedPage(*document_, index, pictureSize(), Qt::white));
+        QPainter painter(&picture);
+        painter.setPen(Qt::gray);
+        painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
+        painter.end();
+        QIcon icon(picture);
+        icon.addPixmap(picture, QIcon::Selected);
+        return icon;
+    }
+
+    const Document* document_ = nullptr;
+    mutable QCache<int, QIcon> cache_{kThumbnailsKept};
+};
+
+Viewer::Viewer(QWidget* parent)
+    : QWidget(parent),
+      thumbnailModel_(new ThumbnailModel(this)),
+      thumbnailList_(new QListView(this)),
+      pageArea_(new PageArea(*this)),
+      printDialog_(new PrintDialog(this)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(thumbnailList_);
+    row->addWidget(pageArea_, 1);
+
+    thumbnailList_->setModel(thumbnailModel_);
+    thumbnailList_->setViewMode(QListView::IconMode);
+    thumbnailList_->setFlow(QListView::TopToBottom);
+    thumbnailList_->setWrapping(false);
+    thumbnailList_->setMovement(QListView::Static);
+    thumbnailList_->setUniformItemSizes(true);
+    thumbnailList_->setSpacing(6);
+    thumbnailList_->setFixedWidth(kThumbnailListWidth);
+    thumbnailList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The keys belong to the window's own controls; a click on a page is enough.
+    thumbnailList_->setFocusPolicy(Qt::NoFocus);
+    thumbnailList_->hide();
+    connect(thumbnailList_, &QListView::clicked, this,
+            [this](const QModelIndex& index) { dispatch([&] { GotoPage(index.row() + 1); }); });
+}
+
+Viewer::~Viewer() = default;
+
+void Viewer::setReport(Report* report) {
+    if (generator_) generator_->cancel();
+    report_ = report;
+    dropPages();
+}
+
+int Viewer::pageCount() const { return document_ ? document_->pageCount() : 0; }
+
+void Viewer::PrintToDevices() {
+    if (!report_ || generator_) return;
+    dropPages();
+    ReportGenerator generator(*report_);
+    generator.OnProgress = [this](int pagesDone) { setStatus(progressText(pagesDone)); };
+    generator_ = &generator;
+    const auto finished = qScopeGuard([this] { generator_ = nullptr; });
+    setStatus(generatingText());
+    std::unique_ptr<Document> document;
+    try {
+        document = std::make_unique<Document>(generator.generate());
+    } catch (...) {
+        setStatus(QString());
+        throw;
+    }
+    pagesReady(std::move(document));
+}
+
+void Viewer::pagesReady(std::unique_ptr<Document> document) {
+    document_ = std::move(document);
+    thumbnailModel_->setDocument(document_.get());
+    thumbnailList_->setIconSize(thumbnailModel_->pictureSize());
+    thumbnailList_->setVisible(report_->previewThumbnails);
+    showPage(1);
+}
+
+void Viewer::dropPages() {
+    thumbnailModel_->setDocument(nullptr);
+    thumbnailList_->hide();
+    pageArea_->setPage(nullptr, 0, 0);
+    document_.reset();
+    pageNo_ = 0;
+}
+
+void Viewer::FirstPage() { showPage(1); }
+
+void Viewer::PriorPage() { showPage(pageNo_ - 1); }
+
+void Viewer::NextPage() { showPage(pageNo_ + 1); }
+
+void Viewer::LastPage() { showPage(pageCount()); }
+
+void Viewer::GotoPage(int pageNo) { showPage(pageNo); }
+
+void Viewer::showPage(int pageNo) {
+    if (!document_) return;
+    pageNo_ = std::clamp(pageNo, 1, document_->pageCount());
+    applyZoom();
+    verticalScrollBar()->setValue(0);
+    thumbnailList_->setCurrentIndex(thumbnailModel_->index(pageNo_ - 1));
+    setStatus(pageText(pageNo_, document_->pageCount()));
+    OnPageChange(this);
+}
+
+void Viewer::SetZoomSetting(ZoomSettingType value) {
+    zoomSetting_ = value;
+    applyZoom();
+}
+
+void Viewer::SetZoomPercentage(int value) {
+    zoomPercentage_ = value;
+    zoomSetting_ = zsPercentage;
+    applyZoom();
+}
+
+void Viewer::applyZoom() {
+    if (document_) pageArea_->setPage(document_.get(), pageNo_ - 1, pixelsPerMillimetre());
+}
+
+double Viewer::pixelsPerMillimetre() const {
+    const QSizeF paper = document_->setup().paperSize();
+    const QSize room = pageArea_->roomWithoutScrollBars() - QSize(2 * kPageGap, 2 * kPageGap);
+    double scale = 0;
+    switch (zoomSetting_) {
+    case zsPercentage: scale = zoomPercentage_ / 100.0 * logicalDpiX() / 25.4; break;
+    case zsWholePage: scale = std::min(room.width() / paper.width(), room.height() / paper.height()); break;
+    case zsPageWidth:
+        scale = room.width() / paper.width();
+        // A page taller than the room brings the vertical scroll bar, which
+        // takes its width from the room.
+        if (paper.height() * scale > room.height())
+            scale = (room.width() - pageArea_->scrollBarExtent()) / paper.width();
+        break;
+    }
+    return std::max(scale, kMinimumPixelsPerMillimetre);
+}
+
+void Viewer::Print() {
+    if (generator_) return;
+    if (!document_) PrintToDevices();
+    if (!document_) return;
+    printDialog_->setMinMax(1, document_->pageCount());
+    if (!printDialog_->execute(window())) return;
+    print(*document_, printDialog_->printer());
+}
+
+QScrollBar* Viewer::verticalScrollBar() const { return pageArea_->verticalScrollBar(); }
+
+QScrollBar* Viewer::horizontalScrollBar() const { return pageArea_->horizontalScrollBar(); }
+
+QWidget* Viewer::pageArea() const { return pageArea_->viewport(); }
+
+QRect Viewer::pageRect() const { return pageArea_->pageRect(); }
+
+void Viewer::setStatus(const QString& status) {
+    status_ = status;
+    OnStatusChange(this);
+}
+
+void Viewer::hideEvent(QHideEvent* event) {
+    // Nobody is left to see the pages being laid out.
+    if (generator_) generator_->cancel();
+    QWidget::hideEvent(event);
+}
+
+}  // namespace ph::report

@@ -1,0 +1,320 @@
+#include "numbered_report.h"
+
+#include "platform/errors.h"
+#include "platform/report/print_dialog.h"
+#include "platform/report/report_generator.h"
+#include "platform/report/viewer.h"
+#include "platform/ui/fonts.h"
+#include "support/qt_printers.h"
+
+#include <QListView>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace ph::report;
+using ph::report::test::NumberedReport;
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Answers the printer dialog while it lives: prints to a PDF file, the pages
+// from `first` to `last` (all with 0), and remembers the range offered.
+class PrintToPdf {
+public:
+    PrintToPdf(QString fileName, int first = 0, int last = 0)
+        : previous_(PrintDialog::setHandler([=, this](QPrinter& printer, int min, int max) {
+              offered = {min, max};
+              printer.setOutputFormat(QPrinter::PdfFormat);
+              printer.setOutputFileName(fileName);
+              printer.setPrintRange(first ? QPrinter::PageRange : QPrinter::AllPages);
+              printer.setFromTo(first, last);
+              return true;
+          })) {}
+    ~PrintToPdf() { PrintDialog::setHandler(std::move(previous_)); }
+
+    std::pair<int, int> offered{-1, -1};
+
+private:
+    PrintDialog::Handler previous_;
+};
+
+class ViewerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ph::substituteFonts(); }
+
+    void SetUp() override {
+        viewer.resize(500, 400);
+        viewer.OnPageChange = [this](QObject* Sender) {
+            EXPECT_EQ(Sender, &viewer);
+            pageChanges << viewer.AbsolutePageNo();
+        };
+        viewer.OnStatusChange = [this](QObject*) { statuses << viewer.Status(); };
+        viewer.setReport(&sample.report);
+        viewer.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    }
+
+    void generate() {
+        viewer.PrintToDevices();
+        settle();
+    }
+    // Lets the scroll area show or hide its scroll bars and refit the page.
+    static void settle() {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+    QSize room() const { return viewer.pageArea()->size(); }
+
+    NumberedReport sample{3};
+    Viewer viewer;
+    QList<int> pageChanges;
+    QStringList statuses;
+};
+
+}  // namespace
+
+TEST_F(ViewerTest, LaysTheReportOutWhenToldAndShowsTheFirstPage) {
+    settle();
+    EXPECT_EQ(sample.layouts, 0);  // attaching lays nothing out
+    EXPECT_EQ(viewer.pageCount(), 0);
+    EXPECT_EQ(viewer.AbsolutePageNo(), 0);
+    viewer.NextPage();  // nothing to show yet
+    EXPECT_TRUE(pageChanges.isEmpty());
+
+    generate();
+    EXPECT_EQ(sample.layouts, 1);
+    EXPECT_EQ(viewer.pageCount(), 3);
+    EXPECT_EQ(viewer.AbsolutePageNo(), 1);
+    EXPECT_EQ(pageChanges, QList<int>{1});
+    EXPECT_EQ(statuses, QStringList({"Gerando o relatório...", "Gerando o relatório... página 1",
+                                     "Gerando o relatório... página 2", "Gerando o relatório... página 3",
+                                     "Página 1 de 3"}));
+    EXPECT_FALSE(viewer.generating());
+
+    // Another report drops the pages.
+    NumberedReport other(2);
+    viewer.setReport(&other.report);
+    EXPECT_EQ(viewer.pageCount(), 0);
+    EXPECT_EQ(viewer.AbsolutePageNo(), 0);
+}
+
+TEST_F(ViewerTest, PagesToTheNearestPageOfTheReport) {
+    generate();
+    pageChanges.clear();
+    viewer.NextPage();
+    viewer.NextPage();
+    viewer.NextPage();  // stays on the last page
+    viewer.PriorPage();
+    viewer.FirstPage();
+    viewer.PriorPage();  // stays on the first page
+    viewer.LastPage();
+    EXPECT_EQ(pageChanges, QList<int>({2, 3, 3, 2, 1, 1, 3}));
+    EXPECT_EQ(viewer.Status(), QStringLiteral("Página 3 de 3"));
+
+    const struct {
+        int asked;
+        int shown;
+    } cases[] = {{2, 2}, {0, 1}, {-5, 1}, {4, 3}, {1000000, 3}, {1, 1}};
+    for (const auto& c : cases) {
+        viewer.GotoPage(c.asked);
+        EXPECT_EQ(viewer.AbsolutePageNo(), c.shown) << c.asked;
+        EXPECT_EQ(pageChanges.last(), c.shown) << c.asked;
+    }
+}
+
+TEST_F(ViewerTest, ZoomsToThePageWidthTheWholePageOrAPercentage) {
+    EXPECT_EQ(viewer.ZoomSetting(), zsPageWidth);
+    EXPECT_EQ(viewer.ZoomPercentage(), 100);
+    generate();
+
+    // Page width: the page and the gaps fill the width; the page is taller
+    // than the room, so only the vertical bar shows.
+    QRect page = viewer.pageRect();
+    EXPECT_NEAR(page.width(), room().width() - 60, 1);
+    EXPECT_EQ(page.left(), 30);
+    EXPECT_TRUE(viewer.verticalScrollBar()->isVisible());
+    EXPECT_FALSE(viewer.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(viewer.horizontalScrollBar()->maximum(), 0);
+    // The range is the page and its gaps; the maximum leaves the visible height.
+    EXPECT_EQ(viewer.verticalScrollBar()->maximum(), page.height() + 60 - room().height());
+    EXPECT_EQ(viewer.verticalScrollBar()->pageStep(), room().height());
+    EXPECT_GT(viewer.verticalScrollBar()->singleStep(), 0);
+
+    viewer.SetZoomSetting(zsWholePage);
+    settle();
+    page = viewer.pageRect();
+    EXPECT_NEAR(page.height(), room().height() - 60, 1);  // A4 portrait: the height limits it
+    EXPECT_LE(page.width(), room().width() - 60);
+    EXPECT_NEAR(page.center().x(), room().width() / 2, 1);
+    EXPECT_EQ(viewer.verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(viewer.horizontalScrollBar()->maximum(), 0);
+
+    viewer.SetZoomPercentage(100);
+    settle();
+    EXPECT_EQ(viewer.ZoomSetting(), zsPercentage);
+    const double pixelsPerMm = viewer.logicalDpiX() / 25.4;
+    EXPECT_NEAR(viewer.pageRect().width(), 210 * pixelsPerMm, 1);
+    EXPECT_NEAR(viewer.pageRect().height(), 297 * pixelsPerMm, 1);
+    viewer.SetZoomPercentage(50);
+    settle();
+    EXPECT_NEAR(viewer.pageRect().width(), 105 * pixelsPerMm, 1);
+
+    // The fitting zooms follow the room.
+    viewer.SetZoomSetting(zsPageWidth);
+    viewer.resize(700, 400);
+    settle();
+    EXPECT_NEAR(viewer.pageRect().width(), room().width() - 60, 1);
+    EXPECT_EQ(viewer.AbsolutePageNo(), 1);
+}
+
+TEST_F(ViewerTest, PaintsThePageOnItsBackground) {
+    generate();
+    viewer.SetZoomSetting(zsWholePage);
+    settle();
+    const QImage shot = viewer.pageArea()->grab().toImage();
+    const QRect page = viewer.pageRect();
+    const double scale = page.width() / 210.0;
+    const QPointF inBox = NumberedReport::kBlackBox.center() * scale + page.topLeft();
+    const QPointF blank = QPointF(150, 150) * scale + page.topLeft();
+    EXPECT_EQ(shot.pixel(inBox.toPoint()), qRgb(0, 0, 0));
+    EXPECT_EQ(shot.pixel(blank.toPoint()), viewer.palette().color(QPalette::Base).rgb());
+    EXPECT_EQ(shot.pixel(5, 5), viewer.palette().color(QPalette::Dark).rgb());
+}
+
+TEST_F(ViewerTest, ScrollBarsKeepTheirPositionsInRange) {
+    generate();
+    viewer.SetZoomPercentage(150);
+    settle();
+    QScrollBar* vertical = viewer.verticalScrollBar();
+    QScrollBar* horizontal = viewer.horizontalScrollBar();
+    ASSERT_GT(horizontal->maximum(), 0);  // 315 mm is wider than the room
+    vertical->setValue(vertical->maximum() + 500);
+    horizontal->setValue(-10);
+    EXPECT_EQ(vertical->value(), vertical->maximum());
+    EXPECT_EQ(horizontal->value(), 0);
+    horizontal->setValue(40);
+    EXPECT_EQ(viewer.pageRect().left(), 30 - 40);
+    // A new page starts at its top.
+    viewer.NextPage();
+    EXPECT_EQ(vertical->value(), 0);
+}
+
+TEST_F(ViewerTest, PrintsThePagesChosenInThePrinterDialog) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("paginas.pdf"));
+    PrintToPdf dialog(file, 2, 3);
+    viewer.Print();  // lays the report out first
+    EXPECT_EQ(sample.layouts, 1);
+    EXPECT_EQ(viewer.AbsolutePageNo(), 1);
+    EXPECT_EQ(dialog.offered, std::make_pair(1, 3));
+    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {file}).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    EXPECT_FALSE(text.contains(QStringLiteral("Linha 1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Linha 2")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Página 3 de 3")));
+
+    // Printing again uses the pages already laid out.
+    viewer.Print();
+    EXPECT_EQ(sample.layouts, 1);
+}
+
+TEST_F(ViewerTest, ACancelledPrinterDialogPrintsNothing) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("nada.pdf"));
+    const PrintDialog::Handler previous = PrintDialog::setHandler([&](QPrinter& printer, int, int) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        return false;
+    });
+    generate();
+    viewer.Print();
+    PrintDialog::setHandler(previous);
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(ViewerTest, AnErrorOfTheReportEndsTheLayoutWithoutPages) {
+    generate();
+    int row = 0;
+    sample.report.detail.BeforePrint = [&] {
+        if (++row == 2) throw ph::Error(QStringLiteral("Falha na linha 2"));
+    };
+    try {
+        viewer.PrintToDevices();
+        ADD_FAILURE() << "the error did not reach the caller";
+    } catch (const ph::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Falha na linha 2"));
+    }
+    EXPECT_EQ(viewer.pageCount(), 0);
+    EXPECT_EQ(viewer.AbsolutePageNo(), 0);
+    EXPECT_TRUE(viewer.Status().isEmpty());
+    EXPECT_FALSE(viewer.generating());
+
+    // The next layout runs.
+    sample.report.detail.BeforePrint = nullptr;
+    generate();
+    EXPECT_EQ(viewer.pageCount(), 3);
+}
+
+TEST_F(ViewerTest, ALayoutRunningIsNotStartedAgain) {
+    sample.report.detail.BeforePrint = [&] {
+        EXPECT_TRUE(viewer.generating());
+        viewer.PrintToDevices();  // as a focus change during the layout would
+        viewer.Print();
+    };
+    generate();
+    EXPECT_EQ(sample.layouts, 1);
+    EXPECT_EQ(viewer.pageCount(), 3);
+}
+
+TEST_F(ViewerTest, HidingTheViewerCancelsTheLayout) {
+    NumberedReport big(40);
+    viewer.setReport(&big.report);
+    viewer.OnStatusChange = [&](QObject*) {
+        if (viewer.Status() == QStringLiteral("Gerando o relatório... página 2")) viewer.hide();
+    };
+    EXPECT_THROW(viewer.PrintToDevices(), GenerationCancelled);
+    EXPECT_EQ(viewer.pageCount(), 0);
+    EXPECT_FALSE(viewer.generating());
+}
+
+TEST_F(ViewerTest, ShowsThumbnailsWhenTheReportAsksForThem) {
+    generate();
+    EXPECT_FALSE(viewer.thumbnails()->isVisible());
+
+    sample.report.previewThumbnails = true;
+    generate();
+    QListView* list = viewer.thumbnails();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->focusPolicy(), Qt::NoFocus);
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    const QModelIndex third = list->model()->index(2, 0);
+    EXPECT_EQ(third.data(Qt::DisplayRole).toString(), QStringLiteral("3"));
+    const QIcon picture = third.data(Qt::DecorationRole).value<QIcon>();
+    ASSERT_FALSE(picture.availableSizes().isEmpty());
+    const QSize size = picture.availableSizes().first();
+    EXPECT_EQ(size, list->iconSize());
+    EXPECT_NEAR(double(size.height()) / size.width(), 297.0 / 210.0, 0.02);
+
+    pageChanges.clear();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(third).center());
+    EXPECT_EQ(pageChanges, QList<int>{3});
+    viewer.PriorPage();
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    // The page area takes the rest of the width, beside the list.
+    const QWidget* area = viewer.pageArea()->parentWidget();
+    EXPECT_EQ(area->geometry(), QRect(list->width(), 0, viewer.width() - list->width(), viewer.height()));
+}
