@@ -1,0 +1,381 @@
+#include "forms/preview7.h"
+
+#include "platform/ui/bevel.h"
+#include "platform/ui/dock_layout.h"
+#include "platform/ui/format_settings.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QScrollBar>
+
+QPointer<TCF_Preview7> CF_Preview7;
+
+namespace {
+
+using ph::report::ZoomSettingType;
+
+// An item of the zoom list and the viewer setting it selects.
+struct ZoomChoice {
+    const char* text;
+    ZoomSettingType setting;
+    int percentage;
+};
+
+constexpr ZoomChoice kZoomChoices[] = {
+    {"Largura da Página", ph::report::zsPageWidth, 0},
+    {"Página Inteira", ph::report::zsWholePage, 0},
+    {"Tamanho Normal", ph::report::zsPercentage, 100},
+    {"10%", ph::report::zsPercentage, 10},
+    {"25%", ph::report::zsPercentage, 25},
+    {"50%", ph::report::zsPercentage, 50},
+    {"75%", ph::report::zsPercentage, 75},
+    {"100%", ph::report::zsPercentage, 100},
+    {"150%", ph::report::zsPercentage, 150},
+};
+
+// How many lines Page Up and Page Down scroll.
+constexpr int kPageScrollLines = 10;
+
+// Virtual-key codes of the keys the page box pages and scrolls with.
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEscape = 27;
+constexpr int kKeyPageUp = 33;
+constexpr int kKeyPageDown = 34;
+constexpr int kKeyEnd = 35;
+constexpr int kKeyHome = 36;
+constexpr int kKeyLeft = 37;
+constexpr int kKeyUp = 38;
+constexpr int kKeyRight = 39;
+constexpr int kKeyDown = 40;
+
+const QColor kNavy(0, 0, 128);
+
+QFont sansSerif(int pixelSize, bool bold) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+void setTextColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+    QPalette colours = widget->palette();
+    colours.setColor(role, color);
+    widget->setPalette(colours);
+}
+
+// The pictures of the buttons, drawn here so they look the same everywhere.
+QPixmap canvas(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+// A triangle pointing back or forward; to the end, with a bar before its point.
+QIcon navigationIcon(bool forward, bool toEnd) {
+    QPixmap pixmap = canvas(16);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!forward) {
+        p.translate(16, 0);
+        p.scale(-1, 1);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(kNavy);
+    const double tip = toEnd ? 11.5 : 12.5;
+    const double back = toEnd ? 3.5 : 4.5;
+    p.drawPolygon(QPolygonF({QPointF(back, 2.5), QPointF(tip, 8), QPointF(back, 13.5)}));
+    if (toEnd) p.drawRect(QRectF(12, 2.5, 2, 11));
+    return QIcon(pixmap);
+}
+
+QIcon printerIcon() {
+    QPixmap pixmap = canvas(28);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(8.5, 2.5, 11, 9));  // the sheet going in
+    p.setBrush(QColor(160, 160, 160));
+    p.drawRoundedRect(QRectF(3.5, 10.5, 21, 10), 2, 2);  // the body
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(7.5, 17.5, 13, 8));  // the printed sheet
+    p.setPen(QPen(kNavy, 1));
+    p.drawLine(QPointF(10, 20.5), QPointF(18, 20.5));
+    p.drawLine(QPointF(10, 22.5), QPointF(16, 22.5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 160, 0));
+    p.drawEllipse(QPointF(20.5, 13.5), 1.2, 1.2);
+    return QIcon(pixmap);
+}
+
+// An open door with an arrow going out of it.
+QIcon exitIcon() {
+    QPixmap pixmap = canvas(28);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor(230, 230, 230));
+    p.drawRect(QRectF(4.5, 2.5, 13, 23));  // the frame
+    p.setBrush(QColor(150, 90, 40));
+    p.drawPolygon(QPolygonF({QPointF(4.5, 2.5), QPointF(11.5, 5.5), QPointF(11.5, 27.5), QPointF(4.5, 25.5)}));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 0, 0));
+    QPainterPath arrow;
+    arrow.addPolygon(QPolygonF({QPointF(14, 12), QPointF(20, 12), QPointF(20, 8.5), QPointF(26.5, 14),
+                                QPointF(20, 19.5), QPointF(20, 16), QPointF(14, 16)}));
+    p.drawPath(arrow);
+    return QIcon(pixmap);
+}
+
+void setUpToolButton(ph::SpeedButton* button, const QString& caption, const QString& hint, const QIcon& icon) {
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setIcon(icon);
+    button->setIconSize(QSize(28, 28));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setFont(sansSerif(11, true));
+    setTextColor(button, QPalette::ButtonText, kNavy);
+    button->setFixedWidth(65);
+}
+
+void setUpPageButton(ph::SpeedButton* button, int left, const QString& hint, const QIcon& icon) {
+    button->setGeometry(left, 20, 25, 25);
+    button->setToolTip(hint);
+    button->setIcon(icon);
+    button->setIconSize(QSize(16, 16));
+}
+
+void setUpGroup(ph::Panel* group, const QRect& geometry) {
+    group->setGeometry(geometry);
+    group->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    group->setLineWidth(1);
+}
+
+void setUpCaption(QLabel* label, const QPoint& at, const QString& text) {
+    label->setText(text);
+    setTextColor(label, QPalette::WindowText, kNavy);
+    label->move(at);
+    label->adjustSize();
+}
+
+}  // namespace
+
+TCF_Preview7::TCF_Preview7(QWidget* AOwner) : ph::Form(AOwner) {
+    setObjectName(QStringLiteral("CF_Preview7"));
+    setWindowTitle(QStringLiteral("Visualização"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
+    setPalette(colours);
+    setFont(sansSerif(11, false));
+    // Restored, the window is this size in the middle of the screen; it opens maximised.
+    QRect restored(QPoint(), QSize(941, 658));
+    if (const QScreen* s = screen()) restored.moveCenter(s->availableGeometry().center());
+    setGeometry(restored);
+    setWindowState(Qt::WindowMaximized);
+
+    ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(15);
+    L_Status->setObjectName(QStringLiteral("L_Status"));
+    L_Status->setFont(sansSerif(11, true));
+    setTextColor(L_Status, QPalette::WindowText, Qt::black);
+    L_Status->move(11, 2);
+    L_Status->setText(QStringLiteral("..."));
+    L_Status->adjustSize();
+
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFixedHeight(55);
+    ToolBar1->setButtonHeight(50);
+    ToolBar1->setButtonWidth(87);
+    auto* toolBarEdge = new ph::Bevel(this);
+    toolBarEdge->setFixedHeight(2);
+    auto* dock = new ph::DockLayout(this);
+    dock->addWidget(ToolBar1, ph::Dock::Top);
+    dock->addWidget(toolBarEdge, ph::Dock::Top);
+    dock->addWidget(Panel1, ph::Dock::Bottom);
+    dock->addWidget(ppViewer1, ph::Dock::Client);
+
+    B_Sair->setObjectName(QStringLiteral("B_Sair"));
+    setUpToolButton(B_Sair, QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), exitIcon());
+    B_Imprime->setObjectName(QStringLiteral("B_Imprime"));
+    setUpToolButton(B_Imprime, QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"), printerIcon());
+    ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setFixedSize(543, 50);
+    ToolBar1->addItem(B_Sair);
+    ToolBar1->addItem(B_Imprime);
+    ToolBar1->addItem(ToolButton7);
+    ToolBar1->addItem(Panel4);
+
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    setUpGroup(Panel2, QRect(0, 0, 155, 49));
+    SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
+    setUpPageButton(SpeedButton3, 7, QStringLiteral("Primeira página"), navigationIcon(false, true));
+    SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
+    setUpPageButton(SpeedButton4, 34, QStringLiteral("Página anterior"), navigationIcon(false, false));
+    SpeedButton5->setObjectName(QStringLiteral("SpeedButton5"));
+    setUpPageButton(SpeedButton5, 98, QStringLiteral("Próxima página"), navigationIcon(true, false));
+    SpeedButton6->setObjectName(QStringLiteral("SpeedButton6"));
+    setUpPageButton(SpeedButton6, 125, QStringLiteral("Última página"), navigationIcon(true, true));
+    NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
+    NumEdit1->setGeometry(61, 19, 34, 24);
+    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
+    NumEdit1->SetAlignment(Qt::AlignHCenter);
+    NumEdit1->SetDecimals(0);
+    NumEdit1->SetShowSeparator(true);
+    NumEdit1->SetValue(1);
+    NumEdit1->setFont(sansSerif(13, true));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    setUpCaption(Label2, QPoint(53, 2), QStringLiteral("Paginação"));
+
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    setUpGroup(Panel3, QRect(158, 0, 138, 49));
+    Label3->setObjectName(QStringLiteral("Label3"));
+    setUpCaption(Label3, QPoint(51, 3), QStringLiteral("Zoom"));
+    AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
+    AdrockComboBox1->setGeometry(7, 21, 124, 22);
+    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
+    for (const ZoomChoice& choice : kZoomChoices) AdrockComboBox1->addItem(QString::fromUtf8(choice.text));
+    setTabOrder(NumEdit1, AdrockComboBox1);
+
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Imprime1 = PopupMenu1->addItem(QStringLiteral("Imprime1"), QStringLiteral("Imprime"), {'P', Qt::ControlModifier});
+    N1 = PopupMenu1->addItem(QStringLiteral("N1"), QStringLiteral("-"));
+    Irparapgina1 = PopupMenu1->addItem(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."),
+                                       {'G', Qt::ControlModifier});
+    Zoom1 = PopupMenu1->addItem(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), {'Z', Qt::ControlModifier});
+    N3 = PopupMenu1->addItem(QStringLiteral("N3"), QStringLiteral("-"));
+    Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("Sair"), {kKeyEscape});
+    PopupMenu1->attachTo(this);
+
+    OnShow = [this](QObject* Sender) { FormShow(Sender); };
+    NumEdit1->OnEnter = [this](QObject* Sender) { NumEdit1Enter(Sender); };
+    NumEdit1->OnExit = [this](QObject* Sender) { NumEdit1Exit(Sender); };
+    NumEdit1->OnKeyDown = [this](QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
+        NumEdit1KeyDown(Sender, Key, Shift);
+    };
+    SpeedButton3->OnClick = [this](QObject* Sender) { SpeedButton3Click(Sender); };
+    SpeedButton4->OnClick = [this](QObject* Sender) { SpeedButton4Click(Sender); };
+    SpeedButton5->OnClick = [this](QObject* Sender) { SpeedButton5Click(Sender); };
+    SpeedButton6->OnClick = [this](QObject* Sender) { SpeedButton6Click(Sender); };
+    // Only a choice of the user, not a selection made from code.
+    connect(AdrockComboBox1, &QComboBox::activated, this,
+            [this] { ph::dispatch([this] { AdrockComboBox1Change(AdrockComboBox1); }); });
+    B_Imprime->OnClick = [this](QObject* Sender) { B_ImprimeClick(Sender); };
+    B_Sair->OnClick = [this](QObject* Sender) { B_SairClick(Sender); };
+    Imprime1->OnClick = [this](QObject* Sender) { Imprime1Click(Sender); };
+    Sair1->OnClick = [this](QObject* Sender) { Sair1Click(Sender); };
+    Irparapgina1->OnClick = [this](QObject* Sender) { Irparapgina1Click(Sender); };
+    Zoom1->OnClick = [this](QObject* Sender) { Zoom1Click(Sender); };
+    ppViewer1->OnStatusChange = [this](QObject* Sender) { ppViewer1StatusChange(Sender); };
+    ppViewer1->OnPageChange = [this](QObject* Sender) { ppViewer1PageChange(Sender); };
+}
+
+void TCF_Preview7::Execute(ph::report::Report& Report) {
+    ppViewer1->setReport(&Report);
+    exec();
+}
+
+void TCF_Preview7::FormShow(QObject*) {
+    Executed = false;
+    AdrockComboBox1->setCurrentIndex(0);
+}
+
+void TCF_Preview7::NumEdit1Enter(QObject*) {
+    if (Executed) return;
+    ppViewer1->PrintToDevices();
+    Executed = true;
+}
+
+void TCF_Preview7::NumEdit1Exit(QObject*) {
+    // Through its text, as a whole number: a fraction is a conversion error.
+    const ph::FormatSettings& format = ph::FormatSettings::process();
+    ppViewer1->GotoPage(format.strToInt(format.floatToStr(NumEdit1->Value())));
+}
+
+void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
+    QScrollBar* vertical = ppViewer1->verticalScrollBar();
+    QScrollBar* horizontal = ppViewer1->horizontalScrollBar();
+    // The bottom of the page: the scroll bar's maximum is its range minus the visible height.
+    const auto bottom = [vertical] { return vertical->maximum(); };
+    const bool ctrlOnly = Shift == Qt::ControlModifier;
+    switch (Key) {
+    case kKeyEnter: NumEdit1Exit(Sender); break;
+    case kKeyPageUp:
+        if (vertical->value() == 0) {
+            ppViewer1->PriorPage();
+            vertical->setValue(bottom());
+        } else {
+            vertical->setValue(vertical->value() - kPageScrollLines * vertical->singleStep());
+        }
+        break;
+    case kKeyPageDown:
+        if (vertical->value() == bottom()) {
+            ppViewer1->NextPage();
+            vertical->setValue(0);
+        } else {
+            vertical->setValue(vertical->value() + kPageScrollLines * vertical->singleStep());
+        }
+        break;
+    case kKeyEnd:
+        if (ctrlOnly)
+            ppViewer1->LastPage();
+        else
+            vertical->setValue(bottom());
+        break;
+    case kKeyHome:
+        if (ctrlOnly)
+            ppViewer1->FirstPage();
+        else
+            vertical->setValue(0);
+        break;
+    case kKeyLeft: horizontal->setValue(horizontal->value() - horizontal->singleStep()); break;
+    case kKeyUp: vertical->setValue(vertical->value() - vertical->singleStep()); break;
+    case kKeyRight: horizontal->setValue(horizontal->value() + horizontal->singleStep()); break;
+    case kKeyDown: vertical->setValue(vertical->value() + vertical->singleStep()); break;
+    default: break;
+    }
+}
+
+void TCF_Preview7::SpeedButton3Click(QObject*) { ppViewer1->FirstPage(); }
+
+void TCF_Preview7::SpeedButton4Click(QObject*) { ppViewer1->PriorPage(); }
+
+void TCF_Preview7::SpeedButton5Click(QObject*) { ppViewer1->NextPage(); }
+
+void TCF_Preview7::SpeedButton6Click(QObject*) { ppViewer1->LastPage(); }
+
+void TCF_Preview7::AdrockComboBox1Change(QObject*) {
+    const QString chosen = AdrockComboBox1->currentText();
+    for (const ZoomChoice& choice : kZoomChoices) {
+        if (chosen != QString::fromUtf8(choice.text)) continue;
+        if (choice.setting == ph::report::zsPercentage)
+            ppViewer1->SetZoomPercentage(choice.percentage);
+        else
+            ppViewer1->SetZoomSetting(choice.setting);
+        break;
+    }
+    NumEdit1->setFocus();
+}
+
+void TCF_Preview7::B_ImprimeClick(QObject*) { ppViewer1->Print(); }
+
+void TCF_Preview7::B_SairClick(QObject*) { close(); }
+
+void TCF_Preview7::Imprime1Click(QObject*) { B_Imprime->OnClick(B_Imprime); }
+
+void TCF_Preview7::Sair1Click(QObject*) { B_Sair->OnClick(B_Sair); }
+
+void TCF_Preview7::Irparapgina1Click(QObject*) { NumEdit1->setFocus(); }
+
+void TCF_Preview7::Zoom1Click(QObject*) { AdrockComboBox1->setFocus(); }
+
+void TCF_Preview7::ppViewer1StatusChange(QObject*) {
+    L_Status->setText(ppViewer1->Status());
+    L_Status->adjustSize();
+}
+
+void TCF_Preview7::ppViewer1PageChange(QObject*) { NumEdit1->SetValue(ppViewer1->AbsolutePageNo()); }

@@ -1,0 +1,110 @@
+#include "forms/print_form7.h"
+
+#include "forms/preview7.h"
+#include "platform/errors.h"
+
+#include <QCoreApplication>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
+
+namespace {
+
+void setUpButton(ph::SpeedButton* button, const QString& name, const QString& caption, const QString& hint) {
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    // The caption sits under the picture a derived layout may give.
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    font.setBold(true);
+    button->setFont(font);
+    QPalette colours = button->palette();
+    colours.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    button->setPalette(colours);
+    button->setFixedWidth(65);
+}
+
+}  // namespace
+
+TCF_Print_Form7::TCF_Print_Form7(QWidget* AOwner) : TCF_Global_Form7(AOwner) {
+    setWindowTitle(QStringLiteral("Relatorio"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(481, 199);
+
+    PrintDialog1->setObjectName(QStringLiteral("PrintDialog1"));
+    setUpButton(B_Visualiza, QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
+                QStringLiteral("Exibir o relatório em vídeo"));
+    setUpButton(B_Imprime, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                QStringLiteral("Imprimir o relatório"));
+    setUpButton(B_Sair, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
+    Template_Separator2->setObjectName(QStringLiteral("Template_Separator2"));
+    ToolBar1->addItem(B_Visualiza);
+    ToolBar1->addItem(B_Imprime);
+    ToolBar1->addItem(Template_Separator2);
+    ToolBar1->addItem(B_Sair);
+
+    Print_PopupMenu->setObjectName(QStringLiteral("Print_PopupMenu"));
+    Visualiza1 = Print_PopupMenu->addItem(QStringLiteral("Visualiza1"), QStringLiteral("&Visualiza"),
+                                          {'I', Qt::ControlModifier});
+    Imprime1 = Print_PopupMenu->addItem(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
+                                        {'P', Qt::ControlModifier});
+    N2 = Print_PopupMenu->addItem(QStringLiteral("N2"), QStringLiteral("-"));
+    Sair1 = Print_PopupMenu->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), {115, Qt::ControlModifier});
+
+    OnCreate = [this](QObject* Sender) { FormCreate(Sender); };
+    B_Visualiza->OnClick = [this](QObject* Sender) { B_VisualizaClick(Sender); };
+    B_Imprime->OnClick = [this](QObject* Sender) { B_ImprimeClick(Sender); };
+    B_Sair->OnClick = [this](QObject* Sender) { B_SairClick(Sender); };
+    Visualiza1->OnClick = [this](QObject* Sender) { Visualiza1Click(Sender); };
+    Imprime1->OnClick = [this](QObject* Sender) { Imprime1Click(Sender); };
+    Sair1->OnClick = [this](QObject* Sender) { Sair1Click(Sender); };
+}
+
+void TCF_Print_Form7::FormCreate(QObject*) {
+    QCoreApplication::processEvents();
+    // What the layouts bound, the derived one last, runs inside the guard.
+    EventoVisualizaFilho = B_Visualiza->OnClick.handler();
+    EventoImprimeFilho = B_Imprime->OnClick.handler();
+    B_Visualiza->OnClick = [this](QObject* Sender) { ExecutaVisualiza(Sender); };
+    B_Imprime->OnClick = [this](QObject* Sender) { ExecutaImprime(Sender); };
+    BotaoClicado = false;
+}
+
+void TCF_Print_Form7::ExecutaVisualiza(QObject* Sender) { Executa(EventoVisualizaFilho, Sender); }
+
+void TCF_Print_Form7::ExecutaImprime(QObject* Sender) { Executa(EventoImprimeFilho, Sender); }
+
+void TCF_Print_Form7::Executa(const ClickHandler& handler, QObject* Sender) {
+    // The focused control runs its exit handling (an edited list is taken
+    // over) before the report reads anything.
+    if (QWidget* control = activeControl()) control->clearFocus();
+    if (BotaoClicado) throw ph::AbortError();
+    // Reset however the run ends; an error goes on to the error box.
+    const QScopedValueRollback running(BotaoClicado, true);
+    if (handler) handler(Sender);
+}
+
+void TCF_Print_Form7::B_VisualizaClick(QObject*) {}
+
+void TCF_Print_Form7::B_ImprimeClick(QObject*) {}
+
+void TCF_Print_Form7::B_SairClick(QObject*) { close(); }
+
+void TCF_Print_Form7::Visualiza1Click(QObject*) { B_Visualiza->OnClick(B_Visualiza); }
+
+void TCF_Print_Form7::Imprime1Click(QObject*) { B_Imprime->OnClick(B_Imprime); }
+
+void TCF_Print_Form7::Sair1Click(QObject*) { B_Sair->OnClick(B_Sair); }
+
+void TCF_Print_Form7::Preview(QObject*, ph::report::Report& Report) {
+    std::unique_ptr<TCF_Preview7> preview = ph::createForm<TCF_Preview7>();
+    CF_Preview7 = preview.get();
+    // Released once the events already queued for it have been handled.
+    const auto release = qScopeGuard([&preview] { preview.release()->deleteLater(); });
+    preview->Execute(Report);
+}
+
+void TCF_Print_Form7::B_ConfiguraClick(QObject*) { PrintDialog1->execute(this); }
+
+void TCF_Print_Form7::ToolButton6Click(QObject*) { close(); }

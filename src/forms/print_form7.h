@@ -1,0 +1,67 @@
+#pragma once
+
+#include "forms/context_menu.h"
+#include "forms/global_form7.h"
+#include "platform/report/print_dialog.h"
+#include "platform/ui/speed_button.h"
+
+namespace ph::report {
+class Report;
+}
+
+// The base of the report parameter windows: Visualiza, Imprime and Sair in
+// the tool band, and a guard that lets one report run at a time.
+//
+// A derived window binds the clicks of B_Visualiza and B_Imprime to its own
+// B_VisualizaClick in its constructor (its layout); FormCreate, raised by
+// ph::createForm once the whole window exists, saves those handlers and puts
+// the guarded runs in their place. The derived handler is then called only
+// when no other run is under way, after the focused control has run its exit
+// handling, with the button as Sender.
+class TCF_Print_Form7 : public TCF_Global_Form7 {
+    Q_OBJECT
+public:
+    explicit TCF_Print_Form7(QWidget* AOwner = nullptr);
+
+    ph::report::PrintDialog* PrintDialog1 = new ph::report::PrintDialog(this);
+    ph::SpeedButton* B_Imprime = new ph::SpeedButton(ToolBar1);
+    ph::SpeedButton* B_Visualiza = new ph::SpeedButton(ToolBar1);
+    ph::SpeedButton* B_Sair = new ph::SpeedButton(ToolBar1);
+    ph::ToolSeparator* Template_Separator2 = new ph::ToolSeparator(ToolBar1, 8);
+    // Attached to nothing: it is never shown and its shortcuts do nothing,
+    // unless a derived window attaches it.
+    ph::ContextMenu* Print_PopupMenu = new ph::ContextMenu(this);
+    ph::ContextMenuItem* Imprime1;
+    ph::ContextMenuItem* N2;
+    ph::ContextMenuItem* Sair1;
+    ph::ContextMenuItem* Visualiza1;
+
+    void FormCreate(QObject* Sender);
+    // Empty: what the buttons run when a derived window brings no handler.
+    void B_VisualizaClick(QObject* Sender);
+    void B_ImprimeClick(QObject* Sender);
+    void B_SairClick(QObject* Sender);
+    void Visualiza1Click(QObject* Sender);
+    void Imprime1Click(QObject* Sender);
+    void Sair1Click(QObject* Sender);
+
+    // Shows the report (which stays the caller's) in a new preview window and
+    // returns when the user has closed it.
+    void Preview(QObject* Sender, ph::report::Report& Report);
+
+    // Offered to derived windows; no layout binds them.
+    void B_ConfiguraClick(QObject* Sender);
+    void ToolButton6Click(QObject* Sender);
+
+private:
+    using ClickHandler = ph::Event<void(QObject*)>::Handler;
+
+    void ExecutaVisualiza(QObject* Sender);
+    void ExecutaImprime(QObject* Sender);
+    void Executa(const ClickHandler& handler, QObject* Sender);
+
+    // A Visualiza or Imprime run is under way.
+    bool BotaoClicado = false;
+    ClickHandler EventoVisualizaFilho;
+    ClickHandler EventoImprimeFilho;
+};

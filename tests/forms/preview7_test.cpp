@@ -1,0 +1,423 @@
+#include "forms/preview7.h"
+#include "forms/preview_answer.h"
+#include "platform/report/print_dialog.h"
+#include "platform/ui/fonts.h"
+#include "platform/report/numbered_report.h"
+#include "support/qt_printers.h"
+#include "support/window_test.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QListView>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using ph::report::test::NumberedReport;
+using ph::test::BeepCounter;
+using ph::test::MessageBoxRecorder;
+
+namespace {
+
+// A preview of a four-page report, shown as Execute shows it but without
+// its modal loop, so the test drives it.
+class Preview7 : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ph::substituteFonts(); }
+
+    void SetUp() override {
+        preview->ppViewer1->setReport(&sample.report);
+        preview->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(preview.get()));
+        settle();
+    }
+
+    // Lets the viewer fit the page to the room it was given.
+    static void settle() {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    // Picks an item of the zoom list as the user does.
+    void chooseZoom(const QString& text) {
+        QComboBox* zoom = preview->AdrockComboBox1;
+        const int index = zoom->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        zoom->setFocus();
+        zoom->setCurrentIndex(index);
+        emit zoom->activated(index);
+        settle();
+    }
+    int page() const { return preview->ppViewer1->AbsolutePageNo(); }
+    QScrollBar* vertical() const { return preview->ppViewer1->verticalScrollBar(); }
+    QScrollBar* horizontal() const { return preview->ppViewer1->horizontalScrollBar(); }
+
+    NumberedReport sample{4};
+    std::unique_ptr<TCF_Preview7> preview = ph::createForm<TCF_Preview7>();
+};
+
+}  // namespace
+
+TEST(Preview7Layout, HasTheComponentsOfTheWindow) {
+    TCF_Preview7 w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Visualização"));
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(w.geometry().size(), QSize(941, 658));  // restored
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(w.minimumSize(), QSize(0, 0));  // sizeable
+
+    const struct {
+        ph::SpeedButton* button;
+        const char* caption;
+        const char* hint;
+    } buttons[] = {
+        {w.B_Imprime, "&Imprime", "Imprimir o relatório"}, {w.B_Sair, "&Sair", "Fechar a janela"},
+        {w.SpeedButton3, "", "Primeira página"},          {w.SpeedButton4, "", "Página anterior"},
+        {w.SpeedButton5, "", "Próxima página"},           {w.SpeedButton6, "", "Última página"},
+    };
+    for (const auto& b : buttons) {
+        EXPECT_EQ(b.button->text(), QString::fromUtf8(b.caption));
+        EXPECT_EQ(b.button->toolTip(), QString::fromUtf8(b.hint));
+        EXPECT_FALSE(b.button->icon().isNull()) << b.hint;
+        EXPECT_TRUE(b.button->autoRaise()) << b.hint;
+    }
+    EXPECT_EQ(w.NumEdit1->toolTip(), QStringLiteral("Ir para a página ..."));
+    EXPECT_EQ(w.NumEdit1->Decimals(), 0);
+    EXPECT_EQ(w.NumEdit1->Alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(w.NumEdit1->Value(), 1);
+    EXPECT_EQ(w.AdrockComboBox1->toolTip(), QStringLiteral("Zoom"));
+    EXPECT_FALSE(w.AdrockComboBox1->isEditable());
+    EXPECT_EQ(w.Label2->text(), QStringLiteral("Paginação"));
+    EXPECT_EQ(w.Label3->text(), QStringLiteral("Zoom"));
+    EXPECT_EQ(w.L_Status->text(), QStringLiteral("..."));
+
+    QStringList zoomItems;
+    for (int i = 0; i < w.AdrockComboBox1->count(); ++i) zoomItems << w.AdrockComboBox1->itemText(i);
+    EXPECT_EQ(zoomItems, QStringList({"Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%", "50%",
+                                      "75%", "100%", "150%"}));
+    QStringList menu;
+    for (const QAction* item : w.PopupMenu1->actions())
+        menu << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    EXPECT_EQ(menu, QStringList({"Imprime\tCtrl+P", "-", "Ir para página ...\tCtrl+G", "Zoom\tCtrl+Z", "-",
+                                 "Sair\tEsc"}));
+
+    // Where the tool band puts things, the window shown at its restored size.
+    w.setWindowState(Qt::WindowNoState);
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.ToolBar1->geometry(), QRect(0, 0, w.width(), 55));
+    EXPECT_EQ(w.B_Sair->geometry().topLeft().x(), 0);
+    EXPECT_EQ(w.B_Sair->size(), QSize(65, 50));
+    EXPECT_EQ(w.B_Imprime->geometry().x(), 65);
+    EXPECT_EQ(w.ToolButton7->geometry().x(), 130);
+    EXPECT_EQ(w.Panel4->geometry(), QRect(138, w.B_Sair->y(), 543, 50));
+    EXPECT_EQ(w.Panel2->geometry(), QRect(0, 0, 155, 49));
+    EXPECT_EQ(w.Panel3->geometry(), QRect(158, 0, 138, 49));
+    EXPECT_EQ(w.NumEdit1->geometry(), QRect(61, 19, 34, 24));
+    EXPECT_EQ(w.SpeedButton5->geometry(), QRect(98, 20, 25, 25));
+    EXPECT_EQ(w.AdrockComboBox1->geometry(), QRect(7, 21, 124, 22));
+    EXPECT_EQ(w.Panel1->geometry(), QRect(0, w.height() - 15, w.width(), 15));
+    EXPECT_EQ(w.L_Status->pos(), QPoint(11, 2));
+    EXPECT_EQ(w.ppViewer1->geometry().bottom(), w.Panel1->geometry().top() - 1);
+    EXPECT_GT(w.ppViewer1->geometry().top(), w.ToolBar1->geometry().bottom());
+}
+
+TEST_F(Preview7, OpensMaximisedOnTheFirstPageAtPageWidth) {
+    EXPECT_TRUE(preview->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(sample.layouts, 1);  // the page box's first focus laid the report out
+    EXPECT_EQ(QApplication::focusWidget(), preview->NumEdit1);
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(preview->NumEdit1->text(), QStringLiteral("1"));
+    EXPECT_EQ(preview->NumEdit1->selectedText(), QStringLiteral("1"));
+    EXPECT_EQ(preview->AdrockComboBox1->currentText(), QStringLiteral("Largura da Página"));
+    EXPECT_EQ(preview->ppViewer1->ZoomSetting(), ph::report::zsPageWidth);
+    EXPECT_EQ(preview->L_Status->text(), QStringLiteral("Página 1 de 4"));
+    EXPECT_EQ(preview->ppViewer1->Status(), preview->L_Status->text());
+    const QRect pageRect = preview->ppViewer1->pageRect();
+    EXPECT_NEAR(pageRect.width(), preview->ppViewer1->pageArea()->width() - 60, 1);
+
+    // Leaving the page box and coming back lays nothing out again.
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), preview->AdrockComboBox1);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), preview->NumEdit1);
+    EXPECT_EQ(sample.layouts, 1);
+}
+
+TEST_F(Preview7, TheButtonsPageThroughTheReport) {
+    const struct {
+        ph::SpeedButton* button;
+        int page;
+    } clicks[] = {
+        {preview->SpeedButton5, 2}, {preview->SpeedButton6, 4}, {preview->SpeedButton5, 4},
+        {preview->SpeedButton4, 3}, {preview->SpeedButton3, 1}, {preview->SpeedButton4, 1},
+    };
+    for (const auto& c : clicks) {
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(page(), c.page) << c.button->toolTip().toStdString();
+        EXPECT_EQ(preview->NumEdit1->Value(), c.page);
+        EXPECT_EQ(preview->L_Status->text(), QStringLiteral("Página %1 de 4").arg(c.page));
+        EXPECT_EQ(QApplication::focusWidget(), preview->NumEdit1);  // the buttons take no focus
+    }
+}
+
+TEST_F(Preview7, ThePageBoxKeysPageAndScroll) {
+    const int step = vertical()->singleStep();
+    ASSERT_GT(vertical()->maximum(), 10 * step) << "the page must be taller than ten lines beyond the room";
+    const int bottom = vertical()->maximum();
+    const auto at = [&](int pageNo, int position) {
+        preview->ppViewer1->GotoPage(pageNo);
+        vertical()->setValue(position);
+        preview->NumEdit1->setFocus();
+    };
+    const struct {
+        const char* what;
+        int fromPage;
+        int fromPosition;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+        int position;
+    } cases[] = {
+        {"Page Down scrolls ten lines", 2, 0, Qt::Key_PageDown, {}, 2, 10 * step},
+        {"Page Down at the bottom shows the top of the next page", 2, bottom, Qt::Key_PageDown, {}, 3, 0},
+        {"Page Down at the bottom of the last page shows its top", 4, bottom, Qt::Key_PageDown, {}, 4, 0},
+        {"Page Up scrolls ten lines", 2, bottom, Qt::Key_PageUp, {}, 2, bottom - 10 * step},
+        {"Page Up near the top stops at it", 2, step, Qt::Key_PageUp, {}, 2, 0},
+        {"Page Up at the top shows the bottom of the previous page", 3, 0, Qt::Key_PageUp, {}, 2, bottom},
+        {"Page Up at the top of the first page shows its bottom", 1, 0, Qt::Key_PageUp, {}, 1, bottom},
+        {"Ctrl+End goes to the last page", 2, 0, Qt::Key_End, Qt::ControlModifier, 4, 0},
+        {"Ctrl+Home goes to the first page", 3, bottom, Qt::Key_Home, Qt::ControlModifier, 1, 0},
+        {"End scrolls to the bottom", 2, 0, Qt::Key_End, {}, 2, bottom},
+        {"Home scrolls to the top", 2, bottom, Qt::Key_Home, {}, 2, 0},
+        {"Ctrl+Shift+End only scrolls", 2, 0, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, 2, bottom},
+        {"Ctrl+Shift+Home only scrolls", 2, bottom, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier, 2, 0},
+        {"Shift+End only scrolls", 2, 0, Qt::Key_End, Qt::ShiftModifier, 2, bottom},
+        {"Down scrolls a line", 2, 0, Qt::Key_Down, {}, 2, step},
+        {"Ctrl+Down scrolls a line", 2, 0, Qt::Key_Down, Qt::ControlModifier, 2, step},
+        {"Up scrolls a line", 2, bottom, Qt::Key_Up, {}, 2, bottom - step},
+        {"Up at the top stays", 2, 0, Qt::Key_Up, {}, 2, 0},
+    };
+    for (const auto& c : cases) {
+        at(c.fromPage, c.fromPosition);
+        press(c.key, c.modifiers);
+        EXPECT_EQ(page(), c.page) << c.what;
+        EXPECT_EQ(vertical()->value(), c.position) << c.what;
+        EXPECT_EQ(preview->NumEdit1->Value(), c.page) << c.what;
+    }
+    EXPECT_EQ(sample.layouts, 1);
+}
+
+TEST_F(Preview7, TheArrowsScrollSideways) {
+    chooseZoom(QStringLiteral("150%"));
+    const int step = horizontal()->singleStep();
+    ASSERT_GT(horizontal()->maximum(), 2 * step);
+    press(Qt::Key_Right);
+    EXPECT_EQ(horizontal()->value(), step);
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(horizontal()->value(), 2 * step);
+    press(Qt::Key_Left);
+    EXPECT_EQ(horizontal()->value(), step);
+    press(Qt::Key_Left);
+    press(Qt::Key_Left);
+    EXPECT_EQ(horizontal()->value(), 0);
+}
+
+TEST_F(Preview7, ATypedPageIsShownOnEnterOrWhenTheBoxIsLeft) {
+    BeepCounter beeps;
+    QTest::keyClicks(preview->NumEdit1, QStringLiteral("3"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(page(), 3);
+    EXPECT_EQ(beeps.take(), 1);  // the Enter character then reaches the box, which refuses it
+    EXPECT_EQ(QApplication::focusWidget(), preview->NumEdit1);
+
+    QTest::keyClicks(preview->NumEdit1, QStringLiteral("2"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(page(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), preview->AdrockComboBox1);
+    EXPECT_EQ(preview->NumEdit1->Value(), 2);
+
+    // Pages beyond the report show the nearest one, and the box follows.
+    preview->NumEdit1->setFocus();
+    QTest::keyClicks(preview->NumEdit1, QStringLiteral("99"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(page(), 4);
+    EXPECT_EQ(preview->NumEdit1->text(), QStringLiteral("4"));
+    QTest::keyClicks(preview->NumEdit1, QStringLiteral("0"));
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(preview->NumEdit1->text(), QStringLiteral("1"));
+    EXPECT_EQ(sample.layouts, 1);
+}
+
+TEST_F(Preview7, APastedFractionIsAConversionError) {
+    MessageBoxRecorder boxes;
+    preview->ppViewer1->GotoPage(2);
+    preview->NumEdit1->setText(QStringLiteral("3,5"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(boxes.requests().size(), 1);
+    EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(boxes.requests()[0].text, QStringLiteral("'3,5' não é um valor inteiro válido"));
+    EXPECT_EQ(page(), 2);
+}
+
+TEST_F(Preview7, TheZoomListSetsTheViewerAndGivesTheFocusBack) {
+    const struct {
+        const char* item;
+        ph::report::ZoomSettingType setting;
+        int percentage;
+    } choices[] = {
+        {"Página Inteira", ph::report::zsWholePage, 100},
+        {"10%", ph::report::zsPercentage, 10},
+        {"25%", ph::report::zsPercentage, 25},
+        {"50%", ph::report::zsPercentage, 50},
+        {"75%", ph::report::zsPercentage, 75},
+        {"100%", ph::report::zsPercentage, 100},
+        {"150%", ph::report::zsPercentage, 150},
+        {"Tamanho Normal", ph::report::zsPercentage, 100},
+        {"Largura da Página", ph::report::zsPageWidth, 100},
+    };
+    for (const auto& c : choices) {
+        chooseZoom(QString::fromUtf8(c.item));
+        EXPECT_EQ(preview->ppViewer1->ZoomSetting(), c.setting) << c.item;
+        EXPECT_EQ(preview->ppViewer1->ZoomPercentage(), c.percentage) << c.item;
+        EXPECT_EQ(QApplication::focusWidget(), preview->NumEdit1) << c.item;
+    }
+    EXPECT_EQ(sample.layouts, 1);
+
+    chooseZoom(QStringLiteral("100%"));
+    const QRect hundred = preview->ppViewer1->pageRect();
+    chooseZoom(QStringLiteral("Tamanho Normal"));
+    EXPECT_EQ(preview->ppViewer1->pageRect(), hundred);
+    chooseZoom(QStringLiteral("Página Inteira"));
+    EXPECT_LT(preview->ppViewer1->pageRect().height(), preview->ppViewer1->pageArea()->height());
+    EXPECT_EQ(page(), 1);
+}
+
+TEST_F(Preview7, TheMenuShortcutsActWhereverTheFocusIs) {
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), preview->AdrockComboBox1);
+    EXPECT_EQ(preview->AdrockComboBox1->currentIndex(), 0);
+    press(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), preview->NumEdit1);
+    EXPECT_EQ(preview->NumEdit1->text(), QStringLiteral("1"));  // Ctrl+Z undid nothing in the box
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("previa.pdf"));
+    const ph::report::PrintDialog::Handler previous =
+        ph::report::PrintDialog::setHandler([&](QPrinter& printer, int, int) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            return true;
+        });
+    press(Qt::Key_P, Qt::ControlModifier);
+    ph::report::PrintDialog::setHandler(previous);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(sample.layouts, 1);
+
+    // A right click anywhere in the window pops the menu up.
+    QWidget* area = preview->ppViewer1->pageArea();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(20, 20), area->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(area, &rightClick);
+    EXPECT_TRUE(preview->PopupMenu1->isVisible());
+    preview->PopupMenu1->close();
+
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(preview->isVisible());
+}
+
+TEST_F(Preview7, EscClosesTheWindowFromTheZoomListToo) {
+    preview->AdrockComboBox1->setFocus();
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(preview->isVisible());
+}
+
+TEST_F(Preview7, ShowsThumbnailsWhenTheReportAsksForThem) {
+    EXPECT_FALSE(preview->ppViewer1->thumbnails()->isVisible());
+    NumberedReport withThumbnails(3);
+    withThumbnails.report.previewThumbnails = true;
+    auto other = ph::createForm<TCF_Preview7>();
+    other->ppViewer1->setReport(&withThumbnails.report);
+    other->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other.get()));
+    QListView* list = other->ppViewer1->thumbnails();
+    ASSERT_TRUE(list->isVisible());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(2, 0)).center());
+    EXPECT_EQ(other->ppViewer1->AbsolutePageNo(), 3);
+    EXPECT_EQ(other->NumEdit1->Value(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), other->NumEdit1);
+}
+
+TEST(Preview7Closing, EscDuringTheLayoutClosesTheWindowAndStopsTheLayoutSilently) {
+    ph::substituteFonts();
+    MessageBoxRecorder boxes;
+    NumberedReport big(40);
+    auto preview = ph::createForm<TCF_Preview7>();
+    int rows = 0;
+    big.report.detail.BeforePrint = [&] {
+        if (++rows == 3) QTest::keyClick(preview->NumEdit1, Qt::Key_Escape);
+    };
+    preview->ppViewer1->setReport(&big.report);
+    preview->show();
+    // The page box's first focus starts the layout; Esc comes in its third row.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows >= 3 && !preview->ppViewer1->generating(); }));
+    EXPECT_FALSE(preview->isVisible());
+    EXPECT_EQ(preview->ppViewer1->pageCount(), 0);
+    EXPECT_LT(rows, 40);  // stopped at the end of the page it was on
+    EXPECT_TRUE(boxes.requests().isEmpty());
+}
+
+TEST(Preview7Execute, ShowsTheReportModallyUntilTheUserCloses) {
+    ph::substituteFonts();
+    NumberedReport sample(2);
+    auto preview = ph::createForm<TCF_Preview7>();
+    int pageShown = 0;
+    bool modal = false;
+    ph::test::PreviewAnswer answer([&](TCF_Preview7& shown) {
+        modal = &shown == preview.get() && QApplication::activeModalWidget() == &shown;
+        pageShown = shown.ppViewer1->AbsolutePageNo();
+        QTest::mouseClick(shown.B_Sair, Qt::LeftButton);
+    });
+    preview->Execute(sample.report);
+    EXPECT_TRUE(answer.answered());
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(pageShown, 1);
+    EXPECT_FALSE(preview->isVisible());
+    EXPECT_EQ(sample.layouts, 1);
+}
+
+// Pictures of the window for the eye: the page at page width and the whole
+// page, with the thumbnails the pH registry report asks for. Written to the
+// folder PH_SCREENSHOT_DIR names, when it names one.
+TEST(Preview7Screenshots, ShowThePageAtPageWidthAndWhole) {
+    ph::substituteFonts();
+    NumberedReport sample(5);
+    sample.report.previewThumbnails = true;
+    auto preview = ph::createForm<TCF_Preview7>();
+    preview->ppViewer1->setReport(&sample.report);
+    preview->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preview.get()));
+    const QString folder = qEnvironmentVariable("PH_SCREENSHOT_DIR");
+    const auto shoot = [&](const char* name) {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        const QImage shot = preview->grab().toImage();
+        // The black box of the page header is on the screen where the page puts it.
+        const QRect page = preview->ppViewer1->pageRect();
+        const QPointF box = NumberedReport::kBlackBox.center() * (page.width() / 210.0) + page.topLeft();
+        const QPoint inWindow = preview->ppViewer1->pageArea()->mapTo(preview.get(), box.toPoint());
+        EXPECT_EQ(shot.pixel(inWindow), qRgb(0, 0, 0)) << name;
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(shot.save(QDir(folder).filePath(QString::fromUtf8(name)))) << name;
+        }
+    };
+    shoot("preview_page_width.png");
+    preview->AdrockComboBox1->setCurrentIndex(1);
+    emit preview->AdrockComboBox1->activated(1);
+    const QRect whole = preview->ppViewer1->pageRect();
+    EXPECT_TRUE(QRect(QPoint(), preview->ppViewer1->pageArea()->size()).contains(whole));
+    shoot("preview_whole_page.png");
+}
