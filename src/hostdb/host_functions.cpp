@@ -120,12 +120,25 @@ void sysdate(sqlite3_context* ctx, int, sqlite3_value**) {
     resultText(ctx, QDateTime::currentDateTime().addSecs(seconds).toString(QLatin1String(kDateFormat)));
 }
 
+// The stored form 'yyyy-MM-dd HH:mm:ss' (or just the date) read by position:
+// these functions run once per row, and a format parse per value dominated
+// the main statement.
 QDateTime dateOf(sqlite3_value* v) {
-    QString s = text(v);
-    s.replace(QLatin1Char('T'), QLatin1Char(' '));
-    QDateTime dt = QDateTime::fromString(s, QLatin1String(kDateFormat));
-    if (!dt.isValid()) dt = QDateTime(QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-    return dt;
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const int n = p ? sqlite3_value_bytes(v) : 0;
+    const auto number = [p](int at, int digits) {
+        int value = 0;
+        for (int i = at; i < at + digits; ++i) {
+            if (p[i] < '0' || p[i] > '9') return -1;
+            value = value * 10 + (p[i] - '0');
+        }
+        return value;
+    };
+    if (n < 10 || p[4] != '-' || p[7] != '-') return QDateTime();
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    QTime time(0, 0);
+    if (n >= 19) time = QTime(number(11, 2), number(14, 2), number(17, 2));
+    return QDateTime(date, time);
 }
 
 // The interval between two date-times, in days.
