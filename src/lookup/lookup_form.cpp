@@ -98,13 +98,13 @@ LookupForm::LookupForm(QWidget* AOwner, Connection& connection)
     RadioMaiuscula->setChecked(true);
 
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), kF3);
-    PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QStringLiteral("OK"), kEnter);
-    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), kEscape);
+    Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), ShortCut{kF3});
+    PopupMenu1->addItem(QStringLiteral("N1"), QStringLiteral("-"));
+    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QStringLiteral("OK"), ShortCut{kEnter});
+    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), ShortCut{kEscape});
     PopupMenu1->attachTo(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 = PopupMenu2->addItem(QStringLiteral("Localizar1"), QStringLiteral("Localizar"), kEnter);
+    Localizar1 = PopupMenu2->addItem(QStringLiteral("Localizar1"), QStringLiteral("Localizar"), ShortCut{kEnter});
     PopupMenu2->attachTo(Word_Search);
 
     cdsMain->setObjectName(QStringLiteral("cdsMain"));

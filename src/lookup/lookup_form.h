@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookup/popup_menu.h"
+#include "forms/context_menu.h"
 #include "lookup/search_statement.h"
 #include "platform/data/client_data_set.h"
 #include "platform/ui/bevel.h"
@@ -51,12 +51,12 @@ public:
     QRadioButton* RadioMinuscula = new QRadioButton(Panel1);
     QRadioButton* RadioIdentico = new QRadioButton(Panel1);
 
-    PopupMenu* PopupMenu1 = new PopupMenu(this);
-    MenuItem* Pesquisar1;
-    MenuItem* OK1;
-    MenuItem* Cancela1;
-    PopupMenu* PopupMenu2 = new PopupMenu(this);
-    MenuItem* Localizar1;
+    ContextMenu* PopupMenu1 = new ContextMenu(this);
+    ContextMenuItem* Pesquisar1;
+    ContextMenuItem* OK1;
+    ContextMenuItem* Cancela1;
+    ContextMenu* PopupMenu2 = new ContextMenu(this);
+    ContextMenuItem* Localizar1;
 
     ClientDataSet* cdsMain;
 
