@@ -83,7 +83,13 @@ void openSession(QSqlDatabase& database, const QString& user, const QString& pas
         if (!q.next() || q.value(0).toString() != passwordDigest(password))
             throw DatabaseError(QStringLiteral("ORA-01017: invalid username/password; logon denied"));
     }
-    registerHostFunctions(nativeHandle(database), user.toUpper());
+    sqlite3* handle = nativeHandle(database);
+    // Behave as the host's database does: LIKE tells letter case apart, and a
+    // double-quoted name is always an identifier, never a string.
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    exec(database, QStringLiteral("PRAGMA case_sensitive_like = ON"));
+    registerHostFunctions(handle, user.toUpper());
     // The scratch lists are private to the session, as a TEMP table kept in memory.
     exec(database, QStringLiteral("PRAGMA temp_store = MEMORY"));
     exec(database, QStringLiteral(

@@ -234,6 +234,18 @@ void propriedadeRuralLote(sqlite3_context* ctx, int, sqlite3_value** argv) {
                argv[0]);
 }
 
+// UPPER and LOWER for every letter, accented ones included, as the host's
+// database converts them (SQLite's own only know A to Z).
+void upper(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    resultText(ctx, text(argv[0]).toUpper());
+}
+
+void lower(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    resultText(ctx, text(argv[0]).toLower());
+}
+
 using Function = void (*)(sqlite3_context*, int, sqlite3_value**);
 
 void add(sqlite3* db, const char* name, int argc, Function f, Session* s, void (*destroy)(void*) = nullptr) {
@@ -312,6 +324,8 @@ void registerHostFunctions(sqlite3* db, const QString& user) {
     add(db, "CONCATENA_ANOMALIAS_PONTO_CTRL", 5, concatenaAnomalias, s);
     add(db, "NOME_PECUARISTA_LOTE", 1, nomePecuaristaLote, s);
     add(db, "PROPRIEDADE_RURAL_LOTE", 1, propriedadeRuralLote, s);
+    add(db, "UPPER", 1, upper, s);
+    add(db, "LOWER", 1, lower, s);
 }
 
 }  // namespace ph::hostdb

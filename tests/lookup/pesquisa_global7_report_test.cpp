@@ -108,7 +108,7 @@ TEST_F(MultiSelection, AStatementWithAtivoInsideAnotherWordFiltersOnTheFlagAndDr
 
         // A click on a box never confirms, even when one row is left; OK then
         // hands back that row though it is not marked.
-        dialog->Word_Search->setText(QStringLiteral("pá"));
+        dialog->Word_Search->setText(QStringLiteral("d'"));
         dialog->chkInativos->click();
         EXPECT_EQ(shownCodes(), QStringList({"60"}));
         EXPECT_TRUE(dialog->isVisible());

@@ -86,6 +86,7 @@ TEST_F(SearchCondition, EachOperatorAndCaseOptionOnTheDatabase) {
         {"NOME", "=", "ALCATRA", Lower, {"10"}},
         {"NOME", "=", "Alcatra", Exact, {"10"}},
         {"NOME", "=", "alcatra", Exact, {}},
+        {"NOME", "Iniciado", "alc", Exact, {"20"}},
         {"NOME", "<", "B", Exact, {"10", "30"}},
         {"CODIGO", "<=", "20", Exact, {"10", "20"}},
         {"CODIGO", ">", "80", Exact, {"90"}},
@@ -95,7 +96,11 @@ TEST_F(SearchCondition, EachOperatorAndCaseOptionOnTheDatabase) {
         {"NOME", "Iniciado", "cupim_a", Upper, {"70", "80"}},
         {"NOME", "Contendo", "cost%ripas", Upper, {"50"}},
         // A quote is text like any other character.
-        {"NOME", "Contendo", "d'água", Upper, {"60"}},
+        {"NOME", "Contendo", "d'", Upper, {"60"}},
+        // Only a to z are upper-cased on the typed side: a typed lower-case
+        // accented letter does not match the database's upper-cased one.
+        {"NOME", "Contendo", "pá", Upper, {}},
+        {"NOME", "Contendo", "PÁ", Upper, {"60"}},
         {"NOME", "=", "Pá d'água", Exact, {"60"}},
         // An empty box finds every row whose column is not null.
         {"NOME", "Contendo", "", Upper, {"10", "20", "30", "40", "50", "60", "70", "80"}},
