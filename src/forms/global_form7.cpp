@@ -1,7 +1,7 @@
 #include "forms/global_form7.h"
 
 #include "platform/ui/data_grid.h"
-#include "platform/ui/dock_layout.h"
+#include "platform/ui/tool_band.h"
 
 #include <QFont>
 
@@ -20,27 +20,11 @@ TCF_Global_Form7::TCF_Global_Form7(QWidget* AOwner) : ph::Form(AOwner) {
     setFont(font);
 
     Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    Panel_ToolBar->setColor(Qt::white);
-    Panel_ToolBar->setFixedHeight(37);
-    (new ph::DockLayout(this))->addWidget(Panel_ToolBar, ph::Dock::Top);
-
     Panel_TopToolBar->setObjectName(QStringLiteral("Panel_TopToolBar"));
-    Panel_TopToolBar->setColor(Qt::white);
-    Panel_TopToolBar->setFixedHeight(5);
-
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setColor(Qt::white);
-    ToolBar1->setFixedHeight(30);
-    ToolBar1->setButtonHeight(26);
-    ToolBar1->setButtonWidth(70);
-
     Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
-    Bevel_Panel->setFixedHeight(3);
-
-    auto* band = new ph::DockLayout(Panel_ToolBar);
-    band->addWidget(Panel_TopToolBar, ph::Dock::Top);
-    band->addWidget(ToolBar1, ph::Dock::Top);
-    band->addWidget(Bevel_Panel, ph::Dock::Bottom);
+    ph::layOutToolBand(*this, *Panel_ToolBar, *Panel_TopToolBar, *ToolBar1, *Bevel_Panel);
+    ToolBar1->setButtonWidth(70);
 
     Template_Separator1->setObjectName(QStringLiteral("Template_Separator1"));
     ToolBar1->addItem(Template_Separator1);

@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/tool_band.h"
 
 #include <QKeyEvent>
 
@@ -50,23 +51,11 @@ LookupForm::LookupForm(QWidget* AOwner, Connection& connection)
     font.setPixelSize(11);
     setFont(font);
 
-    // The white tool band: a 5 px strip, the tool bar, a rule along the bottom.
     Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    Panel_ToolBar->setColor(Qt::white);
-    Panel_ToolBar->setFixedHeight(37);
     Panel_TopToolBar->setObjectName(QStringLiteral("Panel_TopToolBar"));
-    Panel_TopToolBar->setColor(Qt::white);
-    Panel_TopToolBar->setFixedHeight(5);
     ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
-    ToolBar2->setColor(Qt::white);
-    ToolBar2->setFixedHeight(30);
-    ToolBar2->setButtonHeight(26);
     Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
-    Bevel_Panel->setFixedHeight(3);
-    auto* band = new DockLayout(Panel_ToolBar);
-    band->addWidget(Panel_TopToolBar, Dock::Top);
-    band->addWidget(ToolBar2, Dock::Top);
-    band->addWidget(Bevel_Panel, Dock::Bottom);
+    layOutToolBand(*this, *Panel_ToolBar, *Panel_TopToolBar, *ToolBar2, *Bevel_Panel);
 
     styleToolButton(B_OK, QStringLiteral("B_OK"), QStringLiteral("&OK"));
     styleToolButton(B_Cancela, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
@@ -80,7 +69,6 @@ LookupForm::LookupForm(QWidget* AOwner, Connection& connection)
         ToolBar2->addItem(item);
 
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    dock_->addWidget(Panel_ToolBar, Dock::Top);
     dock_->addWidget(Panel1, Dock::Top);
 
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
