@@ -36,16 +36,16 @@ TextMetrics::TextMetrics() : referenceDevice_(1, 1, QImage::Format_RGB32) {
     referenceDevice_.setDotsPerMeterY(qRound(kDotsPerMetre));
 }
 
-TextMetrics::Font& TextMetrics::font(const FontSpec& spec) {
-    const auto it = index_.constFind(spec);
+TextMetrics::Font& TextMetrics::font(const FontSpec& fontSpec) {
+    const auto it = index_.constFind(fontSpec);
     if (it != index_.constEnd()) return fonts_[size_t(*it)];
-    fonts_.push_back(Font{QFontMetricsF(makeFont(spec, referenceDevice_.logicalDpiY()), &referenceDevice_), {}});
-    index_.insert(spec, int(fonts_.size()) - 1);
+    fonts_.push_back(Font{QFontMetricsF(makeFont(fontSpec, referenceDevice_.logicalDpiY()), &referenceDevice_), {}});
+    index_.insert(fontSpec, int(fonts_.size()) - 1);
     return fonts_.back();
 }
 
-double TextMetrics::width(const FontSpec& spec, const QString& text) {
-    Font& measured = font(spec);
+double TextMetrics::width(const FontSpec& fontSpec, const QString& text) {
+    Font& measured = font(fontSpec);
     const auto known = measured.widths.constFind(text);
     if (known != measured.widths.constEnd()) return *known;
     if (measured.widths.size() >= kRememberedWidths) measured.widths.clear();
@@ -54,8 +54,8 @@ double TextMetrics::width(const FontSpec& spec, const QString& text) {
     return width;
 }
 
-double TextMetrics::ascent(const FontSpec& spec) {
-    return font(spec).metrics.ascent() * kMillimetresPerInch / kReferenceDpi;
+double TextMetrics::ascent(const FontSpec& fontSpec) {
+    return font(fontSpec).metrics.ascent() * kMillimetresPerInch / kReferenceDpi;
 }
 
 void TextMetrics::layOut(TextItem& item, const FontSpec& font) {

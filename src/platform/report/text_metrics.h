@@ -36,7 +36,7 @@ private:
     };
 
     TextMetrics();
-    Font& font(const FontSpec& spec);
+    Font& font(const FontSpec& fontSpec);
 
     QImage referenceDevice_;
     QHash<FontSpec, int> index_;
