@@ -180,4 +180,12 @@ void LookupForm::showEvent(QShowEvent* event) {
         QMetaObject::invokeMethod(this, [this, result] { done(result); }, Qt::QueuedConnection);
 }
 
+void LookupForm::focusSearchText() {
+    Word_Search->setFocus();
+    Word_Search->selectAll();
+    // The edit may still hold a queued update from the last use that moves
+    // the caret to the end: select again once that has run.
+    QMetaObject::invokeMethod(Word_Search, &QLineEdit::selectAll, Qt::QueuedConnection);
+}
+
 }  // namespace ph

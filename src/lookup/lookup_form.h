@@ -82,6 +82,10 @@ public:
 protected:
     DockLayout* dock() const { return dock_; }
 
+    // Puts the focus in the search box with its text selected, so typing
+    // replaces it.
+    void focusSearchText();
+
     // Search steps shared by both dialogs: the condition built from the
     // chosen column, operator, case option and typed text goes between the
     // markers, and the typed value is bound.

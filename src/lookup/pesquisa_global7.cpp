@@ -102,8 +102,7 @@ void TF_PesquisaGlobal7::offerSearchFields(int DefaultField) {
 
 void TF_PesquisaGlobal7::FormShow(QObject*) {
     if (WordSearch) {
-        Word_Search->setFocus();
-        Word_Search->selectAll();
+        focusSearchText();
     } else {
         DBGrid1->setFocus();
     }

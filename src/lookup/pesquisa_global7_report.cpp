@@ -241,8 +241,7 @@ void TF_PesquisaGlobal7Report::FormShow(QObject*) {
     vAtualizandoCheck = false;
     chkAtivos->setChecked(true);
     chkInativos->setChecked(false);
-    Word_Search->setFocus();
-    Word_Search->selectAll();
+    focusSearchText();
     B_Localiza->OnClick(B_Localiza);
 }
 
