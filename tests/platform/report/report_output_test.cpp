@@ -13,16 +13,6 @@ using ph::Variant;
 
 namespace {
 
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 // A landscape A4 report of two pages: a bold right-aligned title, a red
 // box, a rule, one row a page and the page number in the footer.
 class OutputTest : public ::testing::Test {

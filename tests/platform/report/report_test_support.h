@@ -6,10 +6,23 @@
 #include "platform/report/report.h"
 #include "platform/report/report_generator.h"
 
+#include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
 
 namespace ph::report::test {
+
+// The standard output of a checking tool (pdftotext, pdffonts...); a tool
+// that fails fails the test.
+inline QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
 
 // Texts of a page in painting order.
 inline QStringList textsOf(const Page& page) {

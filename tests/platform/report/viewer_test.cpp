@@ -1,4 +1,5 @@
 #include "numbered_report.h"
+#include "report_test_support.h"
 
 #include "platform/errors.h"
 #include "platform/report/print_dialog.h"
@@ -18,18 +19,9 @@
 
 using namespace ph::report;
 using ph::report::test::NumberedReport;
+using ph::report::test::run;
 
 namespace {
-
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // Answers the printer dialog while it lives: prints to a PDF file, the pages
 // from `first` to `last` (all with 0), and remembers the range offered.
