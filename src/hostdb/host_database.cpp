@@ -13,13 +13,6 @@ namespace ph::hostdb {
 
 namespace {
 
-sqlite3* nativeHandle(QSqlDatabase& database) {
-    const QVariant handle = database.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw DatabaseError(QStringLiteral("A conexão não é um banco SQLite."));
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
 void execBound(QSqlDatabase& database, const QString& statement, const QVariantList& values) {
     QSqlQuery q(database);
     if (!q.prepare(statement)) throw DatabaseError(q.lastError().text());
@@ -32,6 +25,13 @@ void execBound(QSqlDatabase& database, const QString& statement, const QVariantL
 void exec(QSqlDatabase& database, const QString& statement) {
     QSqlQuery q(database);
     if (!q.exec(statement)) throw DatabaseError(q.lastError().databaseText());
+}
+
+sqlite3* nativeHandle(QSqlDatabase& database) {
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw DatabaseError(QStringLiteral("A conexão não é um banco SQLite."));
+    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 QString passwordDigest(const QString& password) {

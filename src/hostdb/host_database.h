@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
+#include <sqlite3.h>
 
 namespace ph::hostdb {
 
@@ -27,6 +28,9 @@ void setServerClockOffset(QSqlDatabase& database, qint64 seconds);
 void openSession(QSqlDatabase& database, const QString& user, const QString& password);
 
 QString passwordDigest(const QString& password);
+
+// The SQLite handle under an open Qt connection; raises when it is not SQLite.
+sqlite3* nativeHandle(QSqlDatabase& database);
 
 // Runs one statement, raising a DatabaseError when it fails.
 void exec(QSqlDatabase& database, const QString& statement);

@@ -72,8 +72,7 @@ void DBSyncXE(const char* settings) {
 }
 
 void SetEmpresa(double company) {
-    if (!Global_Library) throw Error(QStringLiteral("A biblioteca de relatórios não foi iniciada."));
-    Global_Library->SetEmpresa(company);
+    globalLibrary().SetEmpresa(company);
 }
 
 void Ex_F_RMapaRegistroPHV6(unsigned int) {

@@ -25,10 +25,12 @@ void runSetEmpresa(ph::Connection& connection, double company) {
 
 TGlobal_Library* Global_Library = nullptr;
 
-ph::Connection& mainConnection() {
+TGlobal_Library& globalLibrary() {
     if (!Global_Library) throw ph::Error(QStringLiteral("A biblioteca de relatórios não foi iniciada."));
-    return Global_Library->DBXConnection;
+    return *Global_Library;
 }
+
+ph::Connection& mainConnection() { return globalLibrary().DBXConnection; }
 
 ph::TypeMapping mainConnectionTypeMapping() {
     using ph::DataType;

@@ -34,7 +34,9 @@ private:
 // The library-wide data module (owned by the library's application object).
 extern TGlobal_Library* Global_Library;
 
-// Its main connection; raises an error when the library has not been started.
+// The data module and its main connection; both raise an error when the
+// library has not been started.
+TGlobal_Library& globalLibrary();
 ph::Connection& mainConnection();
 
 // The session's company parameter read as a number with the process format

@@ -4,29 +4,6 @@
 
 namespace ph {
 
-namespace {
-
-// A value assigned to a field, converted to the type the field delivers.
-Variant toFieldType(const Variant& value, DataType type) {
-    if (value.isNull()) return Variant::null();
-    switch (type) {
-    case DataType::Boolean: return Variant(value.toBool());
-    case DataType::SByte: return Variant(static_cast<std::int8_t>(value.toInt64()));
-    case DataType::Int16: return Variant(static_cast<std::int16_t>(value.toInt64()));
-    case DataType::Int32: return Variant(static_cast<std::int32_t>(value.toInt64()));
-    case DataType::Int64: return Variant(static_cast<qint64>(value.toInt64()));
-    case DataType::Double:
-    case DataType::FmtBCD: return Variant(value.toDouble());
-    case DataType::BCD: return Variant::currency(value.toDouble());
-    case DataType::DateTime:
-    case DataType::DateTimeStamp: return Variant(value.toDateTime());
-    case DataType::Blob: return Variant::bytes(value.value().toByteArray());
-    default: return Variant(value.toString());
-    }
-}
-
-}  // namespace
-
 ClientDataSet::ClientDataSet(Connection& connection, QObject* parent) : QObject(parent), query_(connection) {}
 
 ClientDataSet::~ClientDataSet() = default;
@@ -170,7 +147,7 @@ void ClientDataSet::edit() {
 void ClientDataSet::setValue(int index, const Variant& value) {
     checkActive();
     if (state_ != State::Edit) throw Error(QStringLiteral("O conjunto de dados não está em modo de edição."));
-    editBuffer_[checkedIndex(index)] = toFieldType(value, field(index).dataType());
+    editBuffer_[checkedIndex(index)] = valueOfType(value, field(index).dataType());
 }
 
 void ClientDataSet::setValue(const QString& name, const Variant& value) {

@@ -207,25 +207,44 @@ QDateTime parseDateTime(const QVariant& raw) {
     return dt;
 }
 
-Variant toVariant(const QVariant& raw, const ColumnType& type) {
-    if (raw.isNull()) return Variant::null();
-    switch (type.type) {
-    case DataType::Boolean: return Variant(raw.toBool());
-    case DataType::SByte: return Variant(static_cast<std::int8_t>(raw.toLongLong()));
-    case DataType::Int16: return Variant(static_cast<std::int16_t>(raw.toLongLong()));
-    case DataType::Int32: return Variant(static_cast<std::int32_t>(raw.toLongLong()));
-    case DataType::Int64: return Variant(static_cast<qint64>(raw.toLongLong()));
-    case DataType::Double:
-    case DataType::FmtBCD: return Variant(raw.toDouble());
-    case DataType::BCD: return Variant::currency(raw.toDouble());
-    case DataType::DateTime:
-    case DataType::DateTimeStamp: return Variant(parseDateTime(raw));
-    case DataType::Blob: return Variant::bytes(raw.toByteArray());
+// A value as the driver read it.
+Variant driverVariant(const QVariant& raw) {
+    switch (raw.metaType().id()) {
+    case QMetaType::Bool: return Variant(raw.toBool());
+    case QMetaType::Int:
+    case QMetaType::LongLong: return Variant(static_cast<qint64>(raw.toLongLong()));
+    case QMetaType::Double: return Variant(raw.toDouble());
+    case QMetaType::QByteArray: return Variant::bytes(raw.toByteArray());
     default: return Variant(raw.toString());
     }
 }
 
+Variant toVariant(const QVariant& raw, const ColumnType& type) {
+    if (raw.isNull()) return Variant::null();
+    // Dates come as date-times from Oracle and in their stored text form from SQLite.
+    if (type.type == DataType::DateTime || type.type == DataType::DateTimeStamp) return Variant(parseDateTime(raw));
+    return valueOfType(driverVariant(raw), type.type);
+}
+
 }  // namespace
+
+Variant valueOfType(const Variant& value, DataType type) {
+    if (value.isNull()) return Variant::null();
+    switch (type) {
+    case DataType::Boolean: return Variant(value.toBool());
+    case DataType::SByte: return Variant(static_cast<std::int8_t>(value.toInt64()));
+    case DataType::Int16: return Variant(static_cast<std::int16_t>(value.toInt64()));
+    case DataType::Int32: return Variant(static_cast<std::int32_t>(value.toInt64()));
+    case DataType::Int64: return Variant(static_cast<qint64>(value.toInt64()));
+    case DataType::Double:
+    case DataType::FmtBCD: return Variant(value.toDouble());
+    case DataType::BCD: return Variant::currency(value.toDouble());
+    case DataType::DateTime:
+    case DataType::DateTimeStamp: return Variant(value.toDateTime());
+    case DataType::Blob: return Variant::bytes(value.value().toByteArray());
+    default: return Variant(value.toString());
+    }
+}
 
 int ResultSet::fieldIndex(const QString& name) const {
     for (int i = 0; i < fields.size(); ++i)

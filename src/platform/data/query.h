@@ -27,6 +27,10 @@ struct FieldDef {
     ColumnType type;
 };
 
+// A value as a field of the given type delivers it (numbers rounded to
+// integers, text read with the process format settings).
+Variant valueOfType(const Variant& value, DataType type);
+
 // Every row of a result, held in memory.
 struct ResultSet {
     QVector<FieldDef> fields;
