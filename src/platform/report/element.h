@@ -17,6 +17,8 @@ public:
 
     QRectF rect;
     bool visible = true;
+    // Free for the report's owner, as the platform's components have one.
+    int tag = 0;
 
     // Adds what the element shows to the band being laid out.
     virtual void print(BandWriter& out) = 0;
