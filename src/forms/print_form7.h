@@ -45,8 +45,9 @@ public:
     void Imprime1Click(QObject* Sender);
     void Sair1Click(QObject* Sender);
 
-    // Shows the report (which stays the caller's) in a new preview window and
-    // returns when the user has closed it.
+    // Shows the report (which stays the caller's) in a new preview window of
+    // this window's and returns when the user has closed it; the preview
+    // window is released however the preview ends.
     void Preview(QObject* Sender, ph::report::Report& Report);
 
     // Offered to derived windows; no layout binds them.

@@ -8,6 +8,9 @@
 #include "platform/errors.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/format_settings.h"
+#include "platform/ui/message_box.h"
+#include "reports/ph_registry/f_rmapa_registro_ph_v6.h"
+#include "session/server_routines.h"
 #include "session/global_library.h"
 
 #include <memory>
@@ -75,9 +78,27 @@ void SetEmpresa(double company) {
     globalLibrary().SetEmpresa(company);
 }
 
-void Ex_F_RMapaRegistroPHV6(unsigned int) {
-    throw Error(QStringLiteral(
-        "O relatório \"R10 - Registro de pH em Meias Carcaças\" ainda não está disponível nesta versão da biblioteca."));
+void Ex_F_RMapaRegistroPHV6(unsigned int modal) {
+    std::unique_ptr<TF_RMapaRegistroPHV6> window = createForm<TF_RMapaRegistroPHV6>(&application().owner());
+    F_RMapaRegistroPHV6 = window.get();
+    if ((modal & 0xFFu) == 0) {
+        // Lives with the library's application object; closing only hides it.
+        window.release()->show();
+        return;
+    }
+    if (!serverClockAgrees(DataHoraServidor(), QDateTime::currentDateTime())) {
+        showMessageBox({QMessageBox::Warning, QString(),
+                        QStringLiteral("Data/hora do servidor é muito diferente do computador local."), QMessageBox::Ok});
+        return;
+    }
+    window->exec();
+}
+
+bool serverClockAgrees(const QDateTime& server, const QDateTime& local) {
+    constexpr double kTolerance = 0.125;  // days: 3 hours
+    const double serverDays = dateTimeToDays(server);
+    const double localDays = dateTimeToDays(local);
+    return !(serverDays - kTolerance > localDays || serverDays + kTolerance < localDays);
 }
 
 void LibExit() {

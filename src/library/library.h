@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+
 // The library's life as the host sees it: loading, the entry points in the
 // order the host calls them, and unloading.
 namespace ph::library {
@@ -20,8 +22,12 @@ LibraryApplication& application();
 void DBSyncXE(const char* settings);
 // Selects the company in the database session.
 void SetEmpresa(double company);
-// Opens the report window; only the low byte of the modal flag counts.
+// Opens a new report window: without waiting, or modally once the server's
+// clock is found within 3 hours of the computer's; only the low byte of the
+// modal flag counts. A modal window is freed before the call returns.
 void Ex_F_RMapaRegistroPHV6(unsigned int modal);
+// Whether the two clocks are within 3 hours of each other, bounds included.
+bool serverClockAgrees(const QDateTime& server, const QDateTime& local);
 // Frees the library-wide objects before the host unloads the library.
 void LibExit();
 

@@ -4,11 +4,14 @@
 #include "platform/data/query.h"
 #include "platform/errors.h"
 #include "platform/ui/format_settings.h"
+#include "reports/ph_registry/f_rmapa_registro_ph_v6.h"
 #include "session/global_library.h"
+#include "support/window_test.h"
 #include "support/statement_trace.h"
 #include "support/test_database.h"
 
 #include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,9 +122,76 @@ TEST_F(LoadedLibrary, ReportsBadSettingsClearly) {
     }
 }
 
-TEST_F(LoadedLibrary, TheReportEntryPointSaysItIsNotAvailableYet) {
-    DBSyncXE(db.settingsText().constData());
-    EXPECT_THROW(Ex_F_RMapaRegistroPHV6(1), ph::Error);
+TEST(ServerClock, AgreesWithinThreeHoursEitherWayBoundsIncluded) {
+    const QDateTime local(QDate(2026, 12, 15), QTime(12, 0));
+    const struct {
+        int seconds;
+        bool agrees;
+    } cases[] = {{0, true},       {10799, true},  {10800, true},  {10801, false},
+                 {-10799, true},  {-10800, true}, {-10801, false}, {86400, false}};
+    for (const auto& c : cases) EXPECT_EQ(serverClockAgrees(local.addSecs(c.seconds), local), c.agrees) << c.seconds;
+}
+
+// The report entry point on the loaded library, with the server's clock put
+// some seconds away from the computer's.
+struct ReportEntryPoint : LoadedLibrary {
+    void SetUp() override {
+        LoadedLibrary::SetUp();
+        DBSyncXE(db.settingsText().constData());
+    }
+    void serverClockAhead(qint64 seconds) {
+        QSqlDatabase raw = db.raw();
+        ph::hostdb::setServerClockOffset(raw, seconds);
+    }
+};
+
+TEST_F(ReportEntryPoint, AModalWindowOpensOnlyWhenTheServerClockIsWithinThreeHours) {
+    for (const qint64 seconds : {10799, -10799}) {
+        serverClockAhead(seconds);
+        ph::test::MessageBoxRecorder boxes;
+        QPointer<QWidget> shown;
+        ph::test::ModalAnswer answer([&](QWidget* window) {
+            shown = window;
+            EXPECT_EQ(window, F_RMapaRegistroPHV6.data());
+            window->close();
+        });
+        Ex_F_RMapaRegistroPHV6(0x101);  // only the low byte counts: modal
+        EXPECT_TRUE(answer.answered()) << seconds;
+        EXPECT_TRUE(boxes.requests().isEmpty());
+        EXPECT_TRUE(shown.isNull()) << "the modal window is freed when it closes";
+    }
+    for (const qint64 seconds : {10801, -10801}) {
+        serverClockAhead(seconds);
+        ph::test::MessageBoxRecorder boxes;
+        ph::test::ModalAnswer unexpected([](QWidget* window) { window->close(); }, 200);
+        Ex_F_RMapaRegistroPHV6(1);
+        QTest::qWait(250);
+        EXPECT_FALSE(unexpected.answered()) << seconds;
+        ASSERT_EQ(boxes.requests().size(), 1);
+        EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(boxes.requests()[0].text, QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        EXPECT_TRUE(F_RMapaRegistroPHV6.isNull());
+    }
+}
+
+TEST_F(ReportEntryPoint, EachCallWithoutWaitingOpensAWindowOfItsOwn) {
+    serverClockAhead(86400);  // not read without waiting
+    Ex_F_RMapaRegistroPHV6(0x100);
+    QPointer<TF_RMapaRegistroPHV6> first = F_RMapaRegistroPHV6;
+    Ex_F_RMapaRegistroPHV6(0);
+    QPointer<TF_RMapaRegistroPHV6> second = F_RMapaRegistroPHV6;
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first->isVisible() && second->isVisible());
+    EXPECT_FALSE(first->isModal());
+    first->close();  // closing hides it: the window stays until unload
+    EXPECT_FALSE(first.isNull());
+    LibExit();
+    EXPECT_FALSE(second.isNull());
+    unload();
+    EXPECT_TRUE(first.isNull() && second.isNull());
+    load();  // for TearDown
 }
 
 TEST(LibraryRelease, LibExitFreesTheDataModuleAndClearsItsReference) {

@@ -14,31 +14,7 @@ class LookupStatementsTest : public ph::test::ReportFixture {
 protected:
     void SetUp() override {
         ReportFixture::SetUp();
-        exec(QStringLiteral("INSERT INTO DESTINO_ABATE VALUES "
-                            "(6, 'GRX', 'Graxaria', NULL, NULL, NULL, NULL, NULL, 'G', 1, 0),"
-                            "(7, 'EUA', 'Estados Unidos', 'A', 5.4, 5.8, 5.4, 5.8, 'P', 0, 6)"));
-        exec(QStringLiteral("INSERT INTO ENTIDADE VALUES (600, 6001, 'José Carlos Mendonça')"));
-        exec(QStringLiteral("INSERT INTO PROPRIEDADE_RURAL VALUES (1, 'Fazenda Santa Helena', 'Colina', 'SP')"));
-        exec(QStringLiteral("INSERT INTO ORDEM_COMPRA_GADO VALUES (2, 2)"));
-        exec(QStringLiteral("INSERT INTO LOTE_ABATE VALUES "
-                            "(70, 7, '2026-12-15 00:00:00', 1, 1, 600, 1),"
-                            "(30, 3, '2026-12-15 00:00:00', 1, 2, NULL, NULL),"
-                            "(80, 8, '2026-12-15 00:00:00', 1, 1, 600, 1),"
-                            "(90, 9, '2026-12-14 00:00:00', 1, 1, 600, 1),"
-                            "(91, 1, '2026-12-15 00:00:00', 2, 1, 600, 1)"));
-        exec(QStringLiteral("INSERT INTO ALMOXARIFADO VALUES (1, 1, 'Câmaras frias'), (2, 2, 'Câmaras filial')"));
-        chamber(1, 101, 1, QStringLiteral("Resfriamento 01"));
-        chamber(2, 102, 2, QStringLiteral("Resfriamento 02"), 0);
-        chamber(3, 103, 3, QStringLiteral("Estocagem"), 1, "E");
-        chamber(4, 104, 4, QStringLiteral("Resfriamento 04"));
-        chamber(5, 201, 1, QStringLiteral("Resfriamento Filial"));
-        chamber(6, 105, 5, QStringLiteral("Resfriamento 05"));
-        exec(QStringLiteral("INSERT INTO ENDERECO_ALMOXARIFADO VALUES "
-                            "(1, 1, 1, 'C01'), (2, 1, 2, 'C02'), (3, 1, 3, 'E01'), (4, 1, 4, 'C04'), (5, 2, 5, 'F01'),"
-                            "(6, 1, 6, 'C05')"));
-        for (int c : {1, 2, 3, 4, 5}) opening(100 + c, c);
-        exec(QStringLiteral("INSERT INTO HISTORICO_ABERTURA_CAMARA VALUES "
-                            "(106, 6, 10, '2026-12-14 00:00:00', NULL, NULL, NULL, NULL, 0, NULL)"));
+        lookupRows();
     }
 
     QStringList rows(const QString& sql) {

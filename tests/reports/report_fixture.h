@@ -57,6 +57,10 @@ protected:
     void conformsTo(int record, const char* band, int destino);
     void anomaly(int record, const char* band, const QString& code, const char* point = "PH");
     void scratch(qint32 key, const Variant& value);
+    // What the lookups of the report window offer: more destinations, lots
+    // of two companies and days, warehouses, chambers of every kind with
+    // their addresses and openings.
+    void lookupRows();
 
     ReportSelection selection(int situacao = 2) const;
     OpeningSelection openingSelection(int opening, int chamber, int situacao = 2) const;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/ui/event.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QPointer>
+
+class QCalendarWidget;
+class QFrame;
+
+namespace ph {
+
+// A date box: the day, month and year are typed into a mask of the process
+// short date format, or picked in a calendar that drops down from the button
+// at its right edge (also with F4 or Alt+Down). The calendar can also empty
+// the box. Text that is not a date when the focus leaves gives way to the
+// last date the box held.
+class DateEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DateEdit(QWidget* parent = nullptr);
+    ~DateEdit() override;
+
+    // Invalid while the box is empty.
+    QDate date() const { return date_; }
+    void setDate(const QDate& date);
+    void clear();
+    // The date as a day count since 30/12/1899; 0 when the box is empty.
+    double dateValue() const;
+
+    // The drop-down calendar, while it is open.
+    QCalendarWidget* calendar() const;
+    void showCalendar();
+    void closeCalendar();
+
+    Event<void(QObject* Sender)> OnChange;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void takeTypedText();
+    void showDate();
+    void pick(const QDate& date);
+    QString qtPattern() const;
+
+    QDate date_;
+    QPointer<QFrame> popup_;
+};
+
+}  // namespace ph

@@ -1,0 +1,383 @@
+#include "reports/ph_registry/f_rmapa_registro_ph_v6.h"
+
+#include "lookup/pesquisa_global7_report.h"
+#include "platform/errors.h"
+#include "platform/report/output.h"
+#include "platform/report/report_generator.h"
+#include "platform/ui/format_settings.h"
+#include "platform/ui/message_box.h"
+#include "reports/ph_registry/anomaly_codes.h"
+#include "reports/ph_registry/report_statements.h"
+#include "session/server_routines.h"
+
+#include <QPainter>
+
+QPointer<TF_RMapaRegistroPHV6> F_RMapaRegistroPHV6;
+
+namespace {
+
+constexpr qint32 kChaveCamaraPesquisa = 1;
+constexpr qint32 kChaveCamara = 2;
+constexpr qint32 kChaveProcedencia = 3;
+constexpr qint32 kChaveLote = 4;
+constexpr qint32 kChaveLegendaProcedencia = 5;
+constexpr qint32 kChaveLegendaAnomalia = 6;
+
+const QString kTodas = QStringLiteral("<Todas>");
+const QString kTodos = QStringLiteral("<Todos>");
+
+QFont windowFont(bool bold = false) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    font.setBold(bold);
+    return font;
+}
+
+void place(QWidget* control, const QString& name, int left, int top, int width, int height) {
+    control->setObjectName(name);
+    control->setGeometry(left, top, width, height);
+}
+
+void rightAlignedLabel(QLabel* label, const QString& name, const QString& text, int left, int top, int width,
+                       int height) {
+    place(label, name, left, top, width, height);
+    label->setText(text);
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+}
+
+// The label beside a lookup button: navy, bold, sized to its text.
+void listLabel(QLabel* label, const QString& name, int left, int top) {
+    label->setObjectName(name);
+    label->setFont(windowFont(true));
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    label->setPalette(colours);
+    label->move(left, top);
+    label->setText(kTodas);
+    label->adjustSize();
+}
+
+void setListLabel(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();
+}
+
+QIcon searchGlyph() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0, 0, 128), 2));
+    painter.drawEllipse(QRectF(2, 2, 8, 8));
+    painter.setPen(QPen(QColor(0, 0, 128), 3, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(9.5, 9.5), QPointF(14, 14));
+    return QIcon(pixmap);
+}
+
+void lookupButton(ph::SpeedButton* button, const QString& name, int left, int top, int width, int height) {
+    place(button, name, left, top, width, height);
+    button->setIcon(searchGlyph());
+    button->setToolTip(QStringLiteral("Pesquisar"));
+}
+
+TF_PesquisaGlobal7Report& multiSelectionLookup() {
+    if (!F_PesquisaGlobal7Report) throw ph::Error(QStringLiteral("A pesquisa de múltipla seleção não foi criada."));
+    return *F_PesquisaGlobal7Report;
+}
+
+}  // namespace
+
+TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget* AOwner, ph::Connection& connection)
+    : TCF_Print_Form7(AOwner), Dados(connection), Layout(Dados), connection_(connection) {
+    setObjectName(QStringLiteral("F_RMapaRegistroPHV6"));
+    setWindowTitle(QStringLiteral("R10 - Registro de pH em Meias Carcaças"));
+    setFixedSize(560, 502);
+
+    rightAlignedLabel(Label1, QStringLiteral("Label1"), QStringLiteral("Linha Produção"), 54, 87, 75, 13);
+    DBLookupComboBoxLinha = new ph::DBLookupComboBox(cds_LinhaProducao, QStringLiteral("ID_LINHA_PRODUCAO"),
+                                                     QStringLiteral("DESCRICAO"), this);
+    place(DBLookupComboBoxLinha, QStringLiteral("DBLookupComboBoxLinha"), 133, 84, 353, 21);
+
+    rightAlignedLabel(Label2, QStringLiteral("Label2"), QStringLiteral("Data do Abate"), 60, 114, 69, 13);
+    place(cxDateEditDataAbate, QStringLiteral("cxDateEditDataAbate"), 133, 110, 140, 21);
+
+    place(lblDestino, QStringLiteral("lblDestino"), 76, 137, 53, 13);
+    lblDestino->setText(QStringLiteral("Habilitação"));
+    place(edtDestinos, QStringLiteral("edtDestinos"), 133, 136, 81, 72);
+    lookupButton(b_pesquisaDestino, QStringLiteral("b_pesquisaDestino"), 216, 136, 23, 22);
+    listLabel(lblDestinos, QStringLiteral("lblDestinos"), 241, 139);
+
+    rightAlignedLabel(lblLote, QStringLiteral("lblLote"), QStringLiteral("Lote"), 108, 215, 21, 13);
+    place(edtLote, QStringLiteral("edtLote"), 133, 214, 81, 72);
+    lookupButton(btnLote, QStringLiteral("btnLote"), 216, 214, 23, 23);
+    listLabel(txtLote, QStringLiteral("txtLote"), 241, 217);
+
+    rightAlignedLabel(lblCamara, QStringLiteral("lblCamara"), QStringLiteral("Câmara"), 93, 292, 36, 13);
+    place(edtCamara, QStringLiteral("edtCamara"), 133, 292, 81, 72);
+    lookupButton(btnCamara, QStringLiteral("btnCamara"), 216, 291, 23, 23);
+    listLabel(txtCamara, QStringLiteral("txtCamara"), 241, 294);
+
+    rgSituacao = new ph::RadioGroup(QStringLiteral("Situação"),
+                                    {QStringLiteral("Conforme"), QStringLiteral("Não Conforme"), QStringLiteral("Todas")},
+                                    this);
+    place(rgSituacao, QStringLiteral("rgSituacao"), 133, 372, 204, 81);
+
+    // The tab order: line, date, the three lists, the situation.
+    QWidget* order[] = {DBLookupComboBoxLinha, cxDateEditDataAbate, edtDestinos, edtLote, edtCamara,
+                        rgSituacao->button(0)};
+    for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    for (int i = 1; i < 3; ++i) setTabOrder(rgSituacao->button(i - 1), rgSituacao->button(i));
+
+    OnShow = [this](QObject* Sender) { FormShow(Sender); };
+    DBLookupComboBoxLinha->OnCloseUp = [this](QObject* Sender) { DBLookupComboBoxLinhaCloseUp(Sender); };
+    b_pesquisaDestino->OnClick = [this](QObject* Sender) { b_pesquisaDestinoClick(Sender); };
+    btnLote->OnClick = [this](QObject* Sender) { btnLoteClick(Sender); };
+    btnCamara->OnClick = [this](QObject* Sender) { btnCamaraClick(Sender); };
+    edtDestinos->OnExit = [this](QObject* Sender) { edtDestinosExit(Sender); };
+    edtLote->OnExit = [this](QObject* Sender) { edtLoteExit(Sender); };
+    edtCamara->OnExit = [this](QObject* Sender) { edtCamaraExit(Sender); };
+    edtDestinos->OnKeyDown = [this](QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
+        edtDestinosKeyDown(Sender, Key, Shift);
+    };
+    edtLote->OnKeyDown = [this](QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
+        edtLoteKeyDown(Sender, Key, Shift);
+    };
+    edtCamara->OnKeyDown = [this](QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
+        edtCamaraKeyDown(Sender, Key, Shift);
+    };
+    B_Visualiza->OnClick = [this](QObject* Sender) { B_VisualizaClick(Sender); };
+    B_Imprime->OnClick = [this](QObject* Sender) { B_VisualizaClick(Sender); };
+
+    ppRelatorio.BeforePrint = [this] { ppRelatorioBeforePrint(); };
+    Layout.ppHeaderBand1.BeforePrint = [this] { ppHeaderBand1BeforePrint(); };
+    Layout.ppGroupHeaderBand1.BeforePrint = [this] { ppGroupHeaderBand1BeforePrint(); };
+    Layout.ppDetailBand1.BeforePrint = [this] { ppDetailBand1BeforePrint(); };
+    Layout.ppDetailBand5.BeforePrint = [this] { ppDetailBand5BeforePrint(); };
+    Layout.ppSummaryBand2.BeforePrint = [this] { ppSummaryBand2BeforePrint(); };
+    Layout.ppSummaryBand1.BeforePrint = [this] { ppSummaryBand1BeforePrint(); };
+}
+
+TF_RMapaRegistroPHV6::~TF_RMapaRegistroPHV6() {
+    // Hidden while the data sets and the layout still exist: hiding makes the
+    // controls lose the focus and close their lists, which runs handlers.
+    hide();
+}
+
+void TF_RMapaRegistroPHV6::FormShow(QObject*) {
+    cxDateEditDataAbate->setDate(QDate::currentDate());
+    Dados.openLinhaProducao();
+    DBLookupComboBoxLinha->setKeyValue(
+        cds_LinhaProducao.isEmpty() ? 0.0 : cds_LinhaProducao.value(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble());
+    rgSituacao->setItemIndex(2);
+    ImprimiDataEmissao = Dados.printsEmissionDate(codigoEmpresaDaLinha());
+}
+
+void TF_RMapaRegistroPHV6::DBLookupComboBoxLinhaCloseUp(QObject*) {
+    ImprimiDataEmissao = Dados.printsEmissionDate(codigoEmpresaDaLinha());
+}
+
+double TF_RMapaRegistroPHV6::codigoEmpresaDaLinha() const {
+    if (cds_LinhaProducao.isEmpty()) return 0;
+    return cds_LinhaProducao.value(QStringLiteral("CODIGO_EMPRESA")).toDouble();
+}
+
+QString TF_RMapaRegistroPHV6::dataAbateTexto() const {
+    // An empty box is day 0, as the platform's date value reads it.
+    return ph::FormatSettings::process().dateToStr(ph::daysToDateTime(cxDateEditDataAbate->dateValue()).date());
+}
+
+void TF_RMapaRegistroPHV6::writeScratchRows(const ListFilter& filter,
+                                            const std::function<void(const QString&)>& written) {
+    LimpaClausulaIn(filter.key);
+    const ph::FormatSettings& settings = ph::FormatSettings::process();
+    for (const QString& line : filter.list->lines()) {
+        if (line.trimmed().isEmpty()) continue;
+        InsereClausulaIn(filter.key, filter.integers ? ph::Variant(std::int32_t(settings.strToInt(line)))
+                                                     : ph::Variant(line));
+        if (written) written(line);
+    }
+}
+
+void TF_RMapaRegistroPHV6::pesquisar(const ListFilter& filter, const QString& sql,
+                                     const std::function<void(QObject*)>& exitHandler) {
+    writeScratchRows(filter, {});
+    TF_PesquisaGlobal7Report& lookup = multiSelectionLookup();
+    lookup.parametrosPesquisa.Sql = sql;
+    lookup.parametrosPesquisa.utilizaMultiplasSelecao = true;
+    const std::optional<QStringList> picked = lookup.Open();
+    if (!picked) return;
+    for (const QString& code : *picked) filter.list->addLine(code);
+    filter.list->setFocus();
+    exitHandler(filter.list);
+}
+
+void TF_RMapaRegistroPHV6::b_pesquisaDestinoClick(QObject*) {
+    pesquisar({edtDestinos, kChaveProcedencia, false}, ph::qualificationLookupSql(connection_.engine()),
+              [this](QObject* Sender) { edtDestinosExit(Sender); });
+}
+
+void TF_RMapaRegistroPHV6::btnLoteClick(QObject*) {
+    if (!(cxDateEditDataAbate->dateValue() > 0)) {
+        ph::showMessageBox({QMessageBox::Warning, QString(),
+                            QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. "),
+                            QMessageBox::Ok});
+        return;
+    }
+    pesquisar({edtLote, kChaveLote, true},
+              ph::lotLookupSql(connection_.engine(), qint64(codigoEmpresaDaLinha()), cxDateEditDataAbate->text()),
+              [this](QObject* Sender) { edtLoteExit(Sender); });
+}
+
+void TF_RMapaRegistroPHV6::btnCamaraClick(QObject*) {
+    pesquisar({edtCamara, kChaveCamaraPesquisa, true},
+              ph::chamberLookupSql(connection_.engine(), qint64(codigoEmpresaDaLinha()), dataAbateTexto()),
+              [this](QObject* Sender) { edtCamaraExit(Sender); });
+}
+
+void TF_RMapaRegistroPHV6::edtDestinosExit(QObject*) {
+    setListLabel(lblDestinos, edtDestinos->toPlainText().trimmed().isEmpty() ? kTodas : QString());
+}
+
+void TF_RMapaRegistroPHV6::edtLoteExit(QObject*) {
+    setListLabel(txtLote, edtLote->toPlainText().trimmed().isEmpty() ? kTodos : QString());
+}
+
+void TF_RMapaRegistroPHV6::edtCamaraExit(QObject*) {
+    setListLabel(txtCamara, edtCamara->toPlainText().trimmed().isEmpty() ? kTodas : QString());
+}
+
+void TF_RMapaRegistroPHV6::edtDestinosKeyDown(QObject*, int& Key, Qt::KeyboardModifiers) {
+    if (Key == 114) b_pesquisaDestino->OnClick(b_pesquisaDestino);
+}
+
+void TF_RMapaRegistroPHV6::edtLoteKeyDown(QObject*, int& Key, Qt::KeyboardModifiers) {
+    if (Key == 114) btnLoteClick(btnLote);
+}
+
+// F3 opens the chamber lookup too, as in the other two lists.
+void TF_RMapaRegistroPHV6::edtCamaraKeyDown(QObject*, int& Key, Qt::KeyboardModifiers) {
+    if (Key == 114) btnCamaraClick(btnCamara);
+}
+
+QString TF_RMapaRegistroPHV6::montarFiltro(const ListFilter& filter, qint16& flag) {
+    flag = 0;
+    QString header;
+    writeScratchRows(filter, [&](const QString& line) {
+        flag = 1;
+        header = header.trimmed().isEmpty() ? line : header + QStringLiteral(", ") + line;
+    });
+    return header.trimmed().isEmpty() ? kTodas : header;
+}
+
+void TF_RMapaRegistroPHV6::montarFiltroCamara() {
+    listaCamaraFiltro = montarFiltro({edtCamara, kChaveCamara, true}, filtrarCamara);
+}
+
+void TF_RMapaRegistroPHV6::montarFiltroLote() {
+    listaLoteFiltro = montarFiltro({edtLote, kChaveLote, true}, filtrarLote);
+}
+
+void TF_RMapaRegistroPHV6::montarFiltroProcedencia() {
+    listaProcedenciaFiltro = montarFiltro({edtDestinos, kChaveProcedencia, false}, filtrarProcedencia);
+}
+
+ph::ReportSelection TF_RMapaRegistroPHV6::selection() const {
+    ph::ReportSelection s;
+    s.situacao = rgSituacao->itemIndex();
+    s.idLinhaProducao = DBLookupComboBoxLinha->keyValue();
+    s.dataAbate = cxDateEditDataAbate->date();
+    s.filtrarCamara = filtrarCamara;
+    s.filtrarProcedencia = filtrarProcedencia;
+    s.filtrarLote = filtrarLote;
+    return s;
+}
+
+void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender) {
+    montarFiltroCamara();
+    montarFiltroLote();
+    montarFiltroProcedencia();
+    Dados.openRelatorio(selection());
+    if (Sender == B_Visualiza)
+        Preview(Sender, ppRelatorio);
+    else if (Sender == B_Imprime)
+        printReport();
+}
+
+void TF_RMapaRegistroPHV6::printReport() {
+    const ph::report::Document document = ph::report::ReportGenerator(ppRelatorio).generate();
+    PrintDialog1->setMinMax(1, document.pageCount());
+    if (!PrintDialog1->execute(this)) return;
+    ph::report::print(document, PrintDialog1->printer());
+}
+
+void TF_RMapaRegistroPHV6::ppRelatorioBeforePrint() {
+    ph::report::Image& logo = Layout.ppImage1;
+    if (logo.visible && logo.tag == 0) {
+        logo.tag = 1;
+        try {
+            const std::optional<QImage> picture = LogotipoEmpresa();
+            logo.picture = picture ? *picture : QImage();
+        } catch (const std::exception&) {
+            // The report goes on without a logo.
+        }
+    }
+    Layout.ppLblCamara.text = listaCamaraFiltro;
+    Layout.ppLblLote.text = listaLoteFiltro;
+    Layout.ppLblProcedencia.text = listaProcedenciaFiltro;
+}
+
+void TF_RMapaRegistroPHV6::ppHeaderBand1BeforePrint() {
+    Layout.ppLabel7.visible = ImprimiDataEmissao;
+    Layout.ppSystemVariable1.visible = ImprimiDataEmissao;
+}
+
+void TF_RMapaRegistroPHV6::ppGroupHeaderBand1BeforePrint() { Dados.openLotes(Dados.currentOpening(selection())); }
+
+void TF_RMapaRegistroPHV6::ppDetailBand1BeforePrint() {
+    const ph::OpeningSelection opening = Dados.currentOpening(selection());
+    Dados.openRelatorioItem(opening);
+    Dados.openTotal(opening);
+}
+
+void TF_RMapaRegistroPHV6::ppDetailBand5BeforePrint() {
+    const bool anomalies =
+        !Dados.cds_RelatorioItem.value(QStringLiteral("ANOMALIAS")).toString().trimmed().isEmpty();
+    Layout.ppShape18.fill = anomalies ? QColor(255, 0, 0) : QColor(255, 255, 255);
+    Layout.ppDBText24.color = anomalies ? QColor(255, 255, 255) : QColor(0, 0, 0);
+}
+
+void TF_RMapaRegistroPHV6::ppSummaryBand2BeforePrint() {
+    montarLegendas();
+    const ph::OpeningSelection opening = Dados.currentOpening(selection());
+    Dados.openLegenda(opening.idCamara, opening.idHistoricoAberturaCamara);
+}
+
+void TF_RMapaRegistroPHV6::ppSummaryBand1BeforePrint() {
+    Dados.openLegendaAnomalias();
+    Layout.ppSubReport5.visible = !Dados.cdsLegendaAnomalias.isEmpty();
+}
+
+void TF_RMapaRegistroPHV6::montarLegendas() {
+    limparClausula(kChaveLegendaProcedencia);
+    limparClausula(kChaveLegendaAnomalia);
+    ph::ClientDataSet& anomalias = Dados.Q_Anomalias;
+    Dados.openAnomalias(selection());
+    for (anomalias.first(); !anomalias.eof(); anomalias.next()) {
+        inserirClausulaQuantidade(kChaveLegendaProcedencia, anomalias.value(QStringLiteral("SIGLA")).toString(), 1.0);
+        const ph::Variant codes = anomalias.value(QStringLiteral("ANOMALIAS"));
+        if (codes.isNull()) continue;
+        for (const QString& code : ph::splitAnomalyCodes(codes.toString())) {
+            try {
+                inserirClausulaQuantidade(kChaveLegendaAnomalia, code, 1.0);
+            } catch (const ph::DatabaseError&) {
+                // A code the legend cannot take is left out; the others go in.
+            }
+        }
+    }
+}
+
+void TF_RMapaRegistroPHV6::inserirClausulaQuantidade(qint32 chave, const QString& codigo, double quantidade) {
+    Dados.insertLegendRow(chave, codigo, quantidade);
+}
+
+void TF_RMapaRegistroPHV6::limparClausula(qint32 chave) { LimpaClausulaIn(chave); }

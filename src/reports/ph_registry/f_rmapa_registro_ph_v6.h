@@ -1,0 +1,112 @@
+#pragma once
+
+#include "forms/print_form7.h"
+#include "platform/ui/date_edit.h"
+#include "platform/ui/lookup_combo_box.h"
+#include "platform/ui/memo.h"
+#include "platform/ui/radio_group.h"
+#include "reports/ph_registry/ph_registry_data.h"
+#include "reports/ph_registry/ph_registry_layout.h"
+#include "session/global_library.h"
+
+#include <QLabel>
+#include <QPointer>
+
+// "R10 - Registro de pH em Meias Carcaças": the user picks the production
+// line, the slaughter date, the situation and the lists of qualifications,
+// lots and chambers, and previews or prints the report. The lists reach the
+// report's statements as scratch rows and 0/1 flags.
+class TF_RMapaRegistroPHV6 : public TCF_Print_Form7 {
+    Q_OBJECT
+public:
+    explicit TF_RMapaRegistroPHV6(QWidget* AOwner = nullptr, ph::Connection& connection = mainConnection());
+    ~TF_RMapaRegistroPHV6() override;
+
+    // The report's data sets and its printed form.
+    ph::PhRegistryData Dados;
+    ph::PhRegistryLayout Layout;
+    ph::ClientDataSet& cds_LinhaProducao = Dados.cds_LinhaProducao;
+    ph::ClientDataSet& cds_Relatorio = Dados.cds_Relatorio;
+    ph::report::Report& ppRelatorio = Layout.ppRelatorio;
+
+    QLabel* Label1 = new QLabel(this);
+    ph::DBLookupComboBox* DBLookupComboBoxLinha;
+    QLabel* Label2 = new QLabel(this);
+    ph::DateEdit* cxDateEditDataAbate = new ph::DateEdit(this);
+    QLabel* lblDestino = new QLabel(this);
+    ph::Memo* edtDestinos = new ph::Memo(this);
+    ph::SpeedButton* b_pesquisaDestino = new ph::SpeedButton(this);
+    QLabel* lblDestinos = new QLabel(this);
+    QLabel* lblLote = new QLabel(this);
+    ph::Memo* edtLote = new ph::Memo(this);
+    ph::SpeedButton* btnLote = new ph::SpeedButton(this);
+    QLabel* txtLote = new QLabel(this);
+    QLabel* lblCamara = new QLabel(this);
+    ph::Memo* edtCamara = new ph::Memo(this);
+    ph::SpeedButton* btnCamara = new ph::SpeedButton(this);
+    QLabel* txtCamara = new QLabel(this);
+    ph::RadioGroup* rgSituacao;
+
+    // The company of the chosen line wants the emission date in the footer.
+    bool ImprimiDataEmissao = false;
+    // Each list held a non-blank line at the last preview or print.
+    qint16 filtrarProcedencia = 0;
+    qint16 filtrarLote = 0;
+    qint16 filtrarCamara = 0;
+    // The lists as the report header prints them.
+    QString listaProcedenciaFiltro;
+    QString listaLoteFiltro;
+    QString listaCamaraFiltro;
+
+    void FormShow(QObject* Sender);
+    void DBLookupComboBoxLinhaCloseUp(QObject* Sender);
+    void b_pesquisaDestinoClick(QObject* Sender);
+    void btnLoteClick(QObject* Sender);
+    void btnCamaraClick(QObject* Sender);
+    void edtDestinosExit(QObject* Sender);
+    void edtLoteExit(QObject* Sender);
+    void edtCamaraExit(QObject* Sender);
+    void edtDestinosKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtLoteKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtCamaraKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void B_VisualizaClick(QObject* Sender);
+
+    void ppRelatorioBeforePrint();
+    void ppHeaderBand1BeforePrint();
+    void ppGroupHeaderBand1BeforePrint();
+    void ppDetailBand1BeforePrint();
+    void ppDetailBand5BeforePrint();
+    void ppSummaryBand2BeforePrint();
+    void ppSummaryBand1BeforePrint();
+
+    // What the controls chose, as the report's statements take it.
+    ph::ReportSelection selection() const;
+
+private:
+    // A list, the scratch key its lookup writes under, and how its lines are
+    // written: as typed, or as integers.
+    struct ListFilter {
+        ph::Memo* list;
+        qint32 key;
+        bool integers;
+    };
+
+    void montarFiltroLote();
+    void montarFiltroProcedencia();
+    void montarFiltroCamara();
+    void montarLegendas();
+    void inserirClausulaQuantidade(qint32 chave, const QString& codigo, double quantidade);
+    void limparClausula(qint32 chave);
+
+    void writeScratchRows(const ListFilter& filter, const std::function<void(const QString&)>& written);
+    QString montarFiltro(const ListFilter& filter, qint16& flag);
+    void pesquisar(const ListFilter& filter, const QString& sql, const std::function<void(QObject*)>& exitHandler);
+    double codigoEmpresaDaLinha() const;
+    QString dataAbateTexto() const;
+    void printReport();
+
+    ph::Connection& connection_;
+};
+
+// The report window opened last by the entry point.
+extern QPointer<TF_RMapaRegistroPHV6> F_RMapaRegistroPHV6;
