@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 DEMO_DIR ?= $(BUILD)/demo
 
-.PHONY: all deps configure build test demo bench clean
+.PHONY: all deps configure build test demo run bench clean
 
 all: build
 
@@ -23,6 +23,9 @@ test: build
 
 demo: build
 	./scripts/demo.sh $(BUILD) $(DEMO_DIR)
+
+run: build
+	./scripts/demo.sh $(BUILD) $(DEMO_DIR) run
 
 bench: build
 	./scripts/bench.sh $(BUILD)

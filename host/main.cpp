@@ -65,7 +65,13 @@ int main(int argc, char** argv) {
         step("Ex_F_RMapaRegistroPHV6");
         try {
             openReport(nullptr, parser.isSet(modalOption) ? 1u : 0u);
-            if (!parser.isSet(modalOption)) app.exec();
+            // Without a screen nobody could close the window: show it and go on.
+            if (!parser.isSet(modalOption)) {
+                if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+                    QCoreApplication::processEvents();
+                else
+                    app.exec();
+            }
         } catch (const std::exception& e) {
             std::printf("host: the report reported: %s\n", e.what());
         }
