@@ -111,6 +111,9 @@ void DateEdit::showCalendar() {
     frame->setFrameShape(QFrame::Box);
     auto* calendar = new QCalendarWidget(frame);
     calendar->setObjectName(QStringLiteral("calendar"));
+    // The windows speak Brazilian Portuguese, whatever the system's locale.
+    calendar->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    calendar->setFirstDayOfWeek(Qt::Sunday);
     calendar->setGridVisible(true);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setSelectedDate(date_.isValid() ? date_ : QDate::currentDate());

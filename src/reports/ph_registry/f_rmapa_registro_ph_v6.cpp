@@ -38,11 +38,15 @@ void place(QWidget* control, const QString& name, int left, int top, int width, 
     control->setGeometry(left, top, width, height);
 }
 
-void rightAlignedLabel(QLabel* label, const QString& name, const QString& text, int left, int top, int width,
-                       int height) {
-    place(label, name, left, top, width, height);
+// A caption left of its control. The layout sized it to its text in the
+// original font; a wider substitute grows it to the left, so that it never
+// loses letters nor covers its control.
+void fieldLabel(QLabel* label, const QString& name, const QString& text, int left, int top, int width, int height,
+                Qt::Alignment alignment = Qt::AlignRight) {
     label->setText(text);
-    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    label->setAlignment(alignment | Qt::AlignTop);
+    const int needed = std::max(width, label->sizeHint().width());
+    place(label, name, left + width - needed, top, needed, height);
 }
 
 // The label beside a lookup button: navy, bold, sized to its text.
@@ -93,26 +97,25 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget* AOwner, ph::Connection& conn
     setWindowTitle(QStringLiteral("R10 - Registro de pH em Meias Carcaças"));
     setFixedSize(560, 502);
 
-    rightAlignedLabel(Label1, QStringLiteral("Label1"), QStringLiteral("Linha Produção"), 54, 87, 75, 13);
+    fieldLabel(Label1, QStringLiteral("Label1"), QStringLiteral("Linha Produção"), 54, 87, 75, 13);
     DBLookupComboBoxLinha = new ph::DBLookupComboBox(cds_LinhaProducao, QStringLiteral("ID_LINHA_PRODUCAO"),
                                                      QStringLiteral("DESCRICAO"), this);
     place(DBLookupComboBoxLinha, QStringLiteral("DBLookupComboBoxLinha"), 133, 84, 353, 21);
 
-    rightAlignedLabel(Label2, QStringLiteral("Label2"), QStringLiteral("Data do Abate"), 60, 114, 69, 13);
+    fieldLabel(Label2, QStringLiteral("Label2"), QStringLiteral("Data do Abate"), 60, 114, 69, 13);
     place(cxDateEditDataAbate, QStringLiteral("cxDateEditDataAbate"), 133, 110, 140, 21);
 
-    place(lblDestino, QStringLiteral("lblDestino"), 76, 137, 53, 13);
-    lblDestino->setText(QStringLiteral("Habilitação"));
+    fieldLabel(lblDestino, QStringLiteral("lblDestino"), QStringLiteral("Habilitação"), 76, 137, 53, 13, Qt::AlignLeft);
     place(edtDestinos, QStringLiteral("edtDestinos"), 133, 136, 81, 72);
     lookupButton(b_pesquisaDestino, QStringLiteral("b_pesquisaDestino"), 216, 136, 23, 22);
     listLabel(lblDestinos, QStringLiteral("lblDestinos"), 241, 139);
 
-    rightAlignedLabel(lblLote, QStringLiteral("lblLote"), QStringLiteral("Lote"), 108, 215, 21, 13);
+    fieldLabel(lblLote, QStringLiteral("lblLote"), QStringLiteral("Lote"), 108, 215, 21, 13);
     place(edtLote, QStringLiteral("edtLote"), 133, 214, 81, 72);
     lookupButton(btnLote, QStringLiteral("btnLote"), 216, 214, 23, 23);
     listLabel(txtLote, QStringLiteral("txtLote"), 241, 217);
 
-    rightAlignedLabel(lblCamara, QStringLiteral("lblCamara"), QStringLiteral("Câmara"), 93, 292, 36, 13);
+    fieldLabel(lblCamara, QStringLiteral("lblCamara"), QStringLiteral("Câmara"), 93, 292, 36, 13);
     place(edtCamara, QStringLiteral("edtCamara"), 133, 292, 81, 72);
     lookupButton(btnCamara, QStringLiteral("btnCamara"), 216, 291, 23, 23);
     listLabel(txtCamara, QStringLiteral("txtCamara"), 241, 294);
