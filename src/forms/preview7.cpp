@@ -1,5 +1,6 @@
 #include "forms/preview7.h"
 
+#include "platform/errors.h"
 #include "platform/ui/bevel.h"
 #include "platform/ui/dock_layout.h"
 #include "platform/ui/format_settings.h"
@@ -286,7 +287,16 @@ void TCF_Preview7::FormShow(QObject*) {
 
 void TCF_Preview7::NumEdit1Enter(QObject*) {
     if (Executed) return;
-    ppViewer1->PrintToDevices();
+    try {
+        ppViewer1->PrintToDevices();
+    } catch (const ph::AbortError&) {
+        throw;
+    } catch (...) {
+        // A report that failed has nothing to show: the window goes, and the
+        // error goes on to the error box.
+        reject();
+        throw;
+    }
     Executed = true;
 }
 

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "forms/preview7.h"
+#include "lookup/pesquisa_global7_report.h"
+#include "platform/data/query.h"
+#include "platform/report/print_dialog.h"
+#include "report_fixture.h"
+#include "reports/ph_registry/f_rmapa_registro_ph_v6.h"
+#include "support/window_test.h"
+
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace ph::test {
+
+// Prints the report into a PDF file instead of asking for a printer.
+class PdfPrinter {
+public:
+    explicit PdfPrinter(QString fileName)
+        : fileName_(std::move(fileName)),
+          previous_(ph::report::PrintDialog::setHandler([this](QPrinter& printer, int, int lastPage) {
+              ++shown_;
+              pages_ = lastPage;
+              printer.setOutputFormat(QPrinter::PdfFormat);
+              printer.setOutputFileName(fileName_);
+              return true;
+          })) {}
+    ~PdfPrinter() { ph::report::PrintDialog::setHandler(std::move(previous_)); }
+
+    int shown() const { return shown_; }
+    int pages() const { return pages_; }
+
+private:
+    QString fileName_;
+    ph::report::PrintDialog::Handler previous_;
+    int shown_ = 0;
+    int pages_ = 0;
+};
+
+// The window on the lookup rows of the fixture (chambers 101 to 105 opened on
+// the day, lots 3, 7 and 8 of company 1) and a shared lookup dialog; opening
+// 101 of chamber 101 holds a conforming carcass of lot 7 and a non-conforming
+// one of lot 3.
+class ReportWindowFixture : public ReportFixture {
+protected:
+    void SetUp() override {
+        ReportFixture::SetUp();
+        lookupRows();
+        carcass({.id = 1, .opening = 101, .lot = 70, .sequencia = 12, .numeroDia = QStringLiteral("0012")});
+        carcass({.id = 2, .opening = 101, .lot = 30, .sequencia = 13, .resultado = QStringLiteral("DC"),
+                 .a = {6.2, "DC", 2}, .b = {6.3, "DC", 2}});
+        savedLookup_ = F_PesquisaGlobal7Report;
+        lookup_ = ph::createForm<TF_PesquisaGlobal7Report>(nullptr, module.DBXConnection);
+        F_PesquisaGlobal7Report = lookup_.get();
+        window = ph::createForm<TF_RMapaRegistroPHV6>(nullptr, module.DBXConnection);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->cxDateEditDataAbate->setDate(kDay);
+    }
+
+    void TearDown() override {
+        window.reset();
+        F_PesquisaGlobal7Report = savedLookup_;
+        lookup_.reset();
+        ReportFixture::TearDown();
+    }
+
+    // The scratch rows of a key, in the order written: numbers or texts, or
+    // the column named.
+    QStringList scratchRows(qint32 key, const QString& column = QStringLiteral("IFNULL(NUMERO, '') || IFNULL(CARACTER, '')")) {
+        ph::Query q(module.DBXConnection);
+        q.setSql(QStringLiteral("SELECT %1 FROM CLAUSULA_IN WHERE CHAVE = %2 ORDER BY ROWID").arg(column).arg(key));
+        QStringList rows;
+        for (const auto& row : q.open().rows) rows << row[0].toString();
+        return rows;
+    }
+
+    // Answers the next lookup: notes the codes it offers, ticks those named
+    // and confirms, or cancels when `tick` is empty.
+    std::unique_ptr<ModalAnswer> answerLookup(QStringList tick) {
+        return std::make_unique<ModalAnswer>([this, tick](QWidget*) {
+            ph::ClientDataSet& rows = *lookup_->cdsMain;
+            offered.clear();
+            for (int row = 0; row < rows.recordCount(); ++row) {
+                rows.setRecNo(row);
+                const QString code = rows.value(1).toString();
+                offered << code;
+                if (!tick.contains(code)) continue;
+                rows.edit();
+                rows.setValue(0, 1);
+                rows.post();
+            }
+            QTest::mouseClick(tick.isEmpty() ? lookup_->B_Cancela : lookup_->B_OK, Qt::LeftButton);
+        });
+    }
+
+    void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    // Runs the Imprime path into a PDF; true when the printer was reached.
+    bool printToPdf() {
+        PdfPrinter printer(dir.filePath(QStringLiteral("r10.pdf")));
+        click(window->B_Imprime);
+        return printer.shown() == 1;
+    }
+
+    std::unique_ptr<TF_RMapaRegistroPHV6> window;
+    QStringList offered;
+    QTemporaryDir dir;
+
+private:
+    TF_PesquisaGlobal7Report* savedLookup_ = nullptr;
+    std::unique_ptr<TF_PesquisaGlobal7Report> lookup_;
+};
+
+}  // namespace ph::test
