@@ -15,6 +15,9 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -41,12 +44,39 @@ bool isAcceptedKey(QChar key) {
 
 }  // namespace
 
+namespace ph {
+
+double numEditTextToValue(const QString& text, const QString& controlName, QChar decimalSeparator) {
+    if (text == controlName) return 0;
+    std::string whole;
+    std::string fraction;
+    bool separatorSeen = false;
+    for (const QChar c : text) {
+        if (isDigit(c))
+            (separatorSeen ? fraction : whole) += char(c.unicode());
+        else if (c == decimalSeparator)
+            separatorSeen = true;
+    }
+    const bool somethingRead = !whole.empty() || separatorSeen;
+    const std::string number = (whole.empty() ? std::string("0") : whole) + (fraction.empty() ? "" : "." + fraction);
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        // Only a whole part can be too large; a number without one is too small.
+        const bool tooLarge = whole.find_first_not_of('0') != std::string::npos;
+        value = tooLarge ? std::numeric_limits<double>::max() : 0;
+    }
+    return somethingRead && text.startsWith(QLatin1Char('-')) ? -value : value;
+}
+
+}  // namespace ph
+
 TNumEdit::TNumEdit(QWidget* AOwner) : QLineEdit(AOwner) {
     QLineEdit::setAlignment(FAlignment | Qt::AlignVCenter);
     connect(this, &QLineEdit::textChanged, this, [this] { ph::raiseEvent(OnChange, this); });
 }
 
-double TNumEdit::Value() const { return TextToValue(text()); }
+double TNumEdit::Value() const { return ph::numEditTextToValue(text(), objectName(), settings().decimalSeparator); }
 
 void TNumEdit::SetValue(double value) { ShowFixedText(value); }
 
@@ -68,18 +98,6 @@ void TNumEdit::SetShowSeparator(bool value) {
     if (value == FShowSeparator) return;
     FShowSeparator = value;
     update();
-}
-
-// Digits and the first decimal separator make the number, whatever stands
-// between them; a minus in front makes it negative. Reading never fails.
-double TNumEdit::TextToValue(const QString& text) const {
-    const QChar separator = settings().decimalSeparator;
-    QString number = QStringLiteral("0");
-    for (const QChar c : text) {
-        if (isDigit(c) || (c == separator && !number.contains(separator))) number += c;
-    }
-    const double value = settings().strToFloat(number);
-    return number.size() > 1 && text.startsWith(QLatin1Char('-')) ? -value : value;
 }
 
 QString TNumEdit::FixedText(double value) const { return settings().formatFixed(value, FDecimals, false); }
@@ -211,18 +229,20 @@ bool TNumEdit::CheckRange() {
 }
 
 void TNumEdit::focusInEvent(QFocusEvent* event) {
-    if (FEntered) {
-        // Back from another window or a pop-up: the box never stopped being
-        // the window's active control.
+    ph::dispatch([&] {
+        if (FEntered) {
+            // Back from another window or a pop-up: the box never stopped
+            // being the window's active control.
+            QLineEdit::focusInEvent(event);
+            return;
+        }
+        FEntered = true;
+        setText(FixedText(Value()));
         QLineEdit::focusInEvent(event);
-        return;
-    }
-    FEntered = true;
-    setText(FixedText(Value()));
-    QLineEdit::focusInEvent(event);
-    if (!ph::raiseEvent(OnEnter, this)) return;
-    selectAll();
-    FFocusedByClick = event->reason() == Qt::MouseFocusReason;
+        if (!ph::raiseEvent(OnEnter, this)) return;
+        selectAll();
+        FFocusedByClick = event->reason() == Qt::MouseFocusReason;
+    });
 }
 
 void TNumEdit::focusOutEvent(QFocusEvent* event) {
@@ -240,11 +260,13 @@ void TNumEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 void TNumEdit::mousePressEvent(QMouseEvent* event) {
-    QLineEdit::mousePressEvent(event);
-    // The click that brought the focus selects everything; later clicks place
-    // the caret.
-    if (event->button() == Qt::LeftButton && FFocusedByClick) selectAll();
-    FFocusedByClick = false;
+    ph::dispatch([&] {
+        QLineEdit::mousePressEvent(event);
+        // The click that brought the focus selects everything; later clicks
+        // place the caret.
+        if (event->button() == Qt::LeftButton && FFocusedByClick) selectAll();
+        FFocusedByClick = false;
+    });
 }
 
 QRect TNumEdit::TextArea() const {
@@ -269,12 +291,17 @@ bool TNumEdit::FitsInBox(const QString& text) const {
 }
 
 void TNumEdit::paintEvent(QPaintEvent* event) {
-    if (hasFocus()) {
-        QLineEdit::paintEvent(event);
-        return;
-    }
-    // Without the focus the box shows the value formatted, placed where the
-    // edit control would put the same text.
+    ph::dispatch([&] {
+        if (hasFocus())
+            QLineEdit::paintEvent(event);
+        else
+            PaintFormattedFace();
+    });
+}
+
+// Without the focus the box shows the value formatted, placed where the edit
+// control would put the same text.
+void TNumEdit::PaintFormattedFace() {
     QPainter painter(this);
     QStyleOptionFrame panel;
     initStyleOption(&panel);

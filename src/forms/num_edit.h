@@ -4,6 +4,18 @@
 
 #include <QLineEdit>
 
+namespace ph {
+
+// The number a numeric edit's text stands for. A text equal to the control's
+// name (what a control named after its creation shows) is 0. Otherwise the
+// digits and the first decimal separator make the number, whatever stands
+// between them, and a minus in front of the text makes it negative. The rule
+// is total: a number too large for a double reads as the largest double, one
+// too small as 0.
+double numEditTextToValue(const QString& text, const QString& controlName, QChar decimalSeparator);
+
+}  // namespace ph
+
 // A one-line box for one number. The text is the only store of the number:
 // Value reads it back by a tolerant rule (digits and the first decimal
 // separator count, a leading minus makes it negative, everything else is
@@ -50,7 +62,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    double TextToValue(const QString& text) const;
     void KeyPress(QChar& Key);
     void FilterKey(QChar& Key);
     void ToggleSign(QChar& Key);
@@ -58,6 +69,7 @@ private:
     void LimitDecimals(QChar& Key);
     bool CheckRange();
     QPoint GetTextMargins(const QRect& textArea, const QString& text) const;
+    void PaintFormattedFace();
 
     QString FixedText(double value) const;
     void ShowFixedText(double value);

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using ph::test::BeepCounter;
 
 TEST(NumEditValue, IsReadFromTheTextByTheTolerantRule) {
@@ -18,12 +20,43 @@ TEST(NumEditValue, IsReadFromTheTextByTheTolerantRule) {
     } cases[] = {
         {"1.234,56", 1234.56}, {"", 0},       {"abc", 0},    {"-", 0},     {"-0,5", -0.5},
         {"5-", 5},             {"1,2,3", 1.23}, {"-1.000", -1000}, {" 12", 12}, {",5", 0.5},
-        {"R$ -3", 3},          {"-abc", 0},   {"0012", 12},
+        {"R$ -3", 3},          {"-abc", 0},   {"0012", 12}, {"NumEdit1", 0}, {"NumEdit12", 12},
     };
     TNumEdit edit;
+    edit.setObjectName(QStringLiteral("NumEdit1"));
     for (const auto& c : cases) {
         edit.setText(QString::fromUtf8(c.text));
         EXPECT_DOUBLE_EQ(edit.Value(), c.value) << c.text;
+    }
+}
+
+TEST(NumEditValue, ReadsEveryTextSaturatingWhatDoesNotFitADouble) {
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    const QString zeros400(400, QLatin1Char('0'));
+    QString pastedLines;
+    for (int line = 0; line < 80; ++line) pastedLines += QStringLiteral("%1\n").arg(1000 + line);
+    const struct {
+        const char* what;
+        QString text;
+        double value;
+    } cases[] = {
+        {"the control's own name", QStringLiteral("NumEdit1"), 0},
+        {"another name", QStringLiteral("NumEdit2"), 2},
+        {"310 digits", QString(310, QLatin1Char('9')), kLargest},
+        {"310 digits, negative", QLatin1Char('-') + QString(310, QLatin1Char('9')), -kLargest},
+        {"80 pasted lines of 4 digits", pastedLines, kLargest},
+        {"400 zeros after the separator", QStringLiteral("0,") + zeros400 + QLatin1Char('1'), 0},
+        {"400 leading zeros", zeros400 + QStringLiteral("7,5"), 7.5},
+        {"a whole part of zeros, too small a fraction", QStringLiteral("-000,") + zeros400 + QLatin1Char('3'), 0},
+        {"the largest double written out", QStringLiteral("179769313486231570") + QString(291, QLatin1Char('0')),
+         kLargest},
+        {"just below the smallest double", QStringLiteral("0,") + QString(330, QLatin1Char('0')) + QLatin1Char('1'), 0},
+    };
+    for (const auto& c : cases) {
+        double value = -1;
+        EXPECT_NO_THROW(value = ph::numEditTextToValue(c.text, QStringLiteral("NumEdit1"), QLatin1Char(',')))
+            << c.what;
+        EXPECT_DOUBLE_EQ(value, c.value) << c.what;
     }
 }
 
@@ -386,4 +419,21 @@ TEST_F(NumEdit, EveryTextChangeRaisesOnChange) {
     EXPECT_EQ(texts, QStringList({"12", "-12", "5,00"}));
     ASSERT_EQ(boxes.requests().size(), 1);
     EXPECT_EQ(boxes.requests()[0].text, QStringLiteral("Valor negativo"));
+}
+
+TEST_F(NumEdit, APastedNumberTooLargeForADoubleIsShownAndLeftWithoutAnError) {
+    ph::test::MessageBoxRecorder boxes;
+    QString lines;
+    for (int line = 0; line < 80; ++line) lines += QStringLiteral("%1\n").arg(1000 + line);
+    QGuiApplication::clipboard()->setText(lines);
+    editing(QString(), 0);
+    press(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_GT(edit->text().size(), 309);
+    other->setFocus();
+    EXPECT_FALSE(edit->grab().isNull());  // painted without the focus
+    EXPECT_EQ(edit->Value(), std::numeric_limits<double>::max());
+    edit->setFocus();
+    EXPECT_DOUBLE_EQ(ph::numEditTextToValue(edit->text(), QString(), QLatin1Char(',')),
+                     std::numeric_limits<double>::max());
+    EXPECT_TRUE(boxes.requests().isEmpty());
 }
