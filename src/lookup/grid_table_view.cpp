@@ -33,11 +33,18 @@ private:
     std::function<QString(int)> caption_;
 };
 
+}  // namespace
+
 // Draws each cell with the colours the view's handler picks; the check box
-// is centred and toggles on a click or the space bar.
-class CellDelegate : public QStyledItemDelegate {
+// is centred, drawn as in any other row, and toggles on a click or the space
+// bar.
+class GridCellDelegate : public QStyledItemDelegate {
 public:
-    explicit CellDelegate(GridTableView& view) : QStyledItemDelegate(&view), view_(view) {}
+    explicit GridCellDelegate(GridTableView& view) : QStyledItemDelegate(&view), view_(view) {}
+
+    // A press starts a new click: a release left over from a double click
+    // that ended elsewhere (the dialog closed before it came) is forgotten.
+    void forgetDoubleClick() { ignoreNextRelease_ = false; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         GridCellColors cell;
@@ -57,7 +64,9 @@ public:
             box.rect = checkRect(option);
             box.state = QStyle::State_Enabled |
                         (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
-            box.palette = opt.palette;
+            // The view's own colours: a tick in the row's text colour would
+            // vanish on the current row's white.
+            box.palette = option.palette;
             style(option)->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
             return;
         }
@@ -106,8 +115,6 @@ private:
     bool ignoreNextRelease_ = false;
 };
 
-}  // namespace
-
 GridTableView::GridTableView(ClientDataSet& dataSet, QWidget* parent)
     : QTableView(parent),
       model_(new CaptionedModel(
@@ -116,10 +123,11 @@ GridTableView::GridTableView(ClientDataSet& dataSet, QWidget* parent)
               const GridColumn* column = shownColumnFor(field);
               return column ? column->caption : QString();
           },
-          this)) {
+          this)),
+      delegate_(new GridCellDelegate(*this)) {
     setModel(model_);
     model_->followCursor(selectionModel());
-    setItemDelegate(new CellDelegate(*this));
+    setItemDelegate(delegate_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -184,8 +192,14 @@ QString GridTableView::displayText(int row, const GridColumn* column) const {
 }
 
 bool GridTableView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) delegate_->forgetDoubleClick();
     if (event->type() == QEvent::MouseButtonDblClick) raiseEvent(OnDblClick, this);
     return QTableView::viewportEvent(event);
+}
+
+void GridTableView::showEvent(QShowEvent* event) {
+    delegate_->forgetDoubleClick();
+    QTableView::showEvent(event);
 }
 
 }  // namespace ph

@@ -11,6 +11,7 @@ namespace ph {
 
 class ClientDataSet;
 class DataSetModel;
+class GridCellDelegate;
 
 // A fixed column of a grid table view. It shows the data set's field at
 // position `field` (none while unbound), titled with its caption.
@@ -77,11 +78,13 @@ public:
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     const GridColumn* shownColumnFor(int field) const;
 
     DataSetModel* model_;
+    GridCellDelegate* delegate_;
     QList<GridColumn*> columns_;
     bool columnAutoWidth_ = false;
 };

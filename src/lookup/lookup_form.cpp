@@ -23,8 +23,10 @@ void styleToolButton(SpeedButton* button, const QString& name, const QString& ca
     QFont bold = button->font();
     bold.setBold(true);
     button->setFont(bold);
+    // Navy while enabled; disabled, the caption keeps the style's grey.
     QPalette colours = button->palette();
-    colours.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        colours.setColor(group, QPalette::ButtonText, QColor(0, 0, 128));
     button->setPalette(colours);
 }
 

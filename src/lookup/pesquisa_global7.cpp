@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 TF_PesquisaGlobal7* F_PesquisaGlobal7 = nullptr;
 
 namespace {
@@ -24,10 +26,17 @@ TF_PesquisaGlobal7::TF_PesquisaGlobal7(QWidget* AOwner, ph::Connection& connecti
     Panel1->setFixedHeight(54);
     ComboBox1->setGeometry(4, 17, 145, 21);
     ComboBox2->setGeometry(151, 17, 81, 21);
-    Word_Search->setGeometry(234, 17, 196, 21);
-    RadioMaiuscula->setGeometry(434, 4, 72, 15);
-    RadioMinuscula->setGeometry(434, 20, 72, 15);
-    RadioIdentico->setGeometry(434, 36, 72, 15);
+    // The case options stand at the right edge, as wide as their captions;
+    // the search box gives up what they need beyond their usual 72 px.
+    int optionsWidth = 72;
+    for (const QRadioButton* option : {RadioMaiuscula, RadioMinuscula, RadioIdentico})
+        optionsWidth = std::max(optionsWidth, option->sizeHint().width());
+    const int optionsLeft = width() - optionsWidth;
+    Word_Search->setFixedWidth(std::min(196, optionsLeft - 2 - 234));
+    Word_Search->move(234, 17);
+    RadioMaiuscula->setGeometry(optionsLeft, 4, optionsWidth, 15);
+    RadioMinuscula->setGeometry(optionsLeft, 20, optionsWidth, 15);
+    RadioIdentico->setGeometry(optionsLeft, 36, optionsWidth, 15);
 
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(DataSource1);
@@ -118,6 +127,7 @@ void TF_PesquisaGlobal7::cdsMainAfterOpen(ph::ClientDataSet& DataSet) {
     // would not move from there.
     const int current = DBGrid1->selectedIndex();
     if (current >= 0 && firstShown >= 0 && DBGrid1->isColumnHidden(current)) DBGrid1->setSelectedIndex(firstShown);
+    DBGrid1->fitColumnsToContents();
 }
 
 void TF_PesquisaGlobal7::B_LocalizaClick(QObject*) {

@@ -222,7 +222,9 @@ void TF_PesquisaGlobal7Report::offerSearchFields() {
 void TF_PesquisaGlobal7Report::gatherPicked(QStringList& picked) {
     const int valueField = parametrosPesquisa.utilizaMultiplasSelecao ? 1 : 0;
     if (!parametrosPesquisa.utilizaMultiplasSelecao) {
-        // An empty grid has no current row to hand back.
+        // Confirmed on an empty grid: there is no current row, so the list is
+        // empty, as a confirmation without marks gives (not a list with one
+        // empty text, which a caller would add as a value).
         if (cdsMain->recNo() >= 0) picked << cdsMain->value(valueField).toString();
         return;
     }

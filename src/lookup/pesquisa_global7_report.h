@@ -67,9 +67,9 @@ public:
 
     // Shows the rows of parametrosPesquisa.Sql modally. Confirmed: the first
     // data column, as text, of the only row, or of every marked row in the
-    // data set's order (single use: of the current row). Cancelled, or the
-    // statement failed: none. Errors are not shown; the list gathered before
-    // an error is kept.
+    // data set's order (single use: of the current row; an empty grid gives
+    // an empty list). Cancelled, or the statement failed: none. Errors are
+    // not shown; the list gathered before an error is kept.
     std::optional<QStringList> Open();
 
     void LimparParametros();

@@ -188,6 +188,47 @@ TEST_F(MultiSelection, ADoubleClickMarksTheRowAndConfirms) {
     EXPECT_EQ(open(kWithoutFlag), QStringList({"70"}));
 }
 
+TEST_F(MultiSelection, ATickRightAfterADoubleClickThatConfirmedCounts) {
+    const auto confirming = whenShown(*dialog, [&] { ph::test::doubleClick(view()->viewport(), cell(1, 0).center()); });
+    EXPECT_EQ(open(kWithoutFlag), QStringList({"20"}));
+
+    const auto ticking = whenShown(*dialog, [&] {
+        clickMark(0);
+        EXPECT_EQ(marks(), QList<int>({1, 0, 0, 0, 0, 0, 0, 0}));
+        clickMark(2);
+        EXPECT_EQ(marks(), QList<int>({1, 0, 1, 0, 0, 0, 0, 0}));
+        dialog->B_OK->click();
+    });
+    EXPECT_EQ(open(kWithoutFlag), QStringList({"10", "30"}));
+}
+
+TEST_F(MultiSelection, TheTickReadsOnTheCurrentRowAsOnAnyOther) {
+    const auto answer = whenShown(*dialog, [&] {
+        clickMark(1);
+        clickMark(3);  // row 3 is now current
+        ASSERT_EQ(view()->currentIndex().row(), 3);
+        view()->viewport()->repaint();
+        const QImage image = view()->viewport()->grab().toImage();
+        const auto box = [&](int row) {
+            const int side = view()->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+            const QRect indicator =
+                QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(side, side), cell(row, 0));
+            return image.copy(indicator.adjusted(2, 2, -2, -2));
+        };
+        const auto darkPixels = [](const QImage& picture) {
+            int count = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) count += qGray(picture.pixel(x, y)) < 100 ? 1 : 0;
+            return count;
+        };
+        EXPECT_GT(darkPixels(box(1)), 0);
+        EXPECT_EQ(box(3), box(1));
+        EXPECT_EQ(darkPixels(box(2)), 0);  // not ticked
+        dialog->B_Cancela->click();
+    });
+    open(kWithoutFlag);
+}
+
 TEST_F(MultiSelection, SelectAllClearAllAndInvertKeepTheCurrentRow) {
     const auto answer = whenShown(*dialog, [&] {
         view()->setCurrentIndex(view()->model()->index(3, 1));
@@ -217,6 +258,15 @@ TEST_F(MultiSelection, SingleUseHandsBackTheCurrentRowWithoutMarks) {
         QTest::keyClick(view(), Qt::Key_Return);
     });
     EXPECT_EQ(open(QStringLiteral("SELECT CODIGO, NOME FROM CORTE ORDER BY CODIGO"), false), QStringList({"30"}));
+
+    // OK on an empty grid: confirmed, with no row to hand back.
+    const auto empty = whenShown(*dialog, [&] {
+        EXPECT_EQ(view()->model()->rowCount(), 0);
+        dialog->B_OK->click();
+    });
+    const auto nothing = open(QStringLiteral("SELECT CODIGO, NOME FROM CORTE WHERE CODIGO < 0"), false);
+    ASSERT_TRUE(nothing.has_value());
+    EXPECT_TRUE(nothing->isEmpty());
 }
 
 TEST_F(MultiSelection, AUseWithMoreColumnsShowsThemAllSizedToTheirContents) {

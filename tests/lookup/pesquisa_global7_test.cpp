@@ -58,6 +58,28 @@ TEST_F(SingleSelection, HasTheSearchPanelTheToolBandAndTheMenuShortcuts) {
     EXPECT_FALSE(dialog->B_Localiza->isEnabled());
 
     dialog->show();
+    // The case options fit their captions, right of the search box.
+    for (const QRadioButton* option : {dialog->RadioMaiuscula, dialog->RadioMinuscula, dialog->RadioIdentico}) {
+        EXPECT_GE(option->width(), option->sizeHint().width()) << option->text().toStdString();
+        EXPECT_GT(option->x(), dialog->Word_Search->geometry().right()) << option->text().toStdString();
+        EXPECT_LE(option->geometry().right(), dialog->Panel1->width() - 1) << option->text().toStdString();
+    }
+    // Localizar looks disabled until there is text to search for.
+    const auto navyPixels = [](QWidget* button) {
+        const QImage image = button->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.blue() > 90 && c.red() < 60 && c.green() < 60 ? 1 : 0;
+            }
+        return count;
+    };
+    EXPECT_EQ(navyPixels(dialog->B_Localiza), 0);
+    EXPECT_GT(navyPixels(dialog->B_OK), 0);
+    dialog->Word_Search->setText(QStringLiteral("a"));
+    EXPECT_GT(navyPixels(dialog->B_Localiza), 0);
+    dialog->Word_Search->clear();
     EXPECT_EQ(dialog->Panel_ToolBar->geometry(), QRect(0, 0, 506, 37));
     EXPECT_EQ(dialog->Panel1->geometry(), QRect(0, 37, 506, 54));
     EXPECT_EQ(dialog->DBGrid1->geometry(), QRect(0, 91, 506, 269));
@@ -135,6 +157,46 @@ TEST_F(SingleSelection, ADoubleClickConfirmsTheRowUnderTheMouse) {
         QTest::mouseDClick(dialog->DBGrid1->viewport(), Qt::LeftButton, {}, cell(2, 1).center());
     });
     EXPECT_EQ(open().toInt64(), 30);
+}
+
+TEST_F(SingleSelection, TheColumnsFitTheirContentsWithinTheGridAndTheCurrentRowIsMarked) {
+    db.exec(QStringLiteral("CREATE TABLE CAMARA_TESTE (NUMERO NUMBER(4), DESCRICAO VARCHAR2(200))"));
+    db.exec(QStringLiteral("INSERT INTO CAMARA_TESTE VALUES (101, 'Câmara de resfriamento 01 - meias carcaças'),"
+                           "(102, 'Câmara de resfriamento 02'), (103, '%1')")
+                .arg(QString(150, QLatin1Char('x'))));
+    ph::DataGrid* grid = dialog->DBGrid1;
+    const auto answer = whenShown(*dialog, [&] {
+        const int room = grid->viewport()->width();
+        const QFontMetrics metrics(grid->font());
+        EXPECT_GE(grid->columnWidth(0), grid->horizontalHeader()->sectionSizeHint(0));
+        EXPECT_LT(grid->columnWidth(0), 100);  // the number column stays narrow
+        EXPECT_GT(grid->columnWidth(1),
+                  metrics.horizontalAdvance(QStringLiteral("Câmara de resfriamento 01 - meias carcaças")));
+        EXPECT_LE(grid->columnWidth(1), room);  // the long row does not push it beyond the grid
+
+        // The indicator band marks the current row, and follows it.
+        QHeaderView* indicator = grid->verticalHeader();
+        const auto darkPixelsAt = [&](int row) {
+            const QImage image = indicator->viewport()->grab().toImage();
+            const QRect section(0, indicator->sectionViewportPosition(row), indicator->width(),
+                                indicator->sectionSize(row));
+            int count = 0;
+            for (int y = section.top(); y <= section.bottom(); ++y)
+                for (int x = section.left() + 2; x < section.right() - 1; ++x)
+                    count += qGray(image.pixel(x, y)) < 80 ? 1 : 0;
+            return count;
+        };
+        EXPECT_GT(darkPixelsAt(0), 0);
+        EXPECT_EQ(darkPixelsAt(1), 0);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Down);
+        EXPECT_EQ(darkPixelsAt(0), 0);
+        EXPECT_GT(darkPixelsAt(1), 0);
+        QTest::keyClick(grid, Qt::Key_Return);
+    });
+    const QString chambers =
+        QStringLiteral("SELECT NUMERO \"Nº\", DESCRICAO \"Descrição\" FROM CAMARA_TESTE ORDER BY NUMERO");
+    EXPECT_EQ(open(chambers).toInt64(), 102);
 }
 
 TEST_F(SingleSelection, OrderingByATitleKeepsTheConditionAndASearchKeepsTheOrdering) {

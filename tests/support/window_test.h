@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QList>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -52,6 +53,17 @@ private:
     QList<MessageBoxRequest> requests_;
     MessageBoxHandler previous_;
 };
+
+// A double click as the mouse makes it: press, release, a second press that
+// is the double click, and its release, which reaches the widget only if it
+// is still shown (a double click that closes a dialog ends elsewhere).
+inline void doubleClick(QWidget* widget, QPoint pos) {
+    QTest::mousePress(widget, Qt::LeftButton, {}, pos);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+    QTest::mousePress(widget, Qt::LeftButton, {}, pos);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, pos);
+    if (widget->isVisible()) QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+}
 
 // Waits, while the code under test runs its own modal loop, for a modal
 // window to become active and hands it to `answer` (which should close it).

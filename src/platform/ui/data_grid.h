@@ -5,7 +5,8 @@
 namespace ph {
 
 // The data grid: a table of a data set's rows with a selected column, the
-// column of the current cell.
+// column of the current cell. A narrow indicator band left of the rows marks
+// the current row with a triangle.
 class DataGrid : public QTableView {
     Q_OBJECT
 public:
@@ -17,6 +18,13 @@ public:
     int selectedIndex() const;
     // Selects a column in the current row (the first row when there is none).
     void setSelectedIndex(int column);
+
+    // Sizes every shown column to its title and the loaded rows, none wider
+    // than the rows area.
+    void fitColumnsToContents();
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 };
 
 }  // namespace ph
