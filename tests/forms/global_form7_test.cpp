@@ -117,6 +117,22 @@ TEST_F(GlobalForm7, EnterMovesToTheNextControlAndInsertsNothing) {
     EXPECT_EQ(QApplication::focusWidget(), w.cbxSituacao);
 }
 
+TEST_F(GlobalForm7, EnterInAnOpenDropDownListChoosesTheItemAndMovesOn) {
+    showWindow();
+    SampleWindow& w = *window;
+    w.cbxSituacao->setFocus();
+    w.cbxSituacao->showPopup();
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_NE(list, nullptr);
+    QWidget* typedInto = list->focusWidget() ? list->focusWidget() : list;
+    QTest::keyClick(typedInto, Qt::Key_Down);
+    QTest::keyClick(typedInto, Qt::Key_Return);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(w.cbxSituacao->currentText(), QStringLiteral("Todas"));
+    EXPECT_EQ(QApplication::focusWidget(), w.edtFinal);
+    EXPECT_TRUE(w.edtFinal->text().isEmpty());
+}
+
 TEST_F(GlobalForm7, OtherCharactersReachTheControlAsTyped) {
     showWindow();
     window->edtLista->setFocus();

@@ -3,6 +3,7 @@
 #include "platform/ui/keys.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -46,16 +47,39 @@ void Form::keyPressEvent(QKeyEvent* event) {
 bool Form::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || deliveringReplacement_ || !isTypedInto(watched))
         return QDialog::eventFilter(watched, event);
-    return previewKeyPress(watched, static_cast<QKeyEvent*>(event));
+    auto* key = static_cast<QKeyEvent*>(event);
+    QComboBox* dropDown = dropDownOfOpenList(watched);
+    if (!dropDown || keyChar(*key) != QChar(13)) return previewKeyPress(watched, key);
+    // Enter in an open list chooses its item and closes the list; the window
+    // then sees the Enter as typed into the drop-down itself.
+    {
+        const QScopedValueRollback guard(deliveringReplacement_, true);
+        QCoreApplication::sendEvent(watched, key);
+    }
+    previewKeyPress(dropDown, key);
+    return true;
+}
+
+QComboBox* Form::dropDownOfOpenList(QObject* receiver) const {
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget) return nullptr;
+    const QWidget* list = widget->window();
+    if (list->windowType() != Qt::Popup) return nullptr;
+    auto* dropDown = qobject_cast<QComboBox*>(list->parentWidget());
+    return dropDown && dropDown->window() == this ? dropDown : nullptr;
 }
 
 bool Form::isTypedInto(QObject* receiver) const {
     // A key press is offered to the focused control, then to its parents if
-    // the control leaves it: only the first delivery is a typed key.
+    // the control leaves it: only the first delivery is a typed key. The open
+    // list of a drop-down is a window of its own, with its own focus, but
+    // belongs to this one.
     auto* widget = qobject_cast<QWidget*>(receiver);
-    if (!widget || widget->window() != this) return false;
-    const QWidget* focused = QApplication::focusWidget();
-    return focused ? widget == focused : widget == this;
+    if (!widget) return false;
+    const QWidget* window = widget->window();
+    if (window != this && !dropDownOfOpenList(widget)) return false;
+    const QWidget* focused = window == this ? QApplication::focusWidget() : window->focusWidget();
+    return focused ? widget == focused : widget == window;
 }
 
 bool Form::previewKeyPress(QObject* receiver, QKeyEvent* event) {

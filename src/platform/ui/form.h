@@ -6,6 +6,8 @@
 #include <QChar>
 #include <QDialog>
 
+class QComboBox;
+
 #include <memory>
 #include <utility>
 
@@ -24,7 +26,9 @@ enum class FormPosition {
 // With key preview on, OnKeyPress sees every character typed anywhere in the
 // window before the focused control does: the handler may swallow it (null)
 // or replace it. The window sees the key press as a whole, so it runs before
-// the control's own key-down handling as well.
+// the control's own key-down handling as well. Keys typed into the open list
+// of one of its drop-downs count as typed in the window; Enter there first
+// chooses the item and closes the list, then reaches the preview.
 class Form : public QDialog {
     Q_OBJECT
 public:
@@ -56,6 +60,8 @@ protected:
 
 private:
     bool isTypedInto(QObject* receiver) const;
+    // The drop-down of this window whose open list the receiver is part of.
+    QComboBox* dropDownOfOpenList(QObject* receiver) const;
     bool previewKeyPress(QObject* receiver, QKeyEvent* event);
 
     bool keyPreview_ = false;
