@@ -1,7 +1,6 @@
 #include "forms/preview7.h"
 
 #include "platform/errors.h"
-#include "platform/ui/bevel.h"
 #include "platform/ui/dock_layout.h"
 #include "platform/ui/format_settings.h"
 
@@ -191,11 +190,9 @@ TCF_Preview7::TCF_Preview7(QWidget* AOwner) : ph::Form(AOwner) {
     ToolBar1->setFixedHeight(55);
     ToolBar1->setButtonHeight(50);
     ToolBar1->setButtonWidth(87);
-    auto* toolBarEdge = new ph::Bevel(this);
-    toolBarEdge->setFixedHeight(2);
+    ToolBar1->setBottomEdge(true);
     auto* dock = new ph::DockLayout(this);
     dock->addWidget(ToolBar1, ph::Dock::Top);
-    dock->addWidget(toolBarEdge, ph::Dock::Top);
     dock->addWidget(Panel1, ph::Dock::Bottom);
     dock->addWidget(ppViewer1, ph::Dock::Client);
 
@@ -251,6 +248,8 @@ TCF_Preview7::TCF_Preview7(QWidget* AOwner) : ph::Form(AOwner) {
     N3 = PopupMenu1->addItem(QStringLiteral("N3"), QStringLiteral("-"));
     Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("Sair"), {kKeyEscape});
     PopupMenu1->attachTo(this);
+    // A drop-down keeps a right click to itself: the menu is attached there too.
+    PopupMenu1->attachTo(AdrockComboBox1);
 
     OnShow = [this](QObject* Sender) { FormShow(Sender); };
     NumEdit1->OnEnter = [this](QObject* Sender) { NumEdit1Enter(Sender); };

@@ -7,6 +7,7 @@
 #include "support/window_test.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QListView>
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using ph::report::test::NumberedReport;
 using ph::test::BeepCounter;
@@ -123,7 +126,14 @@ TEST(Preview7Layout, HasTheComponentsOfTheWindow) {
     EXPECT_EQ(w.Panel1->geometry(), QRect(0, w.height() - 15, w.width(), 15));
     EXPECT_EQ(w.L_Status->pos(), QPoint(11, 2));
     EXPECT_EQ(w.ppViewer1->geometry().bottom(), w.Panel1->geometry().top() - 1);
-    EXPECT_GT(w.ppViewer1->geometry().top(), w.ToolBar1->geometry().bottom());
+    // The tool bar draws its own edge line; the viewer starts right below it.
+    EXPECT_EQ(w.ppViewer1->geometry().top(), 55);
+    const QImage bar = w.ToolBar1->grab().toImage();
+    const QColor face = bar.pixelColor(bar.width() - 2, 20);
+    for (const int x : {0, 300, bar.width() - 1}) {
+        EXPECT_NE(bar.pixelColor(x, 53), face) << x;
+        EXPECT_NE(bar.pixelColor(x, 54), bar.pixelColor(x, 53)) << x;
+    }
 }
 
 TEST_F(Preview7, OpensMaximisedOnTheFirstPageAtPageWidth) {
@@ -252,6 +262,59 @@ TEST_F(Preview7, ATypedPageIsShownOnEnterOrWhenTheBoxIsLeft) {
     EXPECT_EQ(page(), 1);
     EXPECT_EQ(preview->NumEdit1->text(), QStringLiteral("1"));
     EXPECT_EQ(sample.layouts, 1);
+}
+
+TEST_F(Preview7, LeavingThePageBoxForTheZoomListKeepsTheScrollPosition) {
+    const int bottom = vertical()->maximum();
+    ASSERT_GT(bottom, 0);
+    QTest::mouseClick(preview->SpeedButton5, Qt::LeftButton);
+    vertical()->setValue(bottom);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), preview->AdrockComboBox1);
+    press(Qt::Key_G, Qt::ControlModifier);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), preview->AdrockComboBox1);
+    EXPECT_EQ(page(), 2);
+    EXPECT_EQ(vertical()->value(), bottom);
+
+    // Another page typed in the box still starts at its top.
+    preview->NumEdit1->setFocus();
+    QTest::keyClicks(preview->NumEdit1, QStringLiteral("3"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(page(), 3);
+    EXPECT_EQ(vertical()->value(), 0);
+}
+
+TEST_F(Preview7, ARightClickOnTheZoomListOpensTheWindowsMenu) {
+    QComboBox* zoom = preview->AdrockComboBox1;
+    const QPoint at = zoom->rect().center();
+    QTest::mousePress(zoom, Qt::RightButton, {}, at);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, zoom->mapToGlobal(at));
+    QApplication::sendEvent(zoom, &rightClick);
+    QTest::mouseRelease(zoom, Qt::RightButton, {}, at);
+    EXPECT_TRUE(preview->PopupMenu1->isVisible());
+    EXPECT_FALSE(zoom->view()->isVisible());  // the list itself stays closed
+    preview->PopupMenu1->close();
+}
+
+TEST_F(Preview7, APastedPageNumberTooLargeForADoubleLeavesTheWindowWorking) {
+    MessageBoxRecorder boxes;
+    QString lines;
+    for (int line = 0; line < 80; ++line) lines += QStringLiteral("%1\n").arg(1000 + line);
+    QGuiApplication::clipboard()->setText(lines);
+    press(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_GT(preview->NumEdit1->text().size(), 309);
+    press(Qt::Key_Tab);  // the page box is left: a page number that is no whole number
+    ASSERT_EQ(boxes.requests().size(), 1);
+    EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(page(), 1);
+    preview->repaint();
+    press(Qt::Key_G, Qt::ControlModifier);  // back into the box
+    EXPECT_EQ(QApplication::focusWidget(), preview->NumEdit1);
+    EXPECT_EQ(preview->NumEdit1->Value(), std::numeric_limits<double>::max());
+    QTest::mouseClick(preview->SpeedButton5, Qt::LeftButton);
+    EXPECT_EQ(page(), 2);
+    EXPECT_EQ(preview->NumEdit1->text(), QStringLiteral("2"));
 }
 
 TEST_F(Preview7, APastedFractionIsAConversionError) {

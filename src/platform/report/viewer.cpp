@@ -20,6 +20,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 
 namespace ph::report {
 
@@ -276,9 +277,10 @@ void Viewer::GotoPage(int pageNo) { showPage(pageNo); }
 
 void Viewer::showPage(int pageNo) {
     if (!document_) return;
-    pageNo_ = std::clamp(pageNo, 1, document_->pageCount());
+    const int shown = std::exchange(pageNo_, std::clamp(pageNo, 1, document_->pageCount()));
     applyZoom();
-    verticalScrollBar()->setValue(0);
+    // Another page starts at its top; the page already shown keeps its place.
+    if (pageNo_ != shown) verticalScrollBar()->setValue(0);
     thumbnailList_->setCurrentIndex(thumbnailModel_->index(pageNo_ - 1));
     setStatus(pageText(pageNo_, document_->pageCount()));
     OnPageChange(this);

@@ -8,13 +8,18 @@ Bevel::Bevel(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void drawBottomRule(QPainter& painter, const QWidget& widget) {
+    const int bottom = widget.height() - 1;
+    const int right = widget.width() - 1;
+    painter.setPen(widget.palette().color(QPalette::Dark));
+    painter.drawLine(0, bottom - 1, right, bottom - 1);
+    painter.setPen(widget.palette().color(QPalette::Light));
+    painter.drawLine(0, bottom, right, bottom);
+}
+
 void Bevel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const int bottom = height() - 1;
-    p.setPen(palette().color(QPalette::Dark));
-    p.drawLine(0, bottom - 1, width() - 1, bottom - 1);
-    p.setPen(palette().color(QPalette::Light));
-    p.drawLine(0, bottom, width() - 1, bottom);
+    drawBottomRule(p, *this);
 }
 
 }  // namespace ph

@@ -2,7 +2,13 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace ph {
+
+// Draws the lowered rule along the bottom edge of a widget: a shadow line
+// with a highlight line under it, in the widget's colours.
+void drawBottomRule(QPainter& painter, const QWidget& widget);
 
 // A lowered rule along the bottom edge of its area: a shadow line with a
 // highlight line under it, as the tool bands draw their lower border.

@@ -1,7 +1,10 @@
 #include "platform/ui/tool_bar.h"
 
+#include "platform/ui/bevel.h"
+
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QPainter>
 
 namespace ph {
 
@@ -19,6 +22,18 @@ void ToolBar::setButtonHeight(int height) {
 void ToolBar::setButtonWidth(int width) {
     buttonWidth_ = width;
     sizeButtons();
+}
+
+void ToolBar::setBottomEdge(bool on) {
+    bottomEdge_ = on;
+    update();
+}
+
+void ToolBar::paintEvent(QPaintEvent* event) {
+    Panel::paintEvent(event);
+    if (!bottomEdge_) return;
+    QPainter p(this);
+    drawBottomRule(p, *this);
 }
 
 void ToolBar::addItem(QWidget* item) {

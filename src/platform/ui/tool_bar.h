@@ -25,6 +25,13 @@ public:
 
     void addItem(QWidget* item);
 
+    // On, the bar draws its own lower edge line inside its height.
+    bool bottomEdge() const { return bottomEdge_; }
+    void setBottomEdge(bool on);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void sizeButtons();
 
@@ -33,6 +40,7 @@ private:
     QList<QPointer<QAbstractButton>> defaultWidthButtons_;
     int buttonHeight_ = 22;
     int buttonWidth_ = 23;
+    bool bottomEdge_ = false;
 };
 
 // Blank space of a fixed width between tool items.
