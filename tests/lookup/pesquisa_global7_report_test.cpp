@@ -229,6 +229,17 @@ TEST_F(MultiSelection, TheTickReadsOnTheCurrentRowAsOnAnyOther) {
     open(kWithoutFlag);
 }
 
+TEST_F(MultiSelection, AMarkThatIsNoNumberIsDrawnUnmarked) {
+    const auto answer = whenShown(*dialog, [&] {
+        view()->viewport()->repaint();  // painting reads every mark
+        EXPECT_EQ(view()->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        clickMark(0);
+        EXPECT_EQ(view()->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        dialog->B_Cancela->click();
+    });
+    EXPECT_FALSE(open(QStringLiteral("SELECT 'x' SEL, CODIGO, NOME FROM CORTE ORDER BY CODIGO")).has_value());
+}
+
 TEST_F(MultiSelection, SelectAllClearAllAndInvertKeepTheCurrentRow) {
     const auto answer = whenShown(*dialog, [&] {
         view()->setCurrentIndex(view()->model()->index(3, 1));

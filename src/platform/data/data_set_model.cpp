@@ -1,6 +1,7 @@
 #include "platform/data/data_set_model.h"
 
 #include "platform/data/client_data_set.h"
+#include "platform/ui/format_settings.h"
 
 #include <QItemSelectionModel>
 
@@ -20,6 +21,14 @@ Variant fromEditor(const QVariant& value) {
     case QMetaType::QDate: return Variant(QDateTime(value.toDate(), QTime(0, 0)));
     default: return Variant(value.toString());
     }
+}
+
+// A mark is set when it reads as 1. Read while the grid paints, so a text
+// that is no number is no mark rather than an error.
+bool isMarked(const Variant& value) {
+    if (value.value().typeId() != QMetaType::QString) return value.toDouble() == 1;
+    double number = 0;
+    return FormatSettings::process().tryStrToFloat(value.value().toString(), number) && number == 1;
 }
 
 }  // namespace
@@ -61,7 +70,7 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
     if (!dataSet_ || !index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
     const Variant& value = dataSet_->valueAt(index.row(), index.column());
     if (index.column() == checkBoxColumn_) {
-        if (role == Qt::CheckStateRole) return value.toDouble() == 1 ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::CheckStateRole) return isMarked(value) ? Qt::Checked : Qt::Unchecked;
         return {};
     }
     switch (role) {
