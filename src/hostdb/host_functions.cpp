@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 namespace ph::hostdb {
 
@@ -15,10 +16,33 @@ namespace {
 
 const char* const kDateFormat = "yyyy-MM-dd HH:mm:ss";
 
+// The statements the functions run, prepared once per connection: a
+// function runs once per row of the statement calling it, and preparing
+// cost more than running. The connection owns them: they are finalized as it
+// closes (finalizeStatements). None of them calls a host function, so a
+// statement is never run again from inside its own run.
+class PreparedStatements {
+public:
+    // The statement for `sql`, a literal (known by its address), prepared on
+    // first use; null when it does not prepare.
+    sqlite3_stmt* get(sqlite3* db, const char* sql) {
+        sqlite3_stmt*& stmt = statements_[sql];
+        if (!stmt && sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            stmt = nullptr;
+        }
+        return stmt;
+    }
+
+private:
+    std::unordered_map<const char*, sqlite3_stmt*> statements_;
+};
+
 struct Session {
     QString user;
     double company = 0;
     bool nls = false;  // after SET_NLS_PARAMETERS: comma decimals, day/month/year dates
+    PreparedStatements statements;
 
     QChar decimalSeparator() const { return nls ? QLatin1Char(',') : QLatin1Char('.'); }
     QChar groupSeparator() const { return nls ? QLatin1Char('.') : QLatin1Char(','); }
@@ -48,11 +72,17 @@ void resultNumber(sqlite3_context* ctx, double v) {
     else sqlite3_result_double(ctx, v);
 }
 
-// A statement prepared for one call of a function, finalized on every path.
+// One run of a prepared statement: it is reset and its values cleared
+// however the run ends, ready for the next call.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
-    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(sqlite3_context* ctx, const char* sql)
+        : stmt_(session(ctx).statements.get(sqlite3_context_db_handle(ctx), sql)) {}
+    ~Statement() {
+        if (!stmt_) return;
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -69,12 +99,12 @@ public:
     }
 
 private:
-    sqlite3_stmt* stmt_ = nullptr;
+    sqlite3_stmt* stmt_;
 };
 
 QStringList columnValues(sqlite3_context* ctx, const char* sql, const QVector<sqlite3_value*>& args,
                          const QStringList& textArgs = {}) {
-    Statement st(sqlite3_context_db_handle(ctx), sql);
+    Statement st(ctx, sql);
     QStringList values;
     if (!st.ok()) return values;
     int i = 1;
@@ -303,6 +333,10 @@ QString oracleNumberText(double value, const QString& format, QChar decimal, QCh
     return out;
 }
 
+void finalizeStatements(sqlite3* db) {
+    while (sqlite3_stmt* stmt = sqlite3_next_stmt(db, nullptr)) sqlite3_finalize(stmt);
+}
+
 void registerHostFunctions(sqlite3* db, const QString& user) {
     auto owned = std::make_unique<Session>();
     owned->user = user;
@@ -326,6 +360,14 @@ void registerHostFunctions(sqlite3* db, const QString& user) {
     add(db, "PROPRIEDADE_RURAL_LOTE", 1, propriedadeRuralLote, s);
     add(db, "UPPER", 1, upper, s);
     add(db, "LOWER", 1, lower, s);
+    // SQLite calls the trace hook with SQLITE_TRACE_CLOSE before it checks for open statements.
+    sqlite3_trace_v2(
+        db, SQLITE_TRACE_CLOSE,
+        [](unsigned, void*, void* connection, void*) {
+            finalizeStatements(static_cast<sqlite3*>(connection));
+            return 0;
+        },
+        nullptr);
 }
 
 }  // namespace ph::hostdb

@@ -13,7 +13,15 @@ namespace ph::hostdb {
 //   TO_DATE(text), CONCATENA_DESTINO(record [, band]),
 //   CONCATENA_ANOMALIAS_PONTO_CTRL(record, point, x, y, band),
 //   NOME_PECUARISTA_LOTE(lot), PROPRIEDADE_RURAL_LOTE(lot).
+// The functions keep the statements they run prepared while the connection
+// is open, and finalize them from the connection's trace hook as it closes.
 void registerHostFunctions(sqlite3* db, const QString& user);
+
+// Finalizes every statement still prepared on a connection that is closing.
+// Qt closes with sqlite3_close, which refuses while any statement is open; so
+// whoever takes over the trace hook (sqlite3_trace_v2 replaces it) calls this
+// on SQLITE_TRACE_CLOSE.
+void finalizeStatements(sqlite3* db);
 
 // Oracle's TO_CHAR for numbers, for the masks the statements use (FM, 9, 0,
 // D, G), with the session's decimal and group separators.

@@ -1,9 +1,12 @@
+#include "hostdb/host_database.h"
 #include "hostdb/host_functions.h"
 #include "platform/data/connection.h"
 #include "platform/data/query.h"
 #include "platform/errors.h"
 #include "support/test_database.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +29,46 @@ TEST(HostSession, TreatsTextAsTheHostDatabaseDoes) {
     ph::Query misspelt(connection);
     misspelt.setSql(QStringLiteral("SELECT \"NAO_EXISTE\" FROM EMPRESA"));
     EXPECT_THROW(misspelt.open(), ph::DatabaseError);
+}
+
+// The statements the functions run are prepared once per connection, start
+// clean on every call, also after a call that failed, and do not keep the
+// connection from closing.
+TEST(HostFunctions, PrepareTheirStatementsOncePerConnection) {
+    ph::test::TestDatabase db;
+    const QString name = QStringLiteral("host-functions");
+    {
+        QSqlDatabase session = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        session.setDatabaseName(db.path());
+        ASSERT_TRUE(session.open());
+        ph::hostdb::openSession(session, QString::fromLatin1(ph::test::kTestUser),
+                                QString::fromLatin1(ph::test::kTestPassword));
+        const auto scalar = [&session](const QString& sql) {
+            QSqlQuery q(session);
+            if (!q.exec(sql) || !q.next()) return QStringLiteral("erro: ") + q.lastError().databaseText();
+            return q.value(0).toString();
+        };
+        EXPECT_EQ(scalar(QStringLiteral("SELECT PERMISSAO_EMPRESA(1) || PERMISSAO_EMPRESA(3) || PERMISSAO_EMPRESA(2)")),
+                  QStringLiteral("101"));
+        EXPECT_TRUE(scalar(QStringLiteral("SELECT SET_ROLE('VORTA_USER', 'errada')")).contains("ORA-01979"));
+        EXPECT_TRUE(scalar(QStringLiteral("SELECT SET_ROLE('NENHUM', 'x')")).contains("ORA-01919"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT SET_ROLE('VORTA_USER', '%1') IS NULL").arg(ph::test::kTestRolePassword)),
+                  QStringLiteral("1"));
+        // Reset after each call: nothing holds the table the function reads.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT PERMISSAO_EMPRESA(2)")), QStringLiteral("1"));
+        ph::hostdb::exec(session, QStringLiteral("DELETE FROM PERMISSAO_EMPRESA WHERE CODIGO_EMPRESA = 2"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT PERMISSAO_EMPRESA(2)")), QStringLiteral("0"));
+
+        int prepared = 0;
+        sqlite3* handle = ph::hostdb::nativeHandle(session);
+        for (sqlite3_stmt* s = sqlite3_next_stmt(handle, nullptr); s; s = sqlite3_next_stmt(handle, s))
+            prepared += QString::fromUtf8(sqlite3_sql(s)).contains(QLatin1String("FROM PERMISSAO_EMPRESA"));
+        EXPECT_EQ(prepared, 1);
+
+        session.close();
+        EXPECT_FALSE(session.lastError().isValid()) << session.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 TEST(HostFunctions, FormatNumbersWithOraclesMasks) {
