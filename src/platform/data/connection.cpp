@@ -5,6 +5,8 @@
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
 
 namespace ph {
 
@@ -140,9 +142,19 @@ void Connection::connectSqlite() {
     }
 }
 
+std::weak_ptr<QSqlQuery> Connection::keepPrepared(std::unique_ptr<QSqlQuery> statement) {
+    return prepared_.emplace_back(std::move(statement));
+}
+
+void Connection::dropPrepared(const std::weak_ptr<QSqlQuery>& statement) {
+    const std::shared_ptr<QSqlQuery> kept = statement.lock();
+    if (kept) prepared_.erase(std::find(prepared_.begin(), prepared_.end(), kept));
+}
+
 void Connection::close() {
     if (!connected_) return;
     connected_ = false;
+    prepared_.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(qtName_, false);
         db.close();

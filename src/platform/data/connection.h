@@ -7,6 +7,10 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <memory>
+#include <vector>
+
+class QSqlQuery;
 
 namespace ph {
 
@@ -66,6 +70,12 @@ public:
     void setTypeMapping(TypeMapping mapping) { typeMapping_ = std::move(mapping); }
     void setSqliteSetup(SqliteSetup setup) { sqliteSetup_ = std::move(setup); }
 
+    // Statements kept prepared between runs belong to the open connection,
+    // which drops them before it closes: a driver's statement must not
+    // outlive its connection. The keeper holds only a weak reference.
+    std::weak_ptr<QSqlQuery> keepPrepared(std::unique_ptr<QSqlQuery> statement);
+    void dropPrepared(const std::weak_ptr<QSqlQuery>& statement);
+
     Event<void(Connection& sender)> beforeConnect;
     Event<void(Connection& sender)> afterConnect;
 
@@ -83,6 +93,7 @@ private:
     Params params_;
     TypeMapping typeMapping_;
     SqliteSetup sqliteSetup_;
+    std::vector<std::shared_ptr<QSqlQuery>> prepared_;
     bool connected_ = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -111,10 +112,9 @@ QMetaType metaTypeOf(ParamType t) {
     }
 }
 
-QVariant driverValue(const QueryParam* param, Engine engine) {
-    const ParamType declared = param ? param->declaredType : ParamType::Unknown;
-    if (!param || param->value.isNull()) return QVariant(metaTypeOf(declared));
-    const Variant& v = param->value;
+// A value as the driver binds it: of the declared type, else of its own.
+QVariant driverValue(ParamType declared, const Variant& v, Engine engine) {
+    if (v.isNull()) return QVariant(metaTypeOf(declared));
     const ParamType t = declared != ParamType::Unknown ? declared : paramTypeOf(v);
     switch (t) {
     case ParamType::SmallInt:
@@ -254,6 +254,11 @@ int ResultSet::fieldIndex(const QString& name) const {
 
 Query::Query(Connection& connection) : connection_(&connection) {}
 
+Query::~Query() {
+    // A statement still kept means the connection is still open, so alive.
+    if (!prepared_.statement.expired()) connection_->dropPrepared(prepared_.statement);
+}
+
 void Query::setSql(const QString& text) {
     sql_.clear();
     sql_ << text;
@@ -279,18 +284,56 @@ QStringList Query::placeholderNames(const QString& text) {
 
 namespace {
 
-// Prepares and runs the statement; the query is left on its result.
-void execute(QSqlQuery& q, const QString& text, const QVector<QueryParam>& params, Engine engine) {
-    const PositionalStatement st = toPositional(text);
-    q.setForwardOnly(true);
-    if (!q.prepare(st.text)) throw DatabaseError(errorText(q.lastError()));
-    for (const QString& name : st.names) {
-        const QueryParam* found = nullptr;
-        for (const QueryParam& p : params)
-            if (p.name.compare(name, Qt::CaseInsensitive) == 0) { found = &p; break; }
-        q.addBindValue(driverValue(found, engine));
-    }
+const QueryParam* findParam(const QVector<QueryParam>& params, const QString& name) {
+    for (const QueryParam& p : params)
+        if (p.name.compare(name, Qt::CaseInsensitive) == 0) return &p;
+    return nullptr;
+}
+
+// Runs a statement already bound; raises the database's error.
+void run(QSqlQuery& q) {
     if (!q.exec()) throw DatabaseError(errorText(q.lastError()));
+}
+
+// Commits what runs while it lives, or rolls it back when it ends uncommitted.
+class Transaction {
+public:
+    explicit Transaction(QSqlDatabase database) : database_(std::move(database)) {
+        if (!database_.transaction()) throw DatabaseError(errorText(database_.lastError()));
+    }
+    ~Transaction() {
+        if (!committed_) database_.rollback();
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit() {
+        if (!database_.commit()) throw DatabaseError(errorText(database_.lastError()));
+        committed_ = true;
+    }
+
+private:
+    QSqlDatabase database_;
+    bool committed_ = false;
+};
+
+// For each placeholder, the column of the batch that feeds it, or -1 when the
+// query's own parameter does. Raises an error for a batch that does not fit.
+QVector<int> batchColumns(const QStringList& placeholders, const BatchRows& batch) {
+    for (const QString& name : batch.names)
+        if (!placeholders.contains(name, Qt::CaseInsensitive))
+            throw Error(QStringLiteral("A instrução não tem o parâmetro '%1'.").arg(name));
+    for (const QVector<Variant>& row : batch.rows)
+        if (row.size() != batch.names.size())
+            throw Error(QStringLiteral("A linha tem %1 valores para %2 parâmetros.").arg(row.size()).arg(batch.names.size()));
+    QVector<int> columns;
+    for (const QString& name : placeholders) {
+        int column = -1;
+        for (int c = 0; c < batch.names.size() && column < 0; ++c)
+            if (batch.names[c].compare(name, Qt::CaseInsensitive) == 0) column = c;
+        columns << column;
+    }
+    return columns;
 }
 
 }  // namespace
@@ -301,24 +344,74 @@ QSqlDatabase connectedHandle(Connection& connection) {
     return connection.handle();
 }
 
+QSqlQuery& Query::prepared() {
+    const QSqlDatabase database = connectedHandle(*connection_);
+    const QString statement = text();
+    if (const std::shared_ptr<QSqlQuery> kept = prepared_.statement.lock(); kept && prepared_.text == statement)
+        return *kept;
+    connection_->dropPrepared(prepared_.statement);
+    prepared_ = Prepared();
+    auto q = std::make_unique<QSqlQuery>(database);
+    q->setForwardOnly(true);
+    const PositionalStatement positional = toPositional(statement);
+    if (!q->prepare(positional.text)) throw DatabaseError(errorText(q->lastError()));
+    prepared_.text = statement;
+    prepared_.placeholders = positional.names;
+    if (connection_->engine() == Engine::Sqlite) prepared_.columnTypes = typeAnnotations(statement);
+    prepared_.statement = connection_->keepPrepared(std::move(q));
+    return *prepared_.statement.lock();
+}
+
+void Query::bindRow(QSqlQuery& q, const QVector<int>& columns, const BatchRows& batch, int row) const {
+    const Engine engine = connection_->engine();
+    for (int i = 0; i < columns.size(); ++i) {
+        const QueryParam* param = findParam(params_, prepared_.placeholders[i]);
+        const ParamType declared = param ? param->declaredType : ParamType::Unknown;
+        const Variant& value = columns[i] >= 0 ? batch.rows[row][columns[i]] : param ? param->value : Variant();
+        q.bindValue(i, driverValue(declared, value, engine));
+    }
+}
+
+void Query::bindColumns(QSqlQuery& q, const QVector<int>& columns, const BatchRows& batch) const {
+    const Engine engine = connection_->engine();
+    for (int i = 0; i < columns.size(); ++i) {
+        const QueryParam* param = findParam(params_, prepared_.placeholders[i]);
+        const ParamType declared = param ? param->declaredType : ParamType::Unknown;
+        QVariantList values;
+        values.reserve(batch.rows.size());
+        if (columns[i] >= 0) {
+            for (const QVector<Variant>& row : batch.rows) values << driverValue(declared, row[columns[i]], engine);
+        } else {
+            const QVariant value = driverValue(declared, param ? param->value : Variant(), engine);
+            for (int row = 0; row < batch.rows.size(); ++row) values << value;
+        }
+        q.bindValue(i, values);
+    }
+}
+
+void Query::bindParams(QSqlQuery& q) const {
+    bindRow(q, QVector<int>(prepared_.placeholders.size(), -1), BatchRows(), 0);
+}
+
 void Query::execSql() {
-    QSqlQuery q(connectedHandle(*connection_));
-    execute(q, text(), params_, connection_->engine());
+    QSqlQuery& q = prepared();
+    bindParams(q);
+    run(q);
     q.finish();
 }
 
 ResultSet Query::open() {
     const Engine engine = connection_->engine();
-    const QString statement = text();
-    QSqlQuery q(connectedHandle(*connection_));
-    execute(q, statement, params_, engine);
+    QSqlQuery& q = prepared();
+    bindParams(q);
+    run(q);
+    const auto finish = qScopeGuard([&q] { q.finish(); });
 
     ResultSet result;
     const QSqlRecord record = q.record();
     const int columns = record.count();
     QVector<bool> resolved(columns, true);
-    const QHash<QString, QString> annotations =
-        engine == Engine::Sqlite ? typeAnnotations(statement) : QHash<QString, QString>();
+    const QHash<QString, QString>& annotations = prepared_.columnTypes;
     sqlite3_stmt* stmt = engine == Engine::Sqlite ? sqliteStatement(q) : nullptr;
     result.fields.resize(columns);
     for (int i = 0; i < columns; ++i) {
@@ -353,6 +446,42 @@ ResultSet Query::open() {
     for (int i = 0; i < columns; ++i)
         if (!resolved[i]) result.fields[i].type = result.fields[i].driverType = ColumnType{DataType::WideString, 0, 0, 0};
     return result;
+}
+
+void Query::execBatch(const BatchRows& batch) {
+    if (batch.rows.isEmpty()) return;
+    QSqlQuery& q = prepared();
+    const QVector<int> columns = batchColumns(prepared_.placeholders, batch);
+    Transaction transaction(connection_->handle());
+    if (columns.isEmpty()) {
+        // The driver cannot batch a statement without values: it runs per row.
+        for (int row = 0; row < batch.rows.size(); ++row) run(q);
+    } else {
+        bindColumns(q, columns, batch);
+        if (!q.execBatch()) throw DatabaseError(errorText(q.lastError()));
+    }
+    q.finish();
+    transaction.commit();
+}
+
+QVector<RejectedRow> Query::execBatchSkippingFailures(const BatchRows& batch) {
+    try {
+        execBatch(batch);
+        return {};
+    } catch (const DatabaseError&) {
+        // Undone as a whole: run again row by row, each failure undone alone.
+    }
+    QSqlQuery& q = prepared();
+    const QVector<int> columns = batchColumns(prepared_.placeholders, batch);
+    Transaction transaction(connection_->handle());
+    QVector<RejectedRow> rejected;
+    for (int row = 0; row < batch.rows.size(); ++row) {
+        bindRow(q, columns, batch, row);
+        if (!q.exec()) rejected.append(RejectedRow{row, errorText(q.lastError())});
+    }
+    q.finish();
+    transaction.commit();
+    return rejected;
 }
 
 }  // namespace ph

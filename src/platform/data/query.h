@@ -3,8 +3,12 @@
 #include "platform/data/type_mapping.h"
 #include "platform/data/variant.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVector>
+#include <memory>
+
+class QSqlQuery;
 
 namespace ph {
 
@@ -39,12 +43,32 @@ struct ResultSet {
     int fieldIndex(const QString& name) const;  // -1 when absent; names compared without case
 };
 
+// Values for running one statement once per row: the parameters named in
+// `names` take, row after row, the values of `rows` in that order; the other
+// parameters keep the value set on the query for every row.
+struct BatchRows {
+    QStringList names;
+    QVector<QVector<Variant>> rows;
+};
+
+// A row of a batch the database refused: its index in BatchRows::rows and
+// the database's message.
+struct RejectedRow {
+    int row = 0;
+    QString message;
+};
+
 // A statement on a connection: its text as a list of entries (joined by line
 // breaks), named parameters matched without regard to case, and execution.
-// Parameters reach the database only as bound values.
+// Parameters reach the database only as bound values. The statement stays
+// prepared from one run to the next while its text is unchanged and the
+// connection stays open.
 class Query {
 public:
     explicit Query(Connection& connection);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
 
     Connection& connection() const { return *connection_; }
 
@@ -65,13 +89,41 @@ public:
     // Runs the statement and reads every row.
     ResultSet open();
 
+    // Runs the statement once per row of `batch`, in one transaction: every
+    // row is written or, raising the database's error, none. On Oracle the
+    // rows go in one round trip (array binding). A row whose size differs
+    // from the names, or a name the statement does not have, raises an error
+    // before anything runs. No rows: nothing runs.
+    void execBatch(const BatchRows& batch);
+    // As execBatch, except that a row the database refuses is skipped and the
+    // others are written, in their order; returns the skipped rows. When a
+    // row fails, the batch is undone and run again row by row.
+    QVector<RejectedRow> execBatchSkippingFailures(const BatchRows& batch);
+
     // The names of the parameters in the text, in order of first appearance.
     static QStringList placeholderNames(const QString& text);
 
 private:
+    // The driver's statement for the text last run, with the parameter name
+    // of each placeholder.
+    struct Prepared {
+        std::weak_ptr<QSqlQuery> statement;
+        QString text;
+        QStringList placeholders;
+        QHash<QString, QString> columnTypes;  // SQLite: types annotated in the text
+    };
+
+    // Prepares the text when it changed or the connection was closed since.
+    QSqlQuery& prepared();
+    // `columns`: per placeholder, the batch column that feeds it, or -1.
+    void bindRow(QSqlQuery& q, const QVector<int>& columns, const BatchRows& batch, int row) const;
+    void bindColumns(QSqlQuery& q, const QVector<int>& columns, const BatchRows& batch) const;
+    void bindParams(QSqlQuery& q) const;  // the query's own parameters
+
     Connection* connection_;
     QStringList sql_;
     QVector<QueryParam> params_;
+    Prepared prepared_;
 };
 
 }  // namespace ph
