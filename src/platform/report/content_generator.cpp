@@ -9,27 +9,40 @@
 
 namespace ph::report {
 
-Totals::Totals(const std::vector<const Band*>& bands) {
+Totals::Totals(RunningSums& sums, const std::vector<const Band*>& bands) : sums_(sums) {
     for (const Band* band : bands) {
         for (const auto& element : band->elements()) {
-            if (auto* calc = dynamic_cast<DBCalc*>(element.get())) calcs_.push_back(calc);
+            if (const auto* calc = dynamic_cast<const DBCalc*>(element.get())) calcs_.push_back(calc);
         }
     }
 }
 
 void Totals::reset() {
-    for (DBCalc* calc : calcs_) calc->reset();
+    for (const DBCalc* calc : calcs_) sums_[calc] = 0;
 }
 
 void Totals::accumulate(Pipeline& rows) {
-    for (DBCalc* calc : calcs_) calc->accumulate(rows);
+    for (const DBCalc* calc : calcs_) sums_[calc] += calc->addend(rows);
 }
+
+namespace {
+
+// Whether every element of the band is a sub-report, now hidden.
+bool onlyHiddenSubReports(const Band& band) {
+    const auto& elements = band.elements();
+    return !elements.empty() && std::all_of(elements.begin(), elements.end(), [](const auto& element) {
+        return !element->visible && dynamic_cast<const SubReport*>(element.get());
+    });
+}
+
+}  // namespace
 
 std::optional<BandContent> ContentGenerator::print(Band& band, Pipeline* reportPipeline) {
     band.BeforePrint();
     if (!band.visible) return std::nullopt;
     BandContent content;
-    content.height = band.height;
+    // A band there only for its sub-reports takes no room when they are hidden.
+    content.height = onlyHiddenSubReports(band) ? 0 : band.height;
     content.items.reserve(band.elements().size());
     BandWriter writer(*this, reportPipeline, content);
     for (const auto& element : band.elements()) {
@@ -44,7 +57,7 @@ FlowContent ContentGenerator::printSubReport(SubReport& subReport) {
     flow.rect = subReport.rect;
     flow.columns = child.columns;
     flow.keepTogether = subReport.keepTogether;
-    Totals totals({&child.title, &child.columnHeader, &child.detail, &child.columnFooter, &child.summary});
+    Totals totals(sums_, {&child.title, &child.columnHeader, &child.detail, &child.columnFooter, &child.summary});
     totals.reset();
     Pipeline* rows = child.pipeline;
     const int count = rows && rows->isOpen() ? rows->recordCount() : 0;

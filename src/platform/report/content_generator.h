@@ -2,21 +2,26 @@
 
 #include "platform/report/band_content.h"
 
+#include <QHash>
 
 namespace ph::report {
 
 class DBCalc;
 class TextElement;
 
+// The running sums of one run of a report, per DBCalc.
+using RunningSums = QHash<const DBCalc*, double>;
+
 // The sums of a report or sub-report: every DBCalc of its own bands.
 class Totals {
 public:
-    explicit Totals(const std::vector<const Band*>& bands);
+    Totals(RunningSums& sums, const std::vector<const Band*>& bands);
     void reset();
     void accumulate(Pipeline& rows);
 
 private:
-    std::vector<DBCalc*> calcs_;
+    RunningSums& sums_;
+    std::vector<const DBCalc*> calcs_;
 };
 
 // Prints bands: runs their before-print events and turns their elements into
@@ -26,6 +31,7 @@ public:
     explicit ContentGenerator(Document& document) : document_(document) {}
 
     Document& document() { return document_; }
+    RunningSums& sums() { return sums_; }
 
     // Nothing when the band is hidden, also when its handler hides it.
     std::optional<BandContent> print(Band& band, Pipeline* reportPipeline);
@@ -33,6 +39,7 @@ public:
 
 private:
     Document& document_;
+    RunningSums sums_;
 };
 
 // What an element prints into: the content of the band being printed.
@@ -44,6 +51,8 @@ public:
     // `own` when set, else the pipeline of the report printing the band.
     Pipeline& pipeline(Pipeline* own) const;
     const QDateTime& printTime() const { return generator_.document().printTime(); }
+    // The sum of `calc` so far in this run.
+    double sum(const DBCalc& calc) const { return generator_.sums().value(&calc); }
 
     void addText(const TextElement& element, const QString& text, PageVariable variable = PageVariable::None);
     void addBox(const QRectF& box, const QColor& fill, const QColor& outline, double outlineWidth, bool stretch);

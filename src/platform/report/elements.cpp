@@ -23,12 +23,14 @@ void DBText::print(BandWriter& out) {
     out.addText(*this, formatDisplayValue(out.pipeline(pipeline).value(fieldName), displayFormat, blankWhenZero));
 }
 
-void DBCalc::accumulate(Pipeline& rows) {
+double DBCalc::addend(Pipeline& rows) const {
     const Variant v = (pipeline ? *pipeline : rows).value(fieldName);
-    if (!v.isNull()) value_ += v.toDouble();
+    return v.isNull() ? 0 : v.toDouble();
 }
 
-void DBCalc::print(BandWriter& out) { out.addText(*this, formatDisplayValue(Variant(value_), displayFormat, blankWhenZero)); }
+void DBCalc::print(BandWriter& out) {
+    out.addText(*this, formatDisplayValue(Variant(out.sum(*this)), displayFormat, blankWhenZero));
+}
 
 void SystemVariable::print(BandWriter& out) {
     switch (kind) {

@@ -10,8 +10,8 @@ namespace ph::report {
 class Pipeline;
 
 // What every text element shares: font, colour, alignment and whether the
-// frame grows to fit the text (to the left when right-aligned, keeping the
-// right edge) instead of clipping it.
+// frame grows to fit the text instead of clipping it: a right-aligned frame
+// grows to the left, a centred one both ways, a left-aligned one to the right.
 class TextElement : public Element {
 public:
     using Element::Element;
@@ -46,7 +46,8 @@ public:
 };
 
 // The sum of a field over the rows of the report or sub-report it prints in;
-// it starts again from zero each time that report or sub-report starts.
+// it starts again from zero each time that report or sub-report starts. The
+// run of the report keeps the sum, not the element.
 class DBCalc : public TextElement {
 public:
     DBCalc(const QRectF& rect, QString fieldName) : TextElement(rect), fieldName(std::move(fieldName)) {}
@@ -56,16 +57,11 @@ public:
     QString displayFormat;
     bool blankWhenZero = false;
 
-    double value() const { return value_; }
-    void reset() { value_ = 0; }
-    // Adds the field of the current row of `rows` (the element's own pipeline
-    // when it has one); null values add nothing.
-    void accumulate(Pipeline& rows);
+    // What the current row of `rows` (the element's own pipeline when it has
+    // one) adds to the sum; a null value adds nothing.
+    double addend(Pipeline& rows) const;
 
     void print(BandWriter& out) override;
-
-private:
-    double value_ = 0;
 };
 
 enum class SystemVariableKind {

@@ -8,7 +8,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QStandardPaths>
-#include <QtMath>
 
 namespace ph::report {
 
@@ -53,15 +52,20 @@ void print(const Document& document, QPrinter& printer) {
     painter.end();
 }
 
-QImage renderPage(const Document& document, int pageIndex, int dotsPerInch) {
-    const QSizeF paper = document.setup().paperSize() / 25.4 * dotsPerInch;
-    QImage image(qCeil(paper.width()), qCeil(paper.height()), QImage::Format_ARGB32_Premultiplied);
-    const int dotsPerMetre = qRound(dotsPerInch / 0.0254);
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
-    image.fill(Qt::white);
+QSize pagePixelSize(const PageSetup& setup, double dotsPerInch) {
+    const QSizeF paper = setup.paperSize() / 25.4 * dotsPerInch;
+    return {std::max(1, qRound(paper.width())), std::max(1, qRound(paper.height()))};
+}
+
+QImage renderPage(const Document& document, int pageIndex, double dotsPerInch, const QColor& paper) {
+    QImage image(pagePixelSize(document.setup(), dotsPerInch), QImage::Format_ARGB32_Premultiplied);
+    const int wholeDotsPerMetre = qRound(std::max(1, qRound(dotsPerInch)) / 0.0254);
+    image.setDotsPerMeterX(wholeDotsPerMetre);
+    image.setDotsPerMeterY(wholeDotsPerMetre);
+    image.fill(paper);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.scale(dotsPerInch / image.logicalDpiX(), dotsPerInch / image.logicalDpiY());
     paintPage(painter, document, pageIndex);
     return image;
 }

@@ -20,7 +20,12 @@ void writePdf(const Document& document, const QString& fileName);
 // when it has none). Raises ph::Error when the printer cannot start.
 void print(const Document& document, QPrinter& printer);
 
-// One page as a picture, e.g. for the screen, white paper.
-QImage renderPage(const Document& document, int pageIndex, int dotsPerInch);
+// The size in pixels of a page at `dotsPerInch`, at least one pixel each way.
+QSize pagePixelSize(const PageSetup& setup, double dotsPerInch);
+
+// One page as a picture of pagePixelSize() on paper of the given colour, for
+// the screen (any zoom: fonts take whole dots per inch, the rest is a scale)
+// or for checking colours.
+QImage renderPage(const Document& document, int pageIndex, double dotsPerInch, const QColor& paper = Qt::white);
 
 }  // namespace ph::report

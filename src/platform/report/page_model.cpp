@@ -6,6 +6,8 @@ size_t qHash(const FontSpec& font, size_t seed) noexcept {
     return qHashMulti(seed, font.family, font.pointSize, font.bold, font.italic);
 }
 
+QString pageNofMText(int number, int count) { return QStringLiteral("Página %1 de %2").arg(number).arg(count); }
+
 QSizeF PageSetup::paperSize() const {
     const QSizeF portrait = QPageSize(paper).size(QPageSize::Millimeter);
     return orientation == QPageLayout::Landscape ? portrait.transposed() : portrait;

@@ -44,8 +44,11 @@ struct PageSetup {
 // Texts whose value is only known once the last page is laid out.
 enum class PageVariable { None, PageNumber, PageCount, PageNofM };
 
+// "Página n de m", as the report and its preview word it.
+QString pageNofMText(int number, int count);
+
 struct TextItem {
-    QRectF box;  // the element's frame; text beyond it is clipped unless auto-sized
+    QRectF box;  // the element's frame (grown to the text when auto-sized); text beyond it is clipped
     QString text;
     int font = 0;  // in Document::fonts()
     QColor color = Qt::black;

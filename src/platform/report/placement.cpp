@@ -36,17 +36,18 @@ void stretchTo(Primitive& item, double bottom) {
 
 double placeUnmoved(Frame& frame, double y, const BandContent& band);
 
-// A copy of a frame's geometry that only records whether the content placed
-// in it would have to move on.
+// A column or page of a frame's geometry, with content from `top`, that only
+// records whether the content placed in it would have to move on.
 class ProbeFrame : public Frame {
 public:
     struct Overflow {};
 
-    explicit ProbeFrame(const Frame& real) : left_(real.left()), top_(real.top()), bottom_(real.bottom()) {}
+    ProbeFrame(const Frame& real, double top) : left_(real.left()), top_(top), bottom_(real.bottom()) {}
 
     Page& page() override { return scratch_; }
     double left() const override { return left_; }
     double top() const override { return top_; }
+    double nextTop() const override { return top_; }
     double bottom() const override { return bottom_; }
     double advance() override { throw Overflow(); }
 
@@ -57,10 +58,11 @@ private:
     double bottom_;
 };
 
-// Whether the band, placed at `y`, would end in the column or page it starts in.
-bool fits(const Frame& frame, double y, const BandContent& band) {
+// Whether the band, placed at `y` in a column or page of the frame whose
+// content starts at `top`, would end in the column or page it starts in.
+bool fits(const Frame& frame, double top, double y, const BandContent& band) {
     if (y + band.height > frame.bottom() + kEpsilon) return false;
-    ProbeFrame probe(frame);
+    ProbeFrame probe(frame, top);
     try {
         placeUnmoved(probe, y, band);
     } catch (const ProbeFrame::Overflow&) {
@@ -77,6 +79,7 @@ public:
     Page& page() override { return parent_.page(); }
     double left() const override { return parent_.left() + offset_; }
     double top() const override { return parent_.top(); }
+    double nextTop() const override { return parent_.nextTop(); }
     double bottom() const override { return parent_.bottom(); }
     double advance() override { return parent_.advance(); }
 
@@ -124,6 +127,10 @@ public:
         return parent_.left() + flow_.rect.left() + flow_.columns.left(column_);
     }
     double top() const override { return contentTop_; }
+    double nextTop() const override {
+        if (!across_ && column_ + 1 < columnCount_) return contentTop_;
+        return parent_.nextTop() + (flow_.columnHeader ? flow_.columnHeader->height : 0);
+    }
     double bottom() const override { return parent_.bottom() - footerHeight_; }
 
     double advance() override {
@@ -212,6 +219,7 @@ public:
     Page& page() override { return outer_.page(); }
     double left() const override { return outer_.left(); }
     double top() const override { return outer_.top(); }
+    double nextTop() const override { return outer_.nextTop(); }
     double bottom() const override { return outer_.bottom(); }
 
     double advance() override {
@@ -262,7 +270,8 @@ double placeUnmoved(Frame& frame, double y, const BandContent& band) {
 double placeBand(Frame& frame, double y, const BandContent& band) {
     if (y > frame.top() + kEpsilon) {
         const bool overflows = y + band.height > frame.bottom() + kEpsilon;
-        if (overflows || (band.keepTogether && !fits(frame, y, band) && fits(frame, frame.top(), band)))
+        if (overflows || (band.keepTogether && !fits(frame, frame.top(), y, band) &&
+                          fits(frame, frame.nextTop(), frame.nextTop(), band)))
             y = frame.advance();
     }
     return placeUnmoved(frame, y, band);

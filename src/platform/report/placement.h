@@ -12,16 +12,20 @@ public:
 
     virtual Page& page() = 0;
     virtual double left() const = 0;
-    virtual double top() const = 0;  // where content starts after advance()
+    virtual double top() const = 0;  // where content starts in this column or page
+    // Where content would start after advance(): on a new page, below what
+    // the page repeats at its top (page header, group headers, column headers).
+    virtual double nextTop() const = 0;
     virtual double bottom() const = 0;
     // Moves on to the next column or page and returns its top.
     virtual double advance() = 0;
 };
 
 // Places a printed band at `y`, or at the top of the next column or page when
-// it does not fit there (the whole band when it keeps a sub-report together,
-// else its fixed height); its sub-reports break over further columns and
-// pages as they need. Returns where the band ends on the page it ends on.
+// it does not fit there (the whole band when it keeps a sub-report together
+// and would fit whole at the next top, else its fixed height); its
+// sub-reports break over further columns and pages as they need. Returns
+// where the band ends on the page it ends on.
 double placeBand(Frame& frame, double y, const BandContent& band);
 
 }  // namespace ph::report

@@ -19,7 +19,7 @@ QString pageVariableText(PageVariable variable, int number, int count) {
     switch (variable) {
     case PageVariable::PageNumber: return QString::number(number);
     case PageVariable::PageCount: return QString::number(count);
-    case PageVariable::PageNofM: return QStringLiteral("Página %1 de %2").arg(number).arg(count);
+    case PageVariable::PageNofM: return pageNofMText(number, count);
     case PageVariable::None: break;
     }
     return QString();
@@ -46,8 +46,9 @@ public:
         : report_(report),
           document_(report.page, QDateTime::currentDateTime()),
           content_(document_),
-          totals_(mainBands(report)),
-          pageDone_(std::move(pageDone)) {}
+          totals_(content_.sums(), mainBands(report)),
+          pageDone_(std::move(pageDone)),
+          groupHeaderHeights_(report.groups().size(), 0.0) {}
 
     Document run() {
         report_.BeforePrint();
@@ -74,6 +75,15 @@ public:
     Page& page() override { return document_.page(document_.pageCount() - 1); }
     double left() const override { return report_.page.margins.left(); }
     double top() const override { return bodyTop_; }
+    // The next page repeats the page header and the headers of the open
+    // groups that reprint, each as tall as it last printed.
+    double nextTop() const override {
+        double top = report_.page.margins.top() + pageHeaderHeight_;
+        for (size_t level = 0; level < openGroups_; ++level) {
+            if (report_.groups()[level]->reprintHeader) top += groupHeaderHeights_[level];
+        }
+        return top;
+    }
     double bottom() const override {
         return printingFurniture_ ? std::numeric_limits<double>::max() : footerTop();
     }
@@ -110,9 +120,13 @@ private:
         document_.addPage();
         detailsOnPage_ = 0;
         double y = printFurniture(report_.pageHeader, report_.page.margins.top());
+        pageHeaderHeight_ = y - report_.page.margins.top();
         for (size_t level = 0; level < openGroups_; ++level) {
             Group& group = *report_.groups()[level];
-            if (group.reprintHeader) y = printFurniture(group.header, y);
+            if (!group.reprintHeader) continue;
+            const double top = y;
+            y = printFurniture(group.header, y);
+            groupHeaderHeights_[level] = y - top;
         }
         bodyTop_ = y_ = y;
     }
@@ -131,7 +145,11 @@ private:
     void openGroup(size_t level) {
         Group& group = *report_.groups()[level];
         if (group.newPage && y_ > bodyTop_ + kEpsilon) y_ = advance();
+        const int page = document_.pageCount();
+        const double start = y_;
         print(group.header);
+        // Moved to a new page, the header starts at the top of its body.
+        groupHeaderHeights_[level] = y_ - (document_.pageCount() == page ? start : bodyTop_);
         openGroups_ = level + 1;
     }
 
@@ -164,6 +182,8 @@ private:
     ContentGenerator content_;
     Totals totals_;
     std::function<void(int)> pageDone_;
+    std::vector<double> groupHeaderHeights_;  // per group, as its header last printed
+    double pageHeaderHeight_ = 0;
     double bodyTop_ = 0;
     double y_ = 0;
     int detailsOnPage_ = 0;

@@ -58,14 +58,20 @@ double TextMetrics::ascent(const FontSpec& fontSpec) {
     return font(fontSpec).metrics.ascent() * kMillimetresPerInch / kReferenceDpi;
 }
 
-void TextMetrics::layOut(TextItem& item, const FontSpec& font) {
-    item.textWidth = item.text.isEmpty() ? 0 : width(font, item.text);
-    item.baseline = item.box.top() + ascent(font);
+void TextMetrics::layOut(TextItem& item, const FontSpec& fontSpec) {
+    item.textWidth = item.text.isEmpty() ? 0 : width(fontSpec, item.text);
+    item.baseline = item.box.top() + ascent(fontSpec);
     const double spare = item.box.width() - item.textWidth;
     if (item.alignment & Qt::AlignRight) item.textLeft = item.box.left() + spare;
     else if (item.alignment & Qt::AlignHCenter) item.textLeft = item.box.left() + spare / 2;
     else item.textLeft = item.box.left();
     item.clipped = !item.autoSize && spare < -kFitTolerance;
+    // An auto-sized frame grows to hold the whole text, away from the edge
+    // (or, centred, the centre) its alignment keeps.
+    if (item.autoSize && spare < 0) {
+        item.box.setLeft(item.textLeft);
+        item.box.setWidth(item.textWidth);
+    }
 }
 
 }  // namespace ph::report

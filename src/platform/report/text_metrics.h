@@ -24,7 +24,8 @@ public:
     double ascent(const FontSpec& font);                       // mm
 
     // Places the text of `item` in its box: alignment, baseline and whether
-    // it has to be clipped.
+    // it has to be clipped. An auto-sized box grows to hold the whole text:
+    // right-aligned to the left, centred both ways, left-aligned to the right.
     void layOut(TextItem& item, const FontSpec& font);
 
 private:

@@ -43,28 +43,7 @@ QString generatingText() { return QStringLiteral("Gerando o relatório..."); }
 
 QString progressText(int pagesDone) { return QStringLiteral("Gerando o relatório... página %1").arg(pagesDone); }
 
-QString pageText(int pageNo, int pageCount) { return QStringLiteral("Página %1 de %2").arg(pageNo).arg(pageCount); }
-
-// A page painted at any size on paper of the given colour. Fonts are sized
-// for a whole number of dots per inch, and the small rest is a scale.
-QImage paintedPage(const Document& document, int index, const QSize& size, const QColor& paper) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    const double dotsPerInch = size.width() * 25.4 / document.setup().paperSize().width();
-    const int wholeDotsPerInch = std::max(1, qRound(dotsPerInch));
-    image.setDotsPerMeterX(qRound(wholeDotsPerInch / 0.0254));
-    image.setDotsPerMeterY(qRound(wholeDotsPerInch / 0.0254));
-    image.fill(paper);
-    QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    painter.scale(dotsPerInch / image.logicalDpiX(), dotsPerInch / image.logicalDpiY());
-    paintPage(painter, document, index);
-    return image;
-}
-
-QSize pixelSize(const Document& document, double pixelsPerMillimetre) {
-    const QSizeF paper = document.setup().paperSize() * pixelsPerMillimetre;
-    return {std::max(1, qRound(paper.width())), std::max(1, qRound(paper.height()))};
-}
+double dotsPerInch(double pixelsPerMillimetre) { return pixelsPerMillimetre * 25.4; }
 
 }  // namespace
 
@@ -79,11 +58,12 @@ public:
     }
 
     void setPage(const Document* document, int index, double pixelsPerMillimetre) {
-        const QSize size = document ? pixelSize(*document, pixelsPerMillimetre) : QSize();
-        if (document != document_ || index != index_ || size != pageSize_) image_ = QImage();
+        const double dpi = dotsPerInch(pixelsPerMillimetre);
+        if (document != document_ || index != index_ || dpi != dotsPerInch_) image_ = QImage();
         document_ = document;
         index_ = index;
-        pageSize_ = size;
+        dotsPerInch_ = dpi;
+        pageSize_ = document ? pagePixelSize(document->setup(), dpi) : QSize();
         updateScrollBars();
         viewport()->update();
     }
@@ -107,7 +87,7 @@ protected:
         QPainter painter(viewport());
         painter.fillRect(viewport()->rect(), palette().color(QPalette::Dark));
         if (!document_) return;
-        if (image_.isNull()) image_ = paintedPage(*document_, index_, pageSize_, palette().color(QPalette::Base));
+        if (image_.isNull()) image_ = renderPage(*document_, index_, dotsPerInch_, palette().color(QPalette::Base));
         const QRect page = pageRect();
         painter.fillRect(page.translated(3, 3), palette().color(QPalette::Shadow));
         painter.drawImage(page.topLeft(), image_);
@@ -141,6 +121,7 @@ private:
     const Document* document_ = nullptr;
     int index_ = 0;
     QSize pageSize_;
+    double dotsPerInch_ = 0;
     QImage image_;  // the page at its size, painted when first seen
 };
 
@@ -157,8 +138,7 @@ public:
     }
 
     QSize pictureSize() const {
-        return document_ ? pixelSize(*document_, kThumbnailWidth / document_->setup().paperSize().width())
-                         : QSize();
+        return document_ ? pagePixelSize(document_->setup(), pictureDotsPerInch()) : QSize();
     }
 
     int rowCount(const QModelIndex& parent = {}) const override {
@@ -177,9 +157,11 @@ public:
     }
 
 private:
+    double pictureDotsPerInch() const { return dotsPerInch(kThumbnailWidth / document_->setup().paperSize().width()); }
+
     // The page with a thin frame, the same whether its item is selected or not.
     QIcon thumbnail(int index) const {
-        QPixmap picture = QPixmap::fromImage(paintedPage(*document_, index, pictureSize(), Qt::white));
+        QPixmap picture = QPixmap::fromImage(renderPage(*document_, index, pictureDotsPerInch()));
         QPainter painter(&picture);
         painter.setPen(Qt::gray);
         painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
@@ -282,7 +264,7 @@ void Viewer::showPage(int pageNo) {
     // Another page starts at its top; the page already shown keeps its place.
     if (pageNo_ != shown) verticalScrollBar()->setValue(0);
     thumbnailList_->setCurrentIndex(thumbnailModel_->index(pageNo_ - 1));
-    setStatus(pageText(pageNo_, document_->pageCount()));
+    setStatus(pageNofMText(pageNo_, document_->pageCount()));
     OnPageChange(this);
 }
 

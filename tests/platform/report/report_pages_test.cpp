@@ -215,6 +215,64 @@ TEST_F(GroupedReport, AGroupHeaderAlsoReprintsWhenASubReportRunsOver) {
     EXPECT_EQ(headerPrints_, 2);
 }
 
+// A chamber with two openings: a group whose 10 mm header reprints below a
+// 20 mm page header and above a 10 mm page footer; each opening a 5 mm line
+// and a kept-together sub-report of 10 mm readings L<opening>-n.
+struct ReprintedHeaderFixture {
+    ReprintedHeaderFixture(int firstRows, int secondRows) : main({"CAMARA", "ABERTURA"}), readings({"N"}) {
+        setPlainPage(report);
+        main.open({{Variant("A"), Variant(1)}, {Variant("A"), Variant(2)}});
+        report.pipeline = &main;
+        report.pageHeader.height = 20;
+        report.pageFooter.height = 10;
+        Group& chamber = report.addGroup(QStringLiteral("CAMARA"));
+        chamber.reprintHeader = true;
+        chamber.header.height = 10;
+        chamber.header.add<DBText>(QRectF(0, 0, 50, 5), QStringLiteral("CAMARA"));
+        report.detail.height = 5;
+        SubReport& sub = report.detail.add<SubReport>(QRectF(20, 5, 100, 0));
+        sub.keepTogether = true;
+        sub.report.pipeline = &readings;
+        sub.report.detail.height = 10;
+        sub.report.detail.add<DBText>(QRectF(0, 0, 20, 4), QStringLiteral("N"));
+        report.detail.BeforePrint = [this, firstRows, secondRows] {
+            const qint64 opening = main.value(QStringLiteral("ABERTURA")).toInt64();
+            std::vector<MemoryPipeline::Row> rows;
+            for (int n = 1; n <= (opening == 1 ? firstRows : secondRows); ++n)
+                rows.push_back({Variant(QStringLiteral("L%1-%2").arg(opening).arg(n))});
+            readings.open(std::move(rows));
+        };
+    }
+
+    Report report;
+    MemoryPipeline main;
+    MemoryPipeline readings;
+};
+
+TEST(ReportKeepTogether, CountsTheGroupHeaderTheNextPageReprints) {
+    struct Case {
+        int firstRows, secondRows;
+        int pageOfSecond;
+        double topOfSecond;
+    };
+    // Page 1: the header 30-40, the first opening from 40 (readings from 45).
+    // Below a reprinted header a page holds the 5 mm line and 23 readings.
+    const Case cases[] = {
+        {24, 1, 1, 55},    // too long for any page: starts under its header and breaks
+        {10, 20, 1, 45},   // moved whole, below the reprinted header
+        {10, 24, 0, 150},  // would not fit below the reprinted header either: stays
+    };
+    for (const Case& c : cases) {
+        ReprintedHeaderFixture f(c.firstRows, c.secondRows);
+        const Document doc = generate(f.report);
+        const std::string trace = std::to_string(c.firstRows) + "+" + std::to_string(c.secondRows);
+        EXPECT_DOUBLE_EQ(textOn(doc.page(0), "L1-1").box.top(), 45) << trace;
+        EXPECT_DOUBLE_EQ(textOn(doc.page(c.pageOfSecond), "L2-1").box.top(), c.topOfSecond) << trace;
+        for (int page = 0; page < doc.pageCount(); ++page)
+            EXPECT_DOUBLE_EQ(textOn(doc.page(page), "A").box.top(), 30) << trace << " page " << page;
+    }
+}
+
 // Two main rows; the detail handler fills the sub-report with rows R<id>-n.
 struct KeepTogetherFixture {
     KeepTogetherFixture(int firstRows, int secondRows, bool keepTogether) : main({"ID"}), items({"N"}) {
@@ -282,9 +340,55 @@ TEST(ReportSums, RestartForEachPrintOfTheirSubReportAndFollowAReopenedPipeline) 
     sub.report.summary.height = 5;
     DBCalc& sum = sub.report.summary.add<DBCalc>(QRectF(0, 0, 20, 5), QStringLiteral("VALOR"));
     sum.displayFormat = QStringLiteral("#,0.00");
-    const Document doc = generate(report);
-    EXPECT_EQ(textsOf(doc.page(0)), QStringList({"1", "2", "3", "6,00", "10,5", "1000", "", "1.010,50"}));
-    EXPECT_DOUBLE_EQ(sum.value(), 1010.5);
+    const QStringList expected({"1", "2", "3", "6,00", "10,5", "1000", "", "1.010,50"});
+    EXPECT_EQ(textsOf(generate(report).page(0)), expected);
+    EXPECT_EQ(textsOf(generate(report).page(0)), expected);
+}
+
+// A handler that lays the same report out again in the middle of a run (a
+// second preview, a print) leaves the run's sums alone.
+TEST(ReportSums, BelongToTheirRun) {
+    MemoryPipeline rows({"VALOR"});
+    rows.open({{Variant(1)}, {Variant(2)}, {Variant(3)}});
+    Report report;
+    setPlainPage(report);
+    report.pipeline = &rows;
+    report.detail.height = 5;
+    report.summary.height = 5;
+    report.summary.add<DBCalc>(QRectF(0, 0, 20, 5), QStringLiteral("VALOR"));
+    QStringList nested;
+    report.detail.BeforePrint = [&] {
+        if (!nested.isEmpty() || rows.value(QStringLiteral("VALOR")).toInt64() != 2) return;
+        nested << QStringLiteral("...");
+        nested = textsOf(generate(report).page(0));
+    };
+    EXPECT_EQ(textsOf(generate(report).page(0)), QStringList({"6"}));
+    EXPECT_EQ(nested, QStringList({"6"}));
+}
+
+// A summary near the page foot that only holds a legend its handler hides
+// takes no room, so it starts no page of its own.
+TEST(ReportSubReports, ABandOfHiddenSubReportsTakesNoRoom) {
+    for (const bool hidden : {true, false}) {
+        MemoryPipeline main({"N"});
+        MemoryPipeline reasons({"MOTIVO"});
+        main.open(numbered(27));  // 27 rows of 10 mm: down to 280 mm of 287
+        reasons.open({{Variant("Contusão")}});
+        Report report;
+        setPlainPage(report);
+        report.pipeline = &main;
+        report.detail.height = 10;
+        report.detail.add<DBText>(QRectF(0, 0, 10, 5), QStringLiteral("N"));
+        report.summary.height = 13.229;
+        SubReport& legend = report.summary.add<SubReport>(QRectF(0, 2, 100, 4));
+        legend.report.pipeline = &reasons;
+        legend.report.detail.height = 4;
+        legend.report.detail.add<DBText>(QRectF(0, 0, 40, 4), QStringLiteral("MOTIVO"));
+        report.summary.BeforePrint = [&] { legend.visible = !hidden; };
+        const Document doc = generate(report);
+        EXPECT_EQ(doc.pageCount(), hidden ? 1 : 2) << hidden;
+        EXPECT_EQ(findTexts(doc.page(doc.pageCount() - 1), "Contusão").size(), hidden ? 0u : 1u) << hidden;
+    }
 }
 
 TEST(ReportSubReports, NestInTheirBandsAndGrowEveryBandAround) {
@@ -380,6 +484,45 @@ TEST(ReportText, AutoSizeGrowsAwayFromTheAlignedEdgeInsteadOfClipping) {
     EXPECT_DOUBLE_EQ(texts[1]->textLeft, 110);  // grows to the right
     EXPECT_FALSE(texts[1]->clipped);
     EXPECT_TRUE(texts[2]->clipped);  // a fixed frame clips
+}
+
+// The texts that must print whole, at 8 points in frames narrower than them:
+// the frame grows away from the edge its alignment keeps, also for the page
+// number, which is only known after the last page.
+TEST(ReportText, AutoSizedFramesGrowToHoldTheWholeText) {
+    const QRectF labelFrame(100, 0, 25.8, 3.175);
+    const QRectF pageFrame(100, 2, 11.113, 3.175);
+    for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight}) {
+        Report report;
+        setPlainPage(report);
+        report.pageHeader.height = 5;
+        Label& label = report.pageHeader.add<Label>(labelFrame, QStringLiteral("KARVENTO Software"));
+        report.pageFooter.height = 6;
+        SystemVariable& page = report.pageFooter.add<SystemVariable>(pageFrame, SystemVariableKind::PageNofM);
+        for (TextElement* text : {static_cast<TextElement*>(&label), static_cast<TextElement*>(&page)}) {
+            text->autoSize = true;
+            text->alignment = alignment;
+        }
+        const Document doc = generate(report);
+        const struct {
+            const char* text;
+            QRectF frame;  // on the page
+        } expected[] = {{"KARVENTO Software", labelFrame.translated(10, 10)},
+                        {"Página 1 de 1", pageFrame.translated(10, 297 - 10 - 6)}};
+        for (const auto& e : expected) {
+            const TextItem& item = textOn(doc.page(0), e.text);
+            const std::string trace = std::string(e.text) + " alignment " + std::to_string(int(alignment));
+            EXPECT_GT(item.textWidth, e.frame.width()) << trace;
+            EXPECT_FALSE(item.clipped) << trace;
+            EXPECT_LE(item.box.left(), item.textLeft + 1e-9) << trace;
+            EXPECT_GE(item.box.right(), item.textRect().right() - 1e-9) << trace;
+            EXPECT_EQ(item.box.top(), e.frame.top()) << trace;
+            EXPECT_EQ(item.box.height(), e.frame.height()) << trace;
+            if (alignment == Qt::AlignLeft) EXPECT_NEAR(item.box.left(), e.frame.left(), 1e-9) << trace;
+            if (alignment == Qt::AlignRight) EXPECT_NEAR(item.box.right(), e.frame.right(), 1e-9) << trace;
+            if (alignment == Qt::AlignHCenter) EXPECT_NEAR(item.box.center().x(), e.frame.center().x(), 1e-9) << trace;
+        }
+    }
 }
 
 TEST(ReportText, FieldsPrintWithTheirFormatsAndBlankZeros) {
