@@ -518,9 +518,11 @@ TEST(ReportText, AutoSizedFramesGrowToHoldTheWholeText) {
             EXPECT_GE(item.box.right(), item.textRect().right() - 1e-9) << trace;
             EXPECT_EQ(item.box.top(), e.frame.top()) << trace;
             EXPECT_EQ(item.box.height(), e.frame.height()) << trace;
-            if (alignment == Qt::AlignLeft) EXPECT_NEAR(item.box.left(), e.frame.left(), 1e-9) << trace;
-            if (alignment == Qt::AlignRight) EXPECT_NEAR(item.box.right(), e.frame.right(), 1e-9) << trace;
-            if (alignment == Qt::AlignHCenter) EXPECT_NEAR(item.box.center().x(), e.frame.center().x(), 1e-9) << trace;
+            // The edge, or the centre, the alignment keeps stays where the frame had it.
+            const double moved = alignment == Qt::AlignLeft    ? item.box.left() - e.frame.left()
+                                 : alignment == Qt::AlignRight ? item.box.right() - e.frame.right()
+                                                               : item.box.center().x() - e.frame.center().x();
+            EXPECT_NEAR(moved, 0, 1e-9) << trace;
         }
     }
 }
