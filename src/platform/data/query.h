@@ -89,15 +89,17 @@ public:
     // Runs the statement and reads every row.
     ResultSet open();
 
-    // Runs the statement once per row of `batch`, in one transaction: every
+    // Runs the statement once per row of `batch`, prepared once, in a
+    // transaction of its own (so not inside one the caller opened): every
     // row is written or, raising the database's error, none. On Oracle the
-    // rows go in one round trip (array binding). A row whose size differs
-    // from the names, or a name the statement does not have, raises an error
-    // before anything runs. No rows: nothing runs.
+    // rows go in one round trip (array binding); on SQLite one run per row.
+    // A row whose size differs from the names, or a name the statement does
+    // not have, raises an error before anything runs. No rows: nothing runs.
     void execBatch(const BatchRows& batch);
     // As execBatch, except that a row the database refuses is skipped and the
     // others are written, in their order; returns the skipped rows. When a
-    // row fails, the batch is undone and run again row by row.
+    // row fails, the batch is undone and run again row by row in one
+    // transaction, each failing row undone alone.
     QVector<RejectedRow> execBatchSkippingFailures(const BatchRows& batch);
 
     // The names of the parameters in the text, in order of first appearance.
