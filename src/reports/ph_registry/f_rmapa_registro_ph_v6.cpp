@@ -314,6 +314,7 @@ void TF_RMapaRegistroPHV6::printReport() {
 }
 
 void TF_RMapaRegistroPHV6::ppRelatorioBeforePrint() {
+    legendasMontadas_ = false;
     ph::report::Image& logo = Layout.ppImage1;
     if (logo.visible && logo.tag == 0) {
         logo.tag = 1;
@@ -361,26 +362,29 @@ void TF_RMapaRegistroPHV6::ppSummaryBand1BeforePrint() {
 }
 
 void TF_RMapaRegistroPHV6::montarLegendas() {
+    // The selection cannot change within a run: the rows written at its first
+    // chamber footer are those every later footer would write again.
+    if (legendasMontadas_) return;
     limparClausula(kChaveLegendaProcedencia);
     limparClausula(kChaveLegendaAnomalia);
     ph::ClientDataSet& anomalias = Dados.Q_Anomalias;
     Dados.openAnomalias(selection());
+    QStringList procedencias;
+    QStringList codigos;
+    procedencias.reserve(anomalias.recordCount());
     for (anomalias.first(); !anomalias.eof(); anomalias.next()) {
-        inserirClausulaQuantidade(kChaveLegendaProcedencia, anomalias.value(QStringLiteral("SIGLA")).toString(), 1.0);
+        procedencias << anomalias.value(QStringLiteral("SIGLA")).toString();
         const ph::Variant codes = anomalias.value(QStringLiteral("ANOMALIAS"));
-        if (codes.isNull()) continue;
-        for (const QString& code : ph::splitAnomalyCodes(codes.toString())) {
-            try {
-                inserirClausulaQuantidade(kChaveLegendaAnomalia, code, 1.0);
-            } catch (const ph::DatabaseError&) {
-                // A code the legend cannot take is left out; the others go in.
-            }
-        }
+        if (!codes.isNull()) codigos << ph::splitAnomalyCodes(codes.toString());
     }
+    inserirClausulaQuantidade(kChaveLegendaProcedencia, procedencias, 1.0);
+    // A code the legend cannot take is left out; the others go in.
+    Dados.insertLegendRowsSkippingRefused(kChaveLegendaAnomalia, codigos, 1.0);
+    legendasMontadas_ = true;
 }
 
-void TF_RMapaRegistroPHV6::inserirClausulaQuantidade(qint32 chave, const QString& codigo, double quantidade) {
-    Dados.insertLegendRow(chave, codigo, quantidade);
+void TF_RMapaRegistroPHV6::inserirClausulaQuantidade(qint32 chave, const QStringList& codigos, double quantidade) {
+    Dados.insertLegendRows(chave, codigos, quantidade);
 }
 
 void TF_RMapaRegistroPHV6::limparClausula(qint32 chave) { LimpaClausulaIn(chave); }

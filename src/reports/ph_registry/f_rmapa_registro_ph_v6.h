@@ -95,7 +95,8 @@ private:
     void montarFiltroProcedencia();
     void montarFiltroCamara();
     void montarLegendas();
-    void inserirClausulaQuantidade(qint32 chave, const QString& codigo, double quantidade);
+    // Writes the codes under the key, each with the quantity, as one batch.
+    void inserirClausulaQuantidade(qint32 chave, const QStringList& codigos, double quantidade);
     void limparClausula(qint32 chave);
 
     void writeScratchRows(const ListFilter& filter, const std::function<void(const QString&)>& written);
@@ -106,6 +107,8 @@ private:
     void printReport();
 
     ph::Connection& connection_;
+    // The legend rows of this run's selection are written.
+    bool legendasMontadas_ = false;
 };
 
 // The report window opened last by the entry point.

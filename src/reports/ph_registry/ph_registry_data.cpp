@@ -64,7 +64,8 @@ PhRegistryData::PhRegistryData(Connection& connection)
       Q_Legenda(CDS_Legenda.query()),
       Q_Lotes(cds_lotes.query()),
       qLegendaAnomalias(cdsLegendaAnomalias.query()),
-      connection_(connection) {
+      connection_(connection),
+      legendInsert_(connection) {
     const struct {
         Query& query;
         const char* name;
@@ -81,6 +82,10 @@ PhRegistryData::PhRegistryData(Connection& connection)
     for (Query* q : {&Q_RelatorioItem, &Q_Total, &Q_Lotes}) declareOpeningParams(*q);
     Q_Legenda.declareParam(QStringLiteral("ID_CAMARA"), ParamType::Float);
     Q_Legenda.declareParam(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"), ParamType::Float);
+    legendInsert_.setSql(statement("inserir_clausula_quantidade"));
+    legendInsert_.declareParam(QStringLiteral("CHAVE"), ParamType::Integer);
+    legendInsert_.declareParam(QStringLiteral("HABILITACAO"), ParamType::String);
+    legendInsert_.declareParam(QStringLiteral("QTDE"), ParamType::Float);
 }
 
 QString PhRegistryData::statement(const char* name) const {
@@ -142,16 +147,28 @@ bool PhRegistryData::printsEmissionDate(double codigoEmpresa) const {
     return column >= 0 && !result.rows.isEmpty() && result.rows.first()[column].toDouble() == 1;
 }
 
-void PhRegistryData::insertLegendRow(qint32 chave, const QString& habilitacao, double qtde) const {
-    Query q(connection_);
-    q.setSql(statement("inserir_clausula_quantidade"));
-    q.declareParam(QStringLiteral("CHAVE"), ParamType::Integer);
-    q.declareParam(QStringLiteral("HABILITACAO"), ParamType::String);
-    q.declareParam(QStringLiteral("QTDE"), ParamType::Float);
-    q.setParam(QStringLiteral("CHAVE"), chave);
-    q.setParam(QStringLiteral("HABILITACAO"), habilitacao);
-    q.setParam(QStringLiteral("QTDE"), qtde);
-    q.execSql();
+void PhRegistryData::insertLegendRow(qint32 chave, const QString& habilitacao, double qtde) {
+    legendInsert_.setParam(QStringLiteral("CHAVE"), chave);
+    legendInsert_.setParam(QStringLiteral("HABILITACAO"), habilitacao);
+    legendInsert_.setParam(QStringLiteral("QTDE"), qtde);
+    legendInsert_.execSql();
+}
+
+BatchRows PhRegistryData::legendRows(qint32 chave, const QStringList& codes, double qtde) {
+    legendInsert_.setParam(QStringLiteral("CHAVE"), chave);
+    legendInsert_.setParam(QStringLiteral("QTDE"), qtde);
+    BatchRows rows{{QStringLiteral("HABILITACAO")}, {}};
+    rows.rows.reserve(codes.size());
+    for (const QString& code : codes) rows.rows.append({Variant(code)});
+    return rows;
+}
+
+void PhRegistryData::insertLegendRows(qint32 chave, const QStringList& codes, double qtde) {
+    legendInsert_.execBatch(legendRows(chave, codes, qtde));
+}
+
+void PhRegistryData::insertLegendRowsSkippingRefused(qint32 chave, const QStringList& codes, double qtde) {
+    legendInsert_.execBatchSkippingFailures(legendRows(chave, codes, qtde));
 }
 
 }  // namespace ph

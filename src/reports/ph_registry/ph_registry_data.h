@@ -73,12 +73,21 @@ public:
     bool printsEmissionDate(double codigoEmpresa) const;
 
     // Writes one legend row (a code and a quantity under a scratch key).
-    void insertLegendRow(qint32 chave, const QString& habilitacao, double qtde) const;
+    void insertLegendRow(qint32 chave, const QString& habilitacao, double qtde);
+    // Writes a legend row per code, in order, as one batch: all of them or,
+    // raising the database's error, none.
+    void insertLegendRows(qint32 chave, const QStringList& codes, double qtde);
+    // As insertLegendRows, except that a code the database refuses is left
+    // out and the others are written.
+    void insertLegendRowsSkippingRefused(qint32 chave, const QStringList& codes, double qtde);
 
 private:
     QString statement(const char* name) const;
+    BatchRows legendRows(qint32 chave, const QStringList& codes, double qtde);
 
     Connection& connection_;
+    // Kept prepared from one legend row to the next.
+    Query legendInsert_;
 };
 
 }  // namespace ph
