@@ -179,6 +179,21 @@ TEST_F(TwoChambers, ReadingsFillTheFirstColumnDownThePageThenTheSecond) {
     EXPECT_EQ(textsAt(doc.page(0), {kLeft + 41.275, rowTop}), QStringList({"0001"}));
 }
 
+TEST_F(PhRegistryLayoutTest, ReadingsThatFitNoPageStartUnderTheirChamberHeader) {
+    // 64 readings: more than the 60 a continuation page holds under the
+    // reprinted chamber header, so they start on the chamber's first page.
+    chamber(1, 101, 1, QStringLiteral("Resfriamento 01"));
+    opening(100, 1);
+    carcasses(100, 32);
+    const Document doc = generate();
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_NEAR(textOn(doc.page(0), ph(1)).box.top(), kFirstReading, 1e-6);
+    EXPECT_NEAR(textOn(doc.page(0), ph(60)).box.top(), kFirstReading + 29 * kReadingHeight, 1e-6);
+    EXPECT_NEAR(textOn(doc.page(1), ph(61)).box.top(), kFirstReading, 1e-6);
+    EXPECT_EQ(findTexts(doc.page(1), ph(64)).size(), 1u);
+    EXPECT_EQ(findTexts(doc.page(1), QStringLiteral("Total de Meias Carcaças")).size(), 1u);
+}
+
 TEST_F(PhRegistryLayoutTest, ThirtyOneOpeningsOfAChamberBreakThePageAndKeepTheirReadingsTogether) {
     chamber(1, 101, 1, QStringLiteral("Resfriamento 01"));
     for (int n = 0; n < 31; ++n) {
@@ -195,7 +210,8 @@ TEST_F(PhRegistryLayoutTest, ThirtyOneOpeningsOfAChamberBreakThePageAndKeepTheir
         EXPECT_LE(onPage, 30) << page;
         if (page == 0) onFirstPage = onPage;
         openings += onPage;
-        if (onPage > 0) EXPECT_EQ(findTexts(doc.page(page), QStringLiteral("1 - Resfriamento 01")).size(), 1u) << page;
+        // No page without the chamber: the hidden reason legend takes no room.
+        EXPECT_EQ(findTexts(doc.page(page), QStringLiteral("1 - Resfriamento 01")).size(), 1u) << page;
     }
     EXPECT_EQ(openings, 31);
     EXPECT_LT(onFirstPage, 31);
@@ -254,30 +270,39 @@ TEST_F(PhRegistryLayoutTest, TheParameterBlockAndTheFooterPrintWhole) {
     ASSERT_EQ(doc.pageCount(), 1);
     const Page& page = doc.page(0);
 
+    // Each text by its frame: a right-aligned one keeps the frame's right
+    // edge, a left-aligned one its left edge; only the list label clips.
     const struct {
         const char* text;
-        double left, top;
+        double left, top, width;
+        Qt::Alignment kept;
         bool clipped;
     } header[] = {
-        {"Registro de pH em Meias Carcaças", 186.267, 11.113, false},
-        {"Linha Produção:", 2.117, 18.785, false},
-        {"Abate Bovinos", 28.046, 18.785, false},
-        {"Data do Abate:", 5.292, 22.754, false},
-        {"15/12/2026", 28.046, 22.754, false},
-        {"Habilitação:", 10.9, 26.723, false},
-        {"HIL, CHN, CHL, MI, LG", 28.046, 26.723, true},  // the list keeps its width
-        {"Lote:", 19.95, 30.692, false},
-        {"Câmara:", 15.896, 34.396, false},
-        {"Situação:", 14.288, 38.1, false},
-        {"Todas", 28.046, 38.1, false},
-        {"R10", 275.696, 41.804, false},
+        {"Registro de pH em Meias Carcaças", 186.267, 11.113, 97.367, Qt::AlignRight, false},
+        {"Linha Produção:", 2.117, 18.785, 24.871, Qt::AlignRight, false},
+        {"Abate Bovinos", 28.046, 18.785, 105.304, Qt::AlignLeft, false},
+        {"Data do Abate:", 5.292, 22.754, 21.696, Qt::AlignRight, false},
+        {"15/12/2026", 28.046, 22.754, 26.988, Qt::AlignLeft, false},
+        {"Habilitação:", 10.9, 26.723, 16.087, Qt::AlignRight, false},
+        {"HIL, CHN, CHL, MI, LG", 28.046, 26.723, 18.711, Qt::AlignLeft, true},
+        {"Lote:", 19.95, 30.692, 6.773, Qt::AlignRight, false},
+        {"Câmara:", 15.896, 34.396, 11.091, Qt::AlignRight, false},
+        {"Situação:", 14.288, 38.1, 12.7, Qt::AlignLeft, false},
+        {"Todas", 28.046, 38.1, 26.988, Qt::AlignLeft, false},
+        {"R10", 275.696, 41.804, 7.144, Qt::AlignRight, false},
     };
     for (const auto& h : header) {
-        const auto found = itemsAt(page, {kLeft + h.left, 6.35 + h.top});
-        ASSERT_EQ(found.size(), 1u) << h.text;
-        EXPECT_EQ(found.front()->text, QString::fromUtf8(h.text));
-        EXPECT_EQ(found.front()->clipped, h.clipped) << h.text;
+        const TextItem* found = nullptr;
+        for (const TextItem* text : findTexts(page, QString::fromUtf8(h.text))) {
+            if (std::abs(text->box.top() - (6.35 + h.top)) < 1e-6) found = text;
+        }
+        ASSERT_NE(found, nullptr) << h.text;
+        if (h.kept == Qt::AlignRight) EXPECT_NEAR(found->textLeft + found->textWidth, kLeft + h.left + h.width, 1e-6) << h.text;
+        else EXPECT_NEAR(found->textLeft, kLeft + h.left, 1e-6) << h.text;
+        EXPECT_EQ(found->clipped, h.clipped) << h.text;
     }
+    const TextItem& list = textOn(page, QStringLiteral("HIL, CHN, CHL, MI, LG"));
+    EXPECT_NEAR(list.box.width(), 18.711, 1e-6);
     // The inspection caption grows to the left of its frame's right edge.
     const TextItem& sif = textOn(page, QStringLiteral("Serviço de Inspeção Federal - 2583 - Barretos - SP"));
     EXPECT_FALSE(sif.clipped);
@@ -297,8 +322,9 @@ TEST_F(PhRegistryLayoutTest, TheParameterBlockAndTheFooterPrintWhole) {
     // product name grows to the right, the page number to the left.
     const TextItem& product = textOn(page, QStringLiteral("KARVENTO Software"));
     const TextItem& pageNumber = textOn(page, QStringLiteral("Página 1 de 1"));
+    EXPECT_GT(product.textWidth, 25.823);
+    EXPECT_GT(pageNumber.textWidth, 11.113);
     for (const TextItem* text : {&product, &pageNumber}) {
-        EXPECT_GT(text->textWidth, text->box.width()) << text->text.toStdString();
         EXPECT_FALSE(text->clipped) << text->text.toStdString();
         EXPECT_NEAR(text->box.top(), footerText, 1e-6);
     }
