@@ -1,0 +1,148 @@
+#include "forms/preview_answer.h"
+#include "hostdb/host_database.h"
+#include "platform/report/output.h"
+#include "platform/report/report_test_support.h"
+#include "report_window_fixture.h"
+#include "support/statement_trace.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ph::report::BoxItem;
+using ph::report::Document;
+using ph::report::TextItem;
+using ph::report::test::findTexts;
+using ph::report::test::itemsOf;
+using ph::report::test::textsOf;
+
+// The report as the window lays it out, with the statements traced. Chamber
+// 101 (opening 101): lot 7's carcass has reasons 07, an empty code and 12 on
+// its band A; lot 3's carcass has none. Chamber 104 (opening 104): one
+// carcass of lot 3.
+class ReportBandsTest : public ph::test::ReportWindowFixture {
+protected:
+    void SetUp() override {
+        ReportWindowFixture::SetUp();
+        carcass({.id = 3, .opening = 104, .lot = 30, .sequencia = 20});
+        module.DBXConnection.close();
+        module.DBXConnection.setSqliteSetup([this](QSqlDatabase& d, const ph::Connection& c) {
+            ph::hostdb::openSession(d, c.userName(), c.password());
+            trace.attach(d);
+        });
+    }
+
+    void anomalies() {
+        for (const char* code : {"07", "", "12"}) anomaly(1, "A", QString::fromLatin1(code));
+    }
+
+    // Prints, then lays the report out once more as a second preview would.
+    Document pages() {
+        EXPECT_TRUE(printToPdf());
+        return ph::report::ReportGenerator(window->ppRelatorio).generate();
+    }
+
+    int statementsLike(const QString& text) const { return int(trace.statements().filter(text).size()); }
+
+    ph::test::StatementTrace trace;
+};
+
+TEST_F(ReportBandsTest, TheConformityCellIsRedWithWhiteTextExactlyOnReadingsWithReasons) {
+    anomalies();
+    const Document document = pages();
+    const QRectF cell = window->Layout.ppShape18.rect;
+    int red = 0;
+    int white = 0;
+    for (const BoxItem* box : itemsOf<BoxItem>(document.page(0))) {
+        if (qAbs(box->box.width() - cell.width()) > 0.01 || qAbs(box->box.height() - cell.height()) > 0.01) continue;
+        const bool isRed = box->fill == QColor(255, 0, 0);
+        EXPECT_TRUE(isRed || box->fill == QColor(255, 255, 255));
+        (isRed ? red : white)++;
+        // The conformity text on the same row prints white on red, black on white.
+        for (const TextItem* text : itemsOf<TextItem>(document.page(0))) {
+            if (qAbs(text->box.left() - box->box.left()) < 0.01 && text->box.top() > box->box.top() &&
+                text->box.bottom() <= box->box.bottom() + 0.01)
+                EXPECT_EQ(text->color, isRed ? QColor(255, 255, 255) : QColor(0, 0, 0));
+        }
+        if (isRed) {
+            const QImage page = ph::report::renderPage(document, 0, 96);
+            const QPointF inside = (box->box.topLeft() + QPointF(0.6, box->box.height() / 2)) * 96 / 25.4;
+            EXPECT_EQ(page.pixelColor(inside.toPoint()), QColor(255, 0, 0));
+        }
+    }
+    EXPECT_EQ(red, 1);    // band A of lot 7's carcass
+    EXPECT_EQ(white, 3);  // its band B, and both bands of lot 3's carcass
+}
+
+TEST_F(ReportBandsTest, TheEmissionDateShowsOnEveryPageOrOnNone) {
+    for (const bool wanted : {true, false}) {
+        window->ImprimiDataEmissao = wanted;
+        const Document document = pages();
+        ASSERT_GE(document.pageCount(), 2);
+        size_t legends = 0;
+        for (int index = 0; index < document.pageCount(); ++index) {
+            EXPECT_EQ(findTexts(document.page(index), QStringLiteral("Emissão:")).size(), wanted ? 1u : 0u)
+                << "page " << index + 1;
+            legends += findTexts(document.page(index), QStringLiteral("Legenda")).size();
+        }
+        // Each chamber's footer finds the legend rows, also after the first.
+        EXPECT_EQ(legends, 2u);
+    }
+}
+
+TEST_F(ReportBandsTest, TheReasonLegendPrintsOnlyWhenTheSelectionHasReasons) {
+    Document document = pages();
+    const auto legendTitle = [&] {
+        return findTexts(document.page(document.pageCount() - 1), QStringLiteral("Motivo Desclassificações")).size();
+    };
+    EXPECT_EQ(legendTitle(), 0u);
+    EXPECT_FALSE(window->Layout.ppSubReport5.visible);
+
+    anomalies();
+    document = pages();
+    EXPECT_EQ(legendTitle(), 1u);
+    // "07, , 12": the empty code is written and matches no reason.
+    EXPECT_EQ(scratchRows(6, QStringLiteral("CARACTER")), QStringList({"07", "", "12"}));
+    const QStringList last = textsOf(document.page(document.pageCount() - 1));
+    EXPECT_TRUE(last.contains(QStringLiteral("Contusão grau 2")) && last.contains(QStringLiteral("Hematoma")));
+}
+
+TEST_F(ReportBandsTest, TheLogoIsFetchedOncePerWindow) {
+    pages();
+    pages();
+    EXPECT_EQ(statementsLike(QStringLiteral("LOGOTIPO")), 1);
+    EXPECT_EQ(window->Layout.ppImage1.tag, 1);
+}
+
+TEST_F(ReportBandsTest, TheHeaderShowsTheListsOfTheLastRun) {
+    const auto lotText = [](const Document& document) {
+        QStringList shown;
+        for (const TextItem* text : itemsOf<TextItem>(document.page(0)))
+            if (qAbs(text->box.top() - (6.35 + 30.692)) < 0.01 && qAbs(text->box.left() - (6.35 + 28.046)) < 0.01)
+                shown << text->text;
+        return shown;
+    };
+    EXPECT_EQ(lotText(pages()), QStringList({"<Todas>"}));
+    window->edtLote->setPlainText(QStringLiteral("7\n3"));
+    EXPECT_EQ(lotText(pages()), QStringList({"7, 3"}));
+    window->edtLote->setPlainText(QStringLiteral("3"));
+    EXPECT_EQ(lotText(pages()), QStringList({"3"}));
+}
+
+TEST_F(ReportBandsTest, ADatabaseErrorWhileLayingOutEndsTheRunAndReleasesThePreview) {
+    ph::test::MessageBoxRecorder boxes;
+    window->Dados.Q_Legenda.setSql(
+        QStringLiteral("SELECT * FROM TABELA_QUE_NAO_EXISTE WHERE :ID_CAMARA = :ID_HISTORICO_ABERTURA_CAMARA"));
+    click(window->B_Visualiza);
+    ASSERT_EQ(boxes.requests().size(), 1);  // raised while the preview laid the report out
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window->findChildren<TCF_Preview7*>().isEmpty()) << "the preview window is released";
+    EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes.requests()[0].text.contains(QStringLiteral("TABELA_QUE_NAO_EXISTE")))
+        << boxes.requests()[0].text.toStdString();
+    // The guard was reset: the next run is not dropped.
+    EXPECT_FALSE(printToPdf());  // the same statement fails again, with its message
+    EXPECT_EQ(boxes.requests().size(), 2);
+}
+
+}  // namespace
