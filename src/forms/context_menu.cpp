@@ -5,7 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPointer>
+#include <utility>
 
 namespace ph {
 
@@ -25,17 +25,22 @@ QString keyName(int key) {
 
 // Offers each key typed in the application to the menus attached to the
 // focused control and to the controls around it, out to its window, before
-// the control sees the key.
+// the control sees the key. Installed on the application while any menu is
+// attached, so nothing of the library stays with the host's application.
 class MenuKeyRouter : public QObject {
 public:
     using QObject::QObject;
 
-    static void ensureInstalled() {
-        static QPointer<MenuKeyRouter> router;
-        if (router) return;
-        // A child of the application object, so it goes when the application does.
-        router = new MenuKeyRouter(qApp);
-        qApp->installEventFilter(router);
+    static void acquire() {
+        if (users++ > 0) return;
+        instance = new MenuKeyRouter();
+        qApp->installEventFilter(instance);
+    }
+
+    static void release() {
+        if (--users > 0) return;
+        if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(instance);
+        delete std::exchange(instance, nullptr);
     }
 
 protected:
@@ -52,6 +57,9 @@ protected:
     }
 
 private:
+    static inline MenuKeyRouter* instance = nullptr;
+    static inline int users = 0;
+
     // A key goes to the focused control and then, left alone, to its
     // parents: only the first delivery is offered to the menus.
     static bool isFirstDelivery(const QWidget* control) {
@@ -89,6 +97,10 @@ ContextMenuItem::ContextMenuItem(const QString& caption, ShortCut shortCut, QObj
 
 ContextMenu::ContextMenu(QWidget* parent) : QMenu(parent) {}
 
+ContextMenu::~ContextMenu() {
+    if (routed_) MenuKeyRouter::release();
+}
+
 ContextMenuItem* ContextMenu::addItem(const QString& name, const QString& caption, ShortCut shortCut) {
     auto* item = new ContextMenuItem(caption, shortCut, this);
     item->setObjectName(name);
@@ -97,7 +109,7 @@ ContextMenuItem* ContextMenu::addItem(const QString& name, const QString& captio
 }
 
 void ContextMenu::attachTo(QWidget* control) {
-    MenuKeyRouter::ensureInstalled();
+    if (!std::exchange(routed_, true)) MenuKeyRouter::acquire();
     control->setProperty(kMenuProperty, QVariant::fromValue<QObject*>(this));
     control->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(control, &QWidget::customContextMenuRequested, this,

@@ -45,6 +45,7 @@ class ContextMenu : public QMenu {
     Q_OBJECT
 public:
     explicit ContextMenu(QWidget* parent);
+    ~ContextMenu() override;
 
     ContextMenuItem* addItem(const QString& name, const QString& caption, ShortCut shortCut = {});
     void attachTo(QWidget* control);
@@ -52,6 +53,9 @@ public:
     // Clicks the enabled item whose shortcut the key is; tells whether one
     // took it.
     bool isShortCut(const QKeyEvent& event);
+
+private:
+    bool routed_ = false;  // counted among the users of the key router
 };
 
 }  // namespace ph
