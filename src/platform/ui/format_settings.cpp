@@ -37,6 +37,24 @@ QChar firstSeparator(const QString& pattern, QChar fallback) {
     return fallback;
 }
 
+// Whether a Qt date pattern writes the month as a number (M or MM).
+bool hasNumericMonth(const QString& qtPattern) {
+    bool quoted = false;
+    for (qsizetype i = 0; i < qtPattern.size();) {
+        const QChar c = qtPattern[i];
+        if (c == QLatin1Char('\'')) quoted = !quoted;
+        if (quoted || c != QLatin1Char('M')) {
+            ++i;
+            continue;
+        }
+        qsizetype n = 0;
+        while (i + n < qtPattern.size() && qtPattern[i + n] == QLatin1Char('M')) ++n;
+        if (n <= 2) return true;
+        i += n;
+    }
+    return false;
+}
+
 // A Qt date pattern in the platform's tokens: months are m, the separator is /.
 QString platformDatePattern(const QString& qtPattern, QChar separator) {
     QString out;
@@ -82,6 +100,31 @@ QString fixedDigits(double value, int decimals) {
     return decimals > 0 ? intPart + QLatin1Char('.') + digits.mid(point, decimals) : intPart;
 }
 
+// Optional sign, digits with at most one decimal separator (at least one
+// digit), optional exponent. Read by hand: no cached pattern, nothing that
+// would outlive the library.
+bool isPlainNumber(const QString& s, QChar decimal) {
+    qsizetype i = 0;
+    const auto digits = [&] {
+        const qsizetype start = i;
+        while (i < s.size() && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9')) ++i;
+        return i - start;
+    };
+    if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) ++i;
+    qsizetype mantissa = digits();
+    if (i < s.size() && s[i] == decimal) {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < s.size() && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
+        ++i;
+        if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == s.size();
+}
+
 }  // namespace
 
 FormatSettings& FormatSettings::process() {
@@ -94,9 +137,13 @@ FormatSettings FormatSettings::fromLocale(const QLocale& locale) {
     s.decimalSeparator = locale.decimalPoint().at(0);
     s.thousandSeparator = locale.groupSeparator().isEmpty() ? QChar(QLatin1Char(' '))
                                                             : locale.groupSeparator().at(0);
-    s.dateSeparator = firstSeparator(locale.dateFormat(QLocale::ShortFormat), s.dateSeparator);
+    const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
+    // A locale without a numeric date (the C locale's "d MMM yyyy") has no
+    // date separator to give: the platform's "/" and ":" and short date stay.
+    if (!hasNumericMonth(shortDate)) return s;
+    s.dateSeparator = firstSeparator(shortDate, s.dateSeparator);
     s.timeSeparator = firstSeparator(locale.timeFormat(QLocale::ShortFormat), s.timeSeparator);
-    s.shortDateFormat = platformDatePattern(locale.dateFormat(QLocale::ShortFormat), s.dateSeparator);
+    s.shortDateFormat = platformDatePattern(shortDate, s.dateSeparator);
     return s;
 }
 
@@ -113,16 +160,8 @@ FormatSettings FormatSettings::brazilian() {
 }
 
 bool FormatSettings::tryStrToFloat(const QString& text, double& value) const {
-    const QString trimmed = text.trimmed();
-    const QString d = QRegularExpression::escape(QString(decimalSeparator));
-    static thread_local QString lastSeparator;
-    static thread_local QRegularExpression pattern;
-    if (lastSeparator != d) {
-        pattern = QRegularExpression(QStringLiteral("^[+-]?(\\d+(%1\\d*)?|%1\\d+)([eE][+-]?\\d+)?$").arg(d));
-        lastSeparator = d;
-    }
-    if (!pattern.match(trimmed).hasMatch()) return false;
-    QString c = trimmed;
+    if (!isPlainNumber(text.trimmed(), decimalSeparator)) return false;
+    QString c = text.trimmed();
     c.replace(decimalSeparator, QLatin1Char('.'));
     bool ok = false;
     value = c.toDouble(&ok);

@@ -10,7 +10,10 @@ TEST(FormatSettings, ReadsNumbersWithTheDecimalSeparatorOnly) {
     EXPECT_DOUBLE_EQ(fs.strToFloat(QStringLiteral("1,5")), 1.5);
     EXPECT_DOUBLE_EQ(fs.strToFloat(QStringLiteral(" -12 ")), -12.0);
     EXPECT_DOUBLE_EQ(fs.strToFloat(QStringLiteral("1,5E2")), 150.0);
-    for (const char* bad : {"1.5", "1.234,5", "abc", "", "1,2,3", "--1"}) {
+    EXPECT_DOUBLE_EQ(fs.strToFloat(QStringLiteral(",5")), 0.5);
+    EXPECT_DOUBLE_EQ(fs.strToFloat(QStringLiteral("+3,")), 3.0);
+    EXPECT_DOUBLE_EQ(fs.strToFloat(QStringLiteral("2e-1")), 0.2);
+    for (const char* bad : {"1.5", "1.234,5", "abc", "", "1,2,3", "--1", ",", "-", "1e", "1e+", "1 5", "١"}) {
         double v = 0;
         EXPECT_FALSE(fs.tryStrToFloat(QString::fromUtf8(bad), v)) << bad;
         EXPECT_THROW(fs.strToFloat(QString::fromUtf8(bad)), ph::ConversionError) << bad;
@@ -69,4 +72,16 @@ TEST(FormatSettings, TakesSeparatorsAndShortDateFromALocale) {
     const FormatSettings de = FormatSettings::fromLocale(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(de.dateSeparator, QLatin1Char('.'));
     EXPECT_EQ(de.dateToStr(QDate(2024, 4, 7)), QStringLiteral("07.04.24"));
+}
+
+TEST(FormatSettings, ALocaleWithoutANumericDateKeepsThePlatformSeparators) {
+    // The C locale's short date is "d MMM yyyy": its blank is no date separator.
+    const FormatSettings c = FormatSettings::fromLocale(QLocale::c());
+    EXPECT_EQ(c.decimalSeparator, QLatin1Char('.'));
+    EXPECT_EQ(c.dateSeparator, QLatin1Char('/'));
+    EXPECT_EQ(c.timeSeparator, QLatin1Char(':'));
+    EXPECT_EQ(c.dateTimeToStr(QDateTime(QDate(2024, 4, 4), QTime(9, 5, 7))), QStringLiteral("04/04/2024 09:05:07"));
+
+    const FormatSettings hu = FormatSettings::fromLocale(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    EXPECT_EQ(hu.dateSeparator, QLatin1Char('.'));
 }
