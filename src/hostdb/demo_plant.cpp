@@ -2,6 +2,7 @@
 
 #include "hostdb/demo_reference.h"
 #include "hostdb/host_database.h"
+#include "platform/data/variant.h"
 #include "platform/errors.h"
 
 #include <QBuffer>
@@ -21,10 +22,9 @@ using namespace demo;
 
 namespace {
 
-const QString kStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-QString stamp(const QDateTime& dt) { return dt.toString(kStampFormat); }
-QString stamp(const QDate& day) { return stamp(QDateTime(day, QTime(0, 0))); }
+QString stamp(const QDateTime& dt) { return ph::storedDateText(dt); }
+QString stamp(const QDate& day) { return stamp(ph::naiveDateTime(day)); }
 QVariant text(const char* s) { return s ? QVariant(QString::fromUtf8(s)) : QVariant(QMetaType(QMetaType::QString)); }
 QVariant number(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Double)); }
 const QVariant kNoId{QMetaType(QMetaType::Int)};
@@ -251,7 +251,7 @@ private:
         const int slotMinutes = std::max(15, 600 / int(chambers.size()));
         for (const Chamber* chamber : chambers) {
             const int opening = ++lastOpening_;
-            const QDateTime abertura(day, loading.addSecs(60 * random_.between(0, 10)));
+            const QDateTime abertura = ph::naiveDateTime(day, loading.addSecs(60 * random_.between(0, 10)));
             loading = loading.addSecs(60 * slotMinutes);
             const int chillMinutes = chamber->maturacao ? 44 * 60 + random_.between(0, 240) : 24 * 60 + random_.between(0, 90);
             const QDateTime fechamento = abertura.addSecs(60 * (slotMinutes + chillMinutes));

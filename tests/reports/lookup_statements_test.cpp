@@ -1,5 +1,6 @@
 #include "platform/errors.h"
 #include "platform/data/query.h"
+#include "platform/ui/format_settings.h"
 #include "report_fixture.h"
 #include "reports/ph_registry/report_statements.h"
 #include "session/server_routines.h"
@@ -54,6 +55,19 @@ TEST_F(LookupStatementsTest, TheChamberLookupOffersTheCompanysChillingChambersOp
               QStringList({"0|105|Resfriamento 05|1"}));
     EXPECT_EQ(rows(ph::chamberLookupSql(Engine::Sqlite, 2, QStringLiteral("15/12/2026"))),
               QStringList({"0|201|Resfriamento Filial|1"}));
+}
+
+// The report window writes the slaughter date into the lookups with the
+// process format settings, as the library sets them at load; these also run
+// under the machine's own locale.
+using LookupsWithDates = LookupStatementsTest;
+
+TEST_F(LookupsWithDates, TheDayWrittenWithTheProcessSettingsFindsItsLotsAndChambers) {
+    ph::FormatSettings settings = ph::FormatSettings::process();
+    settings.shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    const QString day = settings.dateToStr(kDay);
+    EXPECT_EQ(rows(ph::lotLookupSql(Engine::Sqlite, 1, day)).size(), 2) << day.toStdString();
+    EXPECT_EQ(rows(ph::chamberLookupSql(Engine::Sqlite, 1, day)).size(), 2) << day.toStdString();
 }
 
 TEST_F(LookupStatementsTest, TheCompanyAndTheDateAreSplicedAsANumberAndAQuotedLiteral) {

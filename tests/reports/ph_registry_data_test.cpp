@@ -39,6 +39,32 @@ protected:
     }
 };
 
+// Dates as the database keeps them, whatever the machine's time zone: the day
+// whose midnight Brazil's clocks skipped (04/11/2018) and the night Europe's
+// lost an hour (29/03/2026). The date tests run under several time zones.
+class DaylightSavingDays : public ph::test::ReportFixture {};
+
+TEST_F(DaylightSavingDays, TheMainDataSetReadsTheDayAndCountsWholeHours) {
+    slaughterDay = QDate(2018, 11, 4);
+    chamber(1, 101, 1, QStringLiteral("Resfriamento 01"));
+    chamber(2, 102, 2, QStringLiteral("Resfriamento 02"));
+    opening(100, 1, 0, std::nullopt, QStringLiteral("2018-11-04 00:00:00"), QStringLiteral("2018-11-05 00:00:00"));
+    opening(200, 2, 0, std::nullopt, QStringLiteral("2026-03-28 12:00:00"), QStringLiteral("2026-03-29 12:00:00"));
+    lot(70, 7, 1);
+    carcass({.id = 1, .opening = 100, .lot = 70, .sequencia = 1, .numeroDia = QStringLiteral("0001")});
+    carcass({.id = 2, .opening = 200, .lot = 70, .sequencia = 2, .numeroDia = QStringLiteral("0002")});
+
+    data->openRelatorio(selection());
+    ClientDataSet& r = data->cds_Relatorio;
+    ASSERT_EQ(r.recordCount(), 2);
+    EXPECT_EQ(column(r, QStringLiteral("TOTAL_HORAS")), QStringList({"24:00", "24:00"}));
+    r.first();
+    EXPECT_EQ(r.value(QStringLiteral("DATA_ABATE")).toDateTime(), ph::naiveDateTime(QDate(2018, 11, 4)));
+    EXPECT_EQ(r.value(QStringLiteral("DATA_ABATE")).toDouble(), 43408.0);
+    EXPECT_EQ(r.value(QStringLiteral("DATA_ABERTURA_CAMARA")).toDouble(), 43408.0);
+    EXPECT_EQ(r.value(QStringLiteral("DATA_FECHAMENTO_CAMARA")).toDouble(), 43409.0);
+}
+
 TEST_F(PhRegistryDataTest, TheMainDataSetHasOneRowPerOpeningWithItsCaptions) {
     chamber(2, 102, 2, QStringLiteral("Resfriamento 02"));
     opening(200, 2, 1, std::nullopt, QStringLiteral("2026-12-15 08:00:00"), QStringLiteral("2026-12-17 02:00:00"));
@@ -63,7 +89,7 @@ TEST_F(PhRegistryDataTest, TheMainDataSetHasOneRowPerOpeningWithItsCaptions) {
     EXPECT_EQ(r.value(QStringLiteral("OBSERVACAO_CHECAGEM_PH")).toString(),
               QStringLiteral("Leitura no contrafilé após 24 h de resfriamento."));
     EXPECT_DOUBLE_EQ(r.value(QStringLiteral("TOTAL_CABECAS_CAMARA")).toDouble(), 3);  // 6 half carcasses
-    EXPECT_EQ(r.value(QStringLiteral("DATA_ABATE")).toDateTime(), QDateTime(kDay, QTime(0, 0)));
+    EXPECT_EQ(r.value(QStringLiteral("DATA_ABATE")).toDateTime(), ph::naiveDateTime(kDay));
     EXPECT_EQ(r.fieldByName(QStringLiteral("DATA_ABERTURA_CAMARA")).dataType(), DataType::DateTimeStamp);
 
     // The second opening: maturation, no employee recorded (outer join), one

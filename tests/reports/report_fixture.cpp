@@ -62,14 +62,14 @@ void ReportFixture::opening(int id, int chamber, int maturacao, std::optional<in
     exec(QStringLiteral("INSERT INTO HISTORICO_ABERTURA_CAMARA VALUES "
                         "(%1, %2, %3, '%4 00:00:00', %5, %6, %5, %6, %7, %8)")
              .arg(id).arg(chamber).arg(line)
-             .arg(kDay.toString(Qt::ISODate), sqlText(abertura), sqlText(fechamento))
+             .arg(slaughterDay.toString(Qt::ISODate), sqlText(abertura), sqlText(fechamento))
              .arg(maturacao)
              .arg(sqlValue(employee)));
 }
 
 void ReportFixture::lot(int id, int sequencia, int destino) {
     exec(QStringLiteral("INSERT INTO LOTE_ABATE VALUES (%1, %2, '%3 00:00:00', 1, %4, NULL, NULL)")
-             .arg(id).arg(sequencia).arg(kDay.toString(Qt::ISODate)).arg(destino));
+             .arg(id).arg(sequencia).arg(slaughterDay.toString(Qt::ISODate)).arg(destino));
 }
 
 void ReportFixture::carcass(const Carcass& c) {
@@ -133,7 +133,7 @@ ReportSelection ReportFixture::selection(int situacao) const {
     ReportSelection s;
     s.situacao = situacao;
     s.idLinhaProducao = kLine;
-    s.dataAbate = kDay;
+    s.dataAbate = slaughterDay;
     return s;
 }
 

@@ -67,6 +67,9 @@ protected:
     // The values of one column over every row of an open data set.
     static QStringList column(ClientDataSet& ds, const QString& name);
 
+    // The slaughter day of the rows the builders write and of selection().
+    QDate slaughterDay = kDay;
+
     TestDatabase db;
     TGlobal_Library module{nullptr};
     std::unique_ptr<PhRegistryData> data;

@@ -132,7 +132,7 @@ TEST_F(SessionFixture, ColumnsArriveTypedAfterTheMappingRules) {
     EXPECT_EQ(row[2].type(), ph::varDouble);
     EXPECT_DOUBLE_EQ(row[2].toDouble(), 10.0);
     EXPECT_EQ(row[3].type(), ph::varDate);
-    EXPECT_EQ(row[3].toDateTime(), QDateTime(QDate(2026, 12, 15), QTime(8, 30)));
+    EXPECT_EQ(row[3].toDateTime(), ph::naiveDateTime(QDate(2026, 12, 15), QTime(8, 30)));
     EXPECT_EQ(row[4].type(), ph::varUString);
 }
 

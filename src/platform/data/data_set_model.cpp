@@ -18,7 +18,7 @@ Variant fromEditor(const QVariant& value) {
     case QMetaType::LongLong: return Variant(static_cast<qint64>(value.toLongLong()));
     case QMetaType::Double: return Variant(value.toDouble());
     case QMetaType::QDateTime: return Variant(value.toDateTime());
-    case QMetaType::QDate: return Variant(QDateTime(value.toDate(), QTime(0, 0)));
+    case QMetaType::QDate: return Variant(naiveDateTime(value.toDate()));
     default: return Variant(value.toString());
     }
 }

@@ -17,8 +17,6 @@ namespace ph {
 
 namespace {
 
-const QString kSqliteDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
 bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool isIdentChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
@@ -112,6 +110,15 @@ QMetaType metaTypeOf(ParamType t) {
     }
 }
 
+// QOCI binds a date-time with its offset from UTC, and the session reads it
+// in its own time zone (the client's). The wall clock's fields go unchanged,
+// with the local offset of that day, also on a day whose midnight the local
+// clock skips.
+QDateTime oracleBindValue(const QDateTime& naive) {
+    const int offset = QDateTime(naive.date(), QTime(12, 0)).offsetFromUtc();
+    return QDateTime(naive.date(), naive.time(), Qt::OffsetFromUTC, offset);
+}
+
 // A value as the driver binds it: of the declared type, else of its own.
 QVariant driverValue(ParamType declared, const Variant& v, Engine engine) {
     if (v.isNull()) return QVariant(metaTypeOf(declared));
@@ -127,8 +134,8 @@ QVariant driverValue(ParamType declared, const Variant& v, Engine engine) {
     case ParamType::DateTime: {
         QDateTime dt = v.toDateTime();
         if (t == ParamType::Date) dt.setTime(QTime(0, 0));
-        if (engine == Engine::Sqlite) return QVariant(dt.toString(kSqliteDateFormat));
-        return QVariant(dt);
+        if (engine == Engine::Sqlite) return QVariant(storedDateText(dt));
+        return QVariant(oracleBindValue(dt));
     }
     case ParamType::Blob:
         return QVariant(v.value().toByteArray());
@@ -197,12 +204,9 @@ ColumnType inferredColumnType(const QVariant& value) {
 }
 
 QDateTime parseDateTime(const QVariant& raw) {
-    if (raw.metaType().id() == QMetaType::QDateTime) return raw.toDateTime();
-    if (raw.metaType().id() == QMetaType::QDate) return QDateTime(raw.toDate(), QTime(0, 0));
-    QString text = raw.toString().trimmed();
-    text.replace(QLatin1Char('T'), QLatin1Char(' '));
-    QDateTime dt = QDateTime::fromString(text, kSqliteDateFormat);
-    if (!dt.isValid()) dt = QDateTime(QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    if (raw.metaType().id() == QMetaType::QDateTime) return naiveDateTime(raw.toDateTime());
+    if (raw.metaType().id() == QMetaType::QDate) return naiveDateTime(raw.toDate());
+    const QDateTime dt = parseStoredDateTime(raw.toString().trimmed());
     if (!dt.isValid()) throw ConversionError(QStringLiteral("'%1' não é uma data válida").arg(raw.toString()));
     return dt;
 }

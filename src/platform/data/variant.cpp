@@ -9,10 +9,8 @@ namespace ph {
 
 namespace {
 
-const QDateTime& epoch() {
-    static const QDateTime e(QDate(1899, 12, 30), QTime(0, 0));
-    return e;
-}
+constexpr qint64 kEpochJulianDay = 2415019;  // 30/12/1899, day 0
+constexpr double kMSecsPerDay = 86400000.0;
 
 bool isText(quint16 type) { return type == varString || type == varUString || type == varOleStr; }
 
@@ -62,13 +60,48 @@ bool Variant::toBool() const {
     return value_.toDouble() != 0;
 }
 
+QDateTime naiveDateTime(QDate date, QTime time) { return QDateTime(date, time, Qt::UTC); }
+
+QDateTime naiveDateTime(const QDateTime& value) {
+    if (value.timeSpec() == Qt::UTC) return value;
+    return naiveDateTime(value.date(), value.time());
+}
+
+QString storedDateText(const QDateTime& value) { return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+// Read by position: no local time, no format parse per value.
+QDateTime parseStoredDateTime(QStringView text) {
+    const auto number = [text](int at, int digits) {
+        int value = 0;
+        for (int i = at; i < at + digits; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9') return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    if (text.size() != 10 && text.size() < 19) return QDateTime();
+    if (text[4] != u'-' || text[7] != u'-') return QDateTime();
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    if (!date.isValid()) return QDateTime();
+    if (text.size() == 10) return naiveDateTime(date);
+    if ((text[10] != u' ' && text[10] != u'T') || text[13] != u':' || text[16] != u':') return QDateTime();
+    if (text.size() > 19 && text[19] != u'.') return QDateTime();
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    return time.isValid() ? naiveDateTime(date, time) : QDateTime();
+}
+
+// Whole days from the calendar, the time of day as the fraction.
 double dateTimeToDays(const QDateTime& value) {
-    const QDateTime local(value.date(), value.time());
-    return double(epoch().msecsTo(local)) / 86400000.0;
+    return double(value.date().toJulianDay() - kEpochJulianDay) + value.time().msecsSinceStartOfDay() / kMSecsPerDay;
 }
 
 QDateTime daysToDateTime(double days) {
-    return epoch().addMSecs(static_cast<qint64>(std::llround(days * 86400000.0)));
+    const qint64 msecs = std::llround(days * kMSecsPerDay);
+    const qint64 msecsPerDay = qint64(kMSecsPerDay);
+    const qint64 wholeDays = msecs >= 0 ? msecs / msecsPerDay : -((-msecs + msecsPerDay - 1) / msecsPerDay);
+    return naiveDateTime(QDate::fromJulianDay(kEpochJulianDay + wholeDays),
+                         QTime::fromMSecsSinceStartOfDay(int(msecs - wholeDays * msecsPerDay)));
 }
 
 }  // namespace ph

@@ -8,6 +8,17 @@
 
 namespace ph {
 
+// A date and time without a time zone, as the database keeps them: the wall
+// clock's fields, never moved by daylight saving or a local-time offset.
+QDateTime naiveDateTime(QDate date, QTime time = QTime(0, 0));
+QDateTime naiveDateTime(const QDateTime& value);
+
+// The one text form in which the embedded database stores a date-time,
+// 'yyyy-MM-dd HH:mm:ss'; reading also takes a 'T' between date and time, a
+// fraction after the seconds, or the date alone. Invalid when it is none.
+QString storedDateText(const QDateTime& value);
+QDateTime parseStoredDateTime(QStringView text);
+
 // The platform's variant type codes; a value's code says which kind it holds.
 enum VarType : quint16 {
     varEmpty = 0,
@@ -47,7 +58,8 @@ public:
     Variant(float v) : type_(varSingle), value_(v) {}
     Variant(double v) : type_(varDouble), value_(v) {}
     Variant(bool v) : type_(varBoolean), value_(v) {}
-    Variant(const QDateTime& v) : type_(varDate), value_(v) {}
+    // Dates are kept naive, as the database keeps them: no time zone.
+    Variant(const QDateTime& v) : type_(varDate), value_(naiveDateTime(v)) {}
     Variant(const QString& v) : type_(varUString), value_(v) {}
     Variant(const char* v) : Variant(QString::fromUtf8(v)) {}
 

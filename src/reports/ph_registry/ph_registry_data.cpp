@@ -29,7 +29,7 @@ void declareOpeningParams(Query& q) {
 void setReportParams(Query& q, const ReportSelection& s) {
     q.setParam(QStringLiteral("SITUACAO"), s.situacao);
     q.setParam(QStringLiteral("ID_LINHA_PRODUCAO"), s.idLinhaProducao);
-    q.setParam(QStringLiteral("DATA_ABATE"), QDateTime(s.dataAbate, QTime(0, 0)));
+    q.setParam(QStringLiteral("DATA_ABATE"), ph::naiveDateTime(s.dataAbate));
     q.setParam(QStringLiteral("FILTRARCAMARA"), s.filtrarCamara);
     q.setParam(QStringLiteral("FILTRARPROCEDENCIA"), s.filtrarProcedencia);
     q.setParam(QStringLiteral("FILTRARLOTE"), s.filtrarLote);
