@@ -77,9 +77,18 @@ void setServerClockOffset(QSqlDatabase& database, qint64 seconds) {
 void openSession(QSqlDatabase& database, const QString& user, const QString& password) {
     {
         QSqlQuery q(database);
-        q.prepare(QStringLiteral("SELECT SENHA_HASH FROM CONTA_USUARIO WHERE USUARIO = ?"));
-        q.addBindValue(user.toUpper());
-        if (!q.exec()) throw DatabaseError(q.lastError().databaseText());
+        // Any other SQLite file fails here: say so, with SQLite's reason.
+        bool read = q.prepare(QStringLiteral("SELECT SENHA_HASH FROM CONTA_USUARIO WHERE USUARIO = ?"));
+        if (read) {
+            q.addBindValue(user.toUpper());
+            read = q.exec();
+        }
+        if (!read) {
+            const QString reason = q.lastError().databaseText().isEmpty() ? q.lastError().text()
+                                                                          : q.lastError().databaseText();
+            throw DatabaseError(QStringLiteral("\"%1\" não é um banco de dados do sistema hospedeiro (%2).")
+                                    .arg(database.databaseName(), reason));
+        }
         if (!q.next() || q.value(0).toString() != passwordDigest(password))
             throw DatabaseError(QStringLiteral("ORA-01017: invalid username/password; logon denied"));
     }

@@ -1,10 +1,12 @@
 #include "hostdb/host_functions.h"
 
 #include "hostdb/host_database.h"
+#include "platform/data/variant.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QStringList>
 #include <cmath>
 #include <memory>
@@ -13,8 +15,6 @@
 namespace ph::hostdb {
 
 namespace {
-
-const char* const kDateFormat = "yyyy-MM-dd HH:mm:ss";
 
 // The statements the functions run, prepared once per connection: a
 // function runs once per row of the statement calling it, and preparing
@@ -43,6 +43,8 @@ struct Session {
     double company = 0;
     bool nls = false;  // after SET_NLS_PARAMETERS: comma decimals, day/month/year dates
     PreparedStatements statements;
+    bool roleRefused = false;  // the role's grants are missing: the host's tables are out of reach
+    bool internal = false;     // a statement of the stand-in's own functions is running
 
     QChar decimalSeparator() const { return nls ? QLatin1Char(',') : QLatin1Char('.'); }
     QChar groupSeparator() const { return nls ? QLatin1Char('.') : QLatin1Char(','); }
@@ -104,6 +106,7 @@ private:
 
 QStringList columnValues(sqlite3_context* ctx, const char* sql, const QVector<sqlite3_value*>& args,
                          const QStringList& textArgs = {}) {
+    const QScopedValueRollback internal(session(ctx).internal, true);
     Statement st(ctx, sql);
     QStringList values;
     if (!st.ok()) return values;
@@ -130,9 +133,12 @@ void setRole(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const QString role = text(argv[0]).toUpper();
     const QStringList digests =
         columnValues(ctx, "SELECT SENHA_HASH FROM PAPEL WHERE PAPEL = ?", {}, {role});
+    Session& s = session(ctx);
+    s.roleRefused = true;
     if (digests.isEmpty()) return resultError(ctx, QStringLiteral("ORA-01919: role '%1' does not exist").arg(role));
     if (digests.first() != passwordDigest(text(argv[1])))
         return resultError(ctx, QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role));
+    s.roleRefused = false;
     sqlite3_result_null(ctx);
 }
 
@@ -147,28 +153,13 @@ void userName(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, sess
 void sysdate(sqlite3_context* ctx, int, sqlite3_value**) {
     const QStringList offset = columnValues(ctx, "SELECT DESLOCAMENTO_SEGUNDOS FROM RELOGIO_SERVIDOR", {});
     const qint64 seconds = offset.isEmpty() ? 0 : offset.first().toLongLong();
-    resultText(ctx, QDateTime::currentDateTime().addSecs(seconds).toString(QLatin1String(kDateFormat)));
+    resultText(ctx, ph::storedDateText(ph::naiveDateTime(QDateTime::currentDateTime()).addSecs(seconds)));
 }
 
-// The stored form 'yyyy-MM-dd HH:mm:ss' (or just the date) read by position:
-// these functions run once per row, and a format parse per value dominated
-// the main statement.
+// Dates as stored, without a time zone: these functions run once per row.
 QDateTime dateOf(sqlite3_value* v) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    const int n = p ? sqlite3_value_bytes(v) : 0;
-    const auto number = [p](int at, int digits) {
-        int value = 0;
-        for (int i = at; i < at + digits; ++i) {
-            if (p[i] < '0' || p[i] > '9') return -1;
-            value = value * 10 + (p[i] - '0');
-        }
-        return value;
-    };
-    if (n < 10 || p[4] != '-' || p[7] != '-') return QDateTime();
-    const QDate date(number(0, 4), number(5, 2), number(8, 2));
-    QTime time(0, 0);
-    if (n >= 19) time = QTime(number(11, 2), number(14, 2), number(17, 2));
-    return QDateTime(date, time);
+    return p ? ph::parseStoredDateTime(QString::fromUtf8(p, sqlite3_value_bytes(v))) : QDateTime();
 }
 
 // The interval between two date-times, in days.
@@ -199,11 +190,14 @@ void toDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (value.isEmpty()) return sqlite3_result_null(ctx);  // Oracle's empty text is null
     QDateTime dt;
     if (session(ctx).nls) {
-        dt = QDateTime::fromString(value, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-        if (!dt.isValid()) dt = QDateTime(QDate::fromString(value, QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
+        const QString day = value.left(10);
+        const QString time = value.mid(10).trimmed();
+        dt = ph::naiveDateTime(QDate::fromString(day, QStringLiteral("dd/MM/yyyy")),
+                               time.isEmpty() ? QTime(0, 0) : QTime::fromString(time, QStringLiteral("HH:mm:ss")));
+        if (value.size() > 10 && value[10] != QLatin1Char(' ')) dt = QDateTime();
     }
     if (!dt.isValid()) return resultError(ctx, QStringLiteral("ORA-01843: not a valid month"));
-    resultText(ctx, dt.toString(QLatin1String(kDateFormat)));
+    resultText(ctx, ph::storedDateText(dt));
 }
 
 // The destinations a half carcass (band A or B) or the whole carcass (AB:
@@ -274,6 +268,16 @@ void upper(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void lower(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     resultText(ctx, text(argv[0]).toLower());
+}
+
+// After a refused role the session has none of the role's grants: every
+// statement on a table of the host's fails, as on the host's database.
+int authorize(void* state, int action, const char* table, const char*, const char*, const char*) {
+    const auto& s = *static_cast<const Session*>(state);
+    if (!s.roleRefused || s.internal) return SQLITE_OK;
+    const bool touchesTable = action == SQLITE_READ || action == SQLITE_INSERT || action == SQLITE_UPDATE ||
+                              action == SQLITE_DELETE;
+    return touchesTable && table && qstrncmp(table, "sqlite_", 7) != 0 ? SQLITE_DENY : SQLITE_OK;
 }
 
 using Function = void (*)(sqlite3_context*, int, sqlite3_value**);
@@ -368,6 +372,7 @@ void registerHostFunctions(sqlite3* db, const QString& user) {
             return 0;
         },
         nullptr);
+    sqlite3_set_authorizer(db, authorize, s);
 }
 
 }  // namespace ph::hostdb

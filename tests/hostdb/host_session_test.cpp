@@ -89,3 +89,78 @@ TEST(HostFunctions, FormatNumbersWithOraclesMasks) {
 }
 
 }  // namespace
+
+// The stand-in's date functions keep dates naive, as the host's database
+// does; the date tests run under several time zones.
+TEST(DaylightSavingHostFunctions, DateFunctionsCountWholeDaysAcrossClockChanges) {
+    ph::test::TestDatabase db;
+    ph::Connection connection(QStringLiteral("teste"));
+    db.configure(connection);
+    const auto scalar = [&connection](const QString& sql) {
+        ph::Query q(connection);
+        q.setSql(sql);
+        return q.open().rows.first()[0].value().toString();
+    };
+    scalar(QStringLiteral("SELECT SET_NLS_PARAMETERS()"));
+    const struct {
+        const char* expression;
+        const char* value;
+    } cases[] = {
+        {"HORAS(DIFERENCA_DATA_HORA('2026-03-28 12:00:00', '2026-03-29 12:00:00'))", "24"},  // Europe's lost hour
+        {"HORAS(DIFERENCA_DATA_HORA('2026-10-24 12:00:00', '2026-10-25 12:00:00'))", "24"},  // and its extra one
+        {"HORAS(DIFERENCA_DATA_HORA('2018-11-03 23:30:00', '2018-11-04 00:30:00'))", "1"},   // Brazil's skipped midnight
+        {"TO_DATE('04/11/2018')", "2018-11-04 00:00:00"},
+        {"TO_DATE('04/11/2018 00:30:00')", "2018-11-04 00:30:00"},
+        {"TO_DATE('29/03/2026 02:30:00')", "2026-03-29 02:30:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ") + QLatin1String(c.expression)), QString::fromUtf8(c.value))
+            << c.expression;
+    ph::Query bad(connection);
+    bad.setSql(QStringLiteral("SELECT TO_DATE('04/11/2018 0030')"));
+    EXPECT_THROW(bad.open(), ph::DatabaseError);
+}
+
+TEST(HostSession, AfterARefusedRoleTheHostsTablesAreOutOfReach) {
+    ph::test::TestDatabase db;
+    ph::Connection connection(QStringLiteral("teste"));
+    db.configure(connection);
+    const auto run = [&connection](const QString& sql) {
+        ph::Query q(connection);
+        q.setSql(sql);
+        return q.open();
+    };
+    EXPECT_NO_THROW(run(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")));
+    EXPECT_THROW(run(QStringLiteral("SELECT SET_ROLE('VORTA_USER', 'errada')")), ph::DatabaseError);
+    EXPECT_THROW(run(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")), ph::DatabaseError);
+    EXPECT_THROW(run(QStringLiteral("SELECT COUNT(*) FROM CLAUSULA_IN")), ph::DatabaseError);
+    // Granted again once the role is enabled.
+    run(QStringLiteral("SELECT SET_ROLE('VORTA_USER', '%1')").arg(QLatin1String(ph::test::kTestRolePassword)));
+    EXPECT_NO_THROW(run(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")));
+}
+
+TEST(HostSession, PhValuesKeepTheirNumberFourTwoColumn) {
+    ph::test::TestDatabase db;
+    const auto stored = [&db](const char* value) {
+        db.exec(QStringLiteral("DELETE FROM HISTORICO_ABERTURA_CAMARA_ITEM"));
+        db.exec(QStringLiteral("INSERT INTO HISTORICO_ABERTURA_CAMARA_ITEM (ID_HISTORICO_ABERTURA_CAMARA_ITEM,"
+                               " ID_HISTORICO_ABERTURA_CAMARA, ID_REGISTRO_ABATE, BANDA, VALOR_PH) VALUES (1, 1, 1, 1, %1)")
+                    .arg(QLatin1String(value)));
+        QSqlQuery q(db.raw());
+        q.exec(QStringLiteral("SELECT VALOR_PH FROM HISTORICO_ABERTURA_CAMARA_ITEM"));
+        return q.next() ? q.value(0).toDouble() : -1;
+    };
+    db.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    EXPECT_DOUBLE_EQ(stored("5.678"), 5.68);
+    EXPECT_DOUBLE_EQ(stored("99.994"), 99.99);
+    EXPECT_DOUBLE_EQ(stored("-5.671"), -5.67);
+    EXPECT_THROW(stored("99.996"), ph::Error);  // rounds to 100.00
+    EXPECT_THROW(stored("123.4"), ph::Error);
+    db.exec(QStringLiteral("INSERT INTO HISTORICO_ABERTURA_CAMARA_ITEM (ID_HISTORICO_ABERTURA_CAMARA_ITEM,"
+                           " ID_HISTORICO_ABERTURA_CAMARA, ID_REGISTRO_ABATE, BANDA, VALOR_PH) VALUES (2, 1, 1, 1, 6)"));
+    db.exec(QStringLiteral("UPDATE HISTORICO_ABERTURA_CAMARA_ITEM SET VALOR_PH = 6.126 WHERE ID_HISTORICO_ABERTURA_CAMARA_ITEM = 2"));
+    QSqlQuery q(db.raw());
+    q.exec(QStringLiteral("SELECT VALOR_PH FROM HISTORICO_ABERTURA_CAMARA_ITEM WHERE ID_HISTORICO_ABERTURA_CAMARA_ITEM = 2"));
+    ASSERT_TRUE(q.next());
+    EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 6.13);
+}
