@@ -37,6 +37,17 @@ int main(int argc, char** argv) {
     parser.addOptions({libraryOption, settingsOption, companyOption, modalOption});
     parser.process(app);
 
+    double company = 0;
+    if (parser.isSet(companyOption)) {
+        bool numeric = false;
+        company = parser.value(companyOption).toDouble(&numeric);
+        if (!numeric) {
+            std::fprintf(stderr, "host: a empresa de --company deve ser um número: %s\n",
+                         qPrintable(parser.value(companyOption)));
+            return 2;
+        }
+    }
+
     QFile settingsFile(parser.value(settingsOption));
     if (!settingsFile.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "host: não foi possível ler o texto de conexão %s\n", qPrintable(settingsFile.fileName()));
@@ -56,24 +67,31 @@ int main(int argc, char** argv) {
         const auto openReport = resolve<Ex_F_RMapaRegistroPHV6Proc>(library, "Ex_F_RMapaRegistroPHV6");
         const auto libExit = resolve<LibExitProc>(library, "LibExit");
 
-        step("DBSyncXE");
-        dbSync(nullptr, nullptr, settings.constData());
-        if (parser.isSet(companyOption)) {
-            step("SetEmpresa");
-            setEmpresa(parser.value(companyOption).toDouble());
-        }
-        step("Ex_F_RMapaRegistroPHV6");
+        // The host's order holds also when a call fails: LibExit comes before
+        // the unload in every case.
         try {
-            openReport(nullptr, parser.isSet(modalOption) ? 1u : 0u);
-            // Without a screen nobody could close the window: show it and go on.
-            if (!parser.isSet(modalOption)) {
-                if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
-                    QCoreApplication::processEvents();
-                else
-                    app.exec();
+            step("DBSyncXE");
+            dbSync(nullptr, nullptr, settings.constData());
+            if (parser.isSet(companyOption)) {
+                step("SetEmpresa");
+                setEmpresa(company);
+            }
+            step("Ex_F_RMapaRegistroPHV6");
+            try {
+                openReport(nullptr, parser.isSet(modalOption) ? 1u : 0u);
+                // Without a screen nobody could close the window: show it and go on.
+                if (!parser.isSet(modalOption)) {
+                    if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+                        QCoreApplication::processEvents();
+                    else
+                        app.exec();
+                }
+            } catch (const std::exception& e) {
+                std::printf("host: the report reported: %s\n", e.what());
             }
         } catch (const std::exception& e) {
-            std::printf("host: the report reported: %s\n", e.what());
+            std::fprintf(stderr, "host: erro: %s\n", e.what());
+            status = 1;
         }
         step("LibExit");
         libExit();

@@ -22,6 +22,10 @@ namespace {
 
 const QString kDefaultCompany = QStringLiteral("DEFAULT COMPANY");
 
+// Whether LibExit has released the library-wide objects; nothing but unload
+// may follow.
+bool released = false;
+
 // A function-local static, made during load after the module's own objects,
 // so that it is still there when the module is finalised.
 std::unique_ptr<LibraryApplication>& libraryApplicationHolder() {
@@ -35,6 +39,19 @@ void release(T*& reference) {
     std::unique_ptr<T> object(std::exchange(reference, nullptr));
 }
 
+// LibExit's order: the two dialogs, then the data module.
+void releaseLibraryWideObjects() {
+    release(F_PesquisaGlobal7);
+    release(F_PesquisaGlobal7Report);
+    release(Global_Library);
+}
+
+void requireNotReleased() {
+    if (released)
+        throw Error(QStringLiteral(
+            "A biblioteca de relatórios já foi liberada (LibExit): carregue-a de novo antes de usá-la."));
+}
+
 }  // namespace
 
 LibraryApplication& application() {
@@ -43,13 +60,17 @@ LibraryApplication& application() {
 }
 
 void load() {
+    released = false;
     BuildMappingTables();
-    libraryApplicationHolder() = std::make_unique<LibraryApplication>();
+    libraryApplicationHolder() = std::make_unique<LibraryApplication>(releaseLibraryWideObjects);
     substituteFonts();
-    Global_Library = new TGlobal_Library(&application().owner());
-    // The lookups' data sets run on the data module's main connection.
-    F_PesquisaGlobal7 = ph::createForm<TF_PesquisaGlobal7>(&application().owner()).release();
-    F_PesquisaGlobal7Report = ph::createForm<TF_PesquisaGlobal7Report>(&application().owner()).release();
+    Global_Library = new TGlobal_Library(&application().objectOwner());
+    // The lookups' data sets run on the data module's main connection. A
+    // console host has no widgets: its entry points that need windows say so.
+    if (application().windowSupport() != WindowSupport::None) {
+        F_PesquisaGlobal7 = ph::createForm<TF_PesquisaGlobal7>(&application().owner()).release();
+        F_PesquisaGlobal7Report = ph::createForm<TF_PesquisaGlobal7Report>(&application().owner()).release();
+    }
     FormatSettings::process().shortDateFormat = QStringLiteral("dd/mm/yyyy");
 }
 
@@ -60,10 +81,12 @@ void unload() {
     F_PesquisaGlobal7Report = nullptr;
     Global_Library = nullptr;
     libraryApplicationHolder().reset();
+    removeFontSubstitutes();
 }
 
 void DBSyncXE(const char* settings) {
-    application().owner();
+    requireNotReleased();
+    application().objectOwner();
     const ConnectionSettings values = readConnectionSettings(decodeSettingsText(settings));
     Connection& connection = mainConnection();
     connection.setDatabase(values.serverName);
@@ -75,10 +98,13 @@ void DBSyncXE(const char* settings) {
 }
 
 void SetEmpresa(double company) {
+    requireNotReleased();
     globalLibrary().SetEmpresa(company);
 }
 
 void Ex_F_RMapaRegistroPHV6(unsigned int modal) {
+    requireNotReleased();
+    application().requireWindows((modal & 0xFFu) != 0);
     std::unique_ptr<TF_RMapaRegistroPHV6> window = createForm<TF_RMapaRegistroPHV6>(&application().owner());
     F_RMapaRegistroPHV6 = window.get();
     if ((modal & 0xFFu) == 0) {
@@ -102,9 +128,9 @@ bool serverClockAgrees(const QDateTime& server, const QDateTime& local) {
 }
 
 void LibExit() {
-    release(F_PesquisaGlobal7);
-    release(F_PesquisaGlobal7Report);
-    release(Global_Library);
+    releaseLibraryWideObjects();
+    if (libraryApplicationHolder()) libraryApplicationHolder()->removeTranslator();
+    released = true;
 }
 
 }  // namespace ph::library

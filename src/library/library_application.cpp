@@ -1,30 +1,75 @@
 #include "library/library_application.h"
 
+#include "platform/errors.h"
+
+#include <QLibraryInfo>
+#include <vector>
+
 namespace ph::library {
 
 namespace {
 
-int applicationArgc = 1;
-char applicationName[] = "phregistry";
-char* applicationArgv[] = {applicationName, nullptr};
-
 LibraryApplication* current = nullptr;
+void (*hostApplicationGoing)() = nullptr;
 
 // The host's QApplication may go before the library is unloaded; the
-// library's windows must go first.
+// library's objects must go first, and their references with them.
 void releaseBeforeHostApplication() {
+    if (hostApplicationGoing) hostApplicationGoing();
     if (current) current->releaseOwned();
+}
+
+// A process with nowhere to show a window: the platform must be chosen, or
+// creating the application would abort the host.
+bool hasNoScreenToOffer() {
+#if defined(Q_OS_LINUX)
+    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return false;
+#endif
 }
 
 }  // namespace
 
-LibraryApplication::LibraryApplication() {
+// The arguments of the application the library makes; Qt keeps pointers to
+// them and takes its own options out.
+struct LibraryApplication::Arguments {
+    explicit Arguments(bool hiddenPlatform) {
+        if (hiddenPlatform) words = {"phregistry", "-platform", "offscreen"};
+        for (QByteArray& w : words) pointers.push_back(w.data());
+        pointers.push_back(nullptr);
+        count = int(words.size());
+    }
+    std::vector<QByteArray> words{"phregistry"};
+    std::vector<char*> pointers;
+    int count = 0;
+};
+
+QString windowRefusal(WindowSupport support, bool modal) {
+    switch (support) {
+    case WindowSupport::None:
+        return QStringLiteral(
+            "A aplicação hospedeira não tem interface gráfica (QApplication): a janela do relatório não pode ser aberta.");
+    case WindowSupport::HiddenByLibrary:
+        if (!modal) return QString();
+        return QStringLiteral(
+            "Não há tela disponível para mostrar a janela modal do relatório: ela não poderia ser vista nem fechada. "
+            "Abra o relatório sem esperar ou execute a aplicação com uma tela (DISPLAY ou QT_QPA_PLATFORM).");
+    case WindowSupport::Available:
+        return QString();
+    }
+    return QString();
+}
+
+LibraryApplication::LibraryApplication(void (*beforeHostApplicationGoes)()) {
     if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        application_ = std::make_unique<QApplication>(applicationArgc, applicationArgv);
+        choseHiddenPlatform_ = hasNoScreenToOffer();
+        arguments_ = std::make_unique<Arguments>(choseHiddenPlatform_);
+        application_ = std::make_unique<QApplication>(arguments_->count, arguments_->pointers.data());
+        installTranslator();
     } else {
+        hostApplicationGoing = beforeHostApplicationGoes;
         qAddPostRoutine(releaseBeforeHostApplication);
     }
     current = this;
@@ -32,18 +77,50 @@ LibraryApplication::LibraryApplication() {
 
 LibraryApplication::~LibraryApplication() {
     qRemovePostRoutine(releaseBeforeHostApplication);
+    hostApplicationGoing = nullptr;
     releaseOwned();
+    removeTranslator();
+    application_.reset();
     current = nullptr;
 }
 
+WindowSupport LibraryApplication::windowSupport() const {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return WindowSupport::None;
+    return choseHiddenPlatform_ ? WindowSupport::HiddenByLibrary : WindowSupport::Available;
+}
+
+void LibraryApplication::requireWindows(bool modal) const {
+    const QString refusal = windowRefusal(windowSupport(), modal);
+    if (!refusal.isEmpty()) throw Error(refusal);
+}
+
 QWidget& LibraryApplication::owner() {
+    requireWindows(false);
+    return static_cast<QWidget&>(objectOwner());
+}
+
+QObject& LibraryApplication::objectOwner() {
     if (!owner_) {
-        owner_ = std::make_unique<QWidget>();
+        if (windowSupport() == WindowSupport::None) owner_ = std::make_unique<QObject>();
+        else owner_ = std::make_unique<QWidget>();
         owner_->setObjectName(QStringLiteral("LibraryApplication"));
     }
     return *owner_;
 }
 
 void LibraryApplication::releaseOwned() { owner_.reset(); }
+
+void LibraryApplication::installTranslator() {
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return;
+    QCoreApplication::installTranslator(translator.get());
+    qtTranslator_ = std::move(translator);
+}
+
+void LibraryApplication::removeTranslator() {
+    if (!qtTranslator_) return;
+    if (QCoreApplication::instance()) QCoreApplication::removeTranslator(qtTranslator_.get());
+    qtTranslator_.reset();
+}
 
 }  // namespace ph::library

@@ -5,10 +5,33 @@
 
 namespace ph::library {
 
+namespace {
+
+// Windows-1252 (a Windows host's 8-bit code page): Latin-1 but for 0x80 to
+// 0x9F; the five bytes it leaves undefined read as the same code points, as
+// Windows reads them.
+QString fromWindows1252(QByteArrayView bytes) {
+    static constexpr char16_t k80to9F[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        text[i] = QChar(b >= 0x80 && b <= 0x9F ? k80to9F[b - 0x80] : char16_t(b));
+    }
+    return text;
+}
+
+}  // namespace
+
 QString decodeSettingsText(const char* text) {
     if (!text) return QString();
-    QStringDecoder decoder(QStringDecoder::System);
-    return decoder.decode(QByteArrayView(text));
+    const QByteArrayView bytes(text);
+    // Stateless: a sequence cut short at the end is an error, not held back.
+    QStringDecoder system(QStringDecoder::System, QStringDecoder::Flag::Stateless);
+    const QString decoded = system.decode(bytes);
+    return system.hasError() ? fromWindows1252(bytes) : decoded;
 }
 
 QStringList settingsLines(const QString& text) {

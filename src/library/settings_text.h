@@ -13,7 +13,8 @@ struct ConnectionSettings {
     QString defaultCompany;
 };
 
-// The host's 8-bit text, decoded with the system's code page.
+// The host's 8-bit text, decoded with the system's code page; text that is not
+// valid there is read as Windows-1252, never with replacement characters.
 QString decodeSettingsText(const char* text);
 
 // Lines separated by CR LF, CR or LF.

@@ -1,8 +1,10 @@
 #include "hostdb/host_database.h"
 #include "library/library.h"
+#include "library/library_application.h"
 #include "library/settings_text.h"
 #include "platform/data/query.h"
 #include "platform/errors.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/format_settings.h"
 #include "reports/ph_registry/f_rmapa_registro_ph_v6.h"
 #include "session/global_library.h"
@@ -10,8 +12,12 @@
 #include "support/statement_trace.h"
 #include "support/test_database.h"
 
+#include <QFont>
 #include <QPointer>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,6 +40,43 @@ TEST(SettingsText, SplitsLinesOnCrLfCrAndLfAlike) {
             QString::fromLatin1(text).replace(QLatin1Char('A'), QStringLiteral("USER NAME")).replace(QLatin1Char('B'), QStringLiteral("PASSWORD")));
         EXPECT_EQ(s.userName, QStringLiteral("1")) << text;
         EXPECT_EQ(s.password, QStringLiteral("2")) << text;
+    }
+}
+
+TEST(SettingsText, ReadsTextThatIsNotValidInTheSystemEncodingAsWindows1252) {
+    const struct {
+        const char* bytes;
+        const char16_t* text;
+    } cases[] = {
+        {"PASSWORD=a\xc3\xa7\xc3\xa3o", u"PASSWORD=ação"},  // valid UTF-8, the system's encoding here
+        {"PASSWORD=a\xe7\xe3o", u"PASSWORD=ação"},            // Windows-1252
+        {"PASSWORD=\x80\x93\x81", u"PASSWORD=€–\u0081"},     // the bytes Latin-1 leaves to controls
+        {"PASSWORD=fim\xc3", u"PASSWORD=fimÃ"},                // a trailing byte is kept
+    };
+    for (const auto& c : cases) {
+        const QString decoded = decodeSettingsText(c.bytes);
+        EXPECT_EQ(decoded, QString::fromUtf16(c.text)) << c.bytes;
+        EXPECT_FALSE(decoded.contains(QChar::ReplacementCharacter)) << c.bytes;
+    }
+}
+
+TEST(WindowRefusal, ModalWindowsNeedAScreenAndEveryWindowNeedsWidgets) {
+    const struct {
+        WindowSupport support;
+        bool modal;
+        const char* refusal;  // empty: the window opens
+    } cases[] = {
+        {WindowSupport::Available, true, ""},
+        {WindowSupport::Available, false, ""},
+        {WindowSupport::HiddenByLibrary, false, ""},
+        {WindowSupport::HiddenByLibrary, true, "Não há tela disponível"},
+        {WindowSupport::None, false, "não tem interface gráfica"},
+        {WindowSupport::None, true, "não tem interface gráfica"},
+    };
+    for (const auto& c : cases) {
+        const QString refusal = windowRefusal(c.support, c.modal);
+        if (*c.refusal == '\0') EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+        else EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.refusal))) << refusal.toStdString();
     }
 }
 
@@ -102,6 +145,16 @@ TEST_F(LoadedLibrary, ReconnectsOnlyWhenAValueWasWritten) {
 }
 
 TEST_F(LoadedLibrary, ReportsBadSettingsClearly) {
+    QTemporaryDir dir;
+    const QString otherSqlite = dir.filePath(QStringLiteral("outro.sqlite"));
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+        other.setDatabaseName(otherSqlite);
+        ASSERT_TRUE(other.open());
+        other.exec(QStringLiteral("CREATE TABLE OUTRA (A INTEGER)"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outro"));
     const struct {
         QString settings;
         const char* expected;
@@ -110,6 +163,8 @@ TEST_F(LoadedLibrary, ReportsBadSettingsClearly) {
         {QStringLiteral("SERVER NAME=sqlite:/nao/existe.sqlite\r\nUSER NAME=TESTE\r\nPASSWORD=x"), "não encontrado"},
         {QStringLiteral("SERVER NAME=%1\r\nUSER NAME=TESTE\r\nPASSWORD=errada").arg(db.serverName()), "ORA-01017"},
         {QStringLiteral("SERVER NAME=PRODUCAO\r\nUSER NAME=TESTE\r\nPASSWORD=x"), "QOCI"},
+        {QStringLiteral("SERVER NAME=sqlite:%1\r\nUSER NAME=TESTE\r\nPASSWORD=x").arg(otherSqlite),
+         "não é um banco de dados do sistema hospedeiro (no such table: CONTA_USUARIO"},
     };
     for (const auto& c : cases) {
         try {
@@ -200,8 +255,42 @@ TEST(LibraryRelease, LibExitFreesTheDataModuleAndClearsItsReference) {
     LibExit();
     EXPECT_EQ(Global_Library, nullptr);
     EXPECT_TRUE(module.isNull());
-    EXPECT_THROW(SetEmpresa(1), ph::Error);
     unload();
+}
+
+TEST(LibraryRelease, CallsAfterLibExitSayTheLibraryWasReleased) {
+    TestDatabase db;
+    load();
+    LibExit();
+    const std::function<void()> calls[] = {
+        [&] { DBSyncXE(db.settingsText().constData()); },
+        [] { SetEmpresa(1); },
+        [] { Ex_F_RMapaRegistroPHV6(0); },
+    };
+    for (const auto& call : calls) {
+        try {
+            call();
+            ADD_FAILURE() << "no error after LibExit";
+        } catch (const ph::Error& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("foi liberada"))) << e.what();
+        }
+    }
+    LibExit();  // a second release changes nothing
+    unload();
+    load();  // loaded again, the library works
+    DBSyncXE(db.settingsText().constData());
+    EXPECT_TRUE(Global_Library->DBXConnection.isConnected());
+    LibExit();
+    unload();
+}
+
+TEST(LibraryRelease, TheLibraryTakesItsFontSubstitutionsOutAtUnload) {
+    load();
+    EXPECT_FALSE(QFont::substitutes(QStringLiteral("Arial")).isEmpty());
+    LibExit();
+    unload();
+    EXPECT_TRUE(QFont::substitutes(QStringLiteral("Arial")).isEmpty());
+    ph::substituteFonts();  // the other tests of this program draw with them
 }
 
 }  // namespace

@@ -3,8 +3,16 @@
 
 namespace {
 
+// Nothing may escape into the host's loader: a start-up that fails leaves the
+// library unloaded, and its entry points say so.
 struct Module {
-    Module() { ph::library::load(); }
+    Module() {
+        try {
+            ph::library::load();
+        } catch (...) {
+            ph::library::unload();
+        }
+    }
     ~Module() { ph::library::unload(); }
 };
 

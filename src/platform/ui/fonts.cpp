@@ -5,10 +5,26 @@
 
 namespace ph {
 
+namespace {
+
+const QString kReplacement = QStringLiteral("Liberation Sans");
+
+QStringList substitutedFamilies() { return {QStringLiteral("MS Sans Serif"), QStringLiteral("Arial")}; }
+
+}  // namespace
+
 void substituteFonts() {
-    const QString replacement = QStringLiteral("Liberation Sans");
-    for (const QString& family : {QStringLiteral("MS Sans Serif"), QStringLiteral("Arial")}) {
-        if (!QFont::substitutes(family).contains(replacement, Qt::CaseInsensitive)) QFont::insertSubstitution(family, replacement);
+    for (const QString& family : substitutedFamilies()) {
+        if (!QFont::substitutes(family).contains(kReplacement, Qt::CaseInsensitive)) QFont::insertSubstitution(family, kReplacement);
+    }
+}
+
+void removeFontSubstitutes() {
+    for (const QString& family : substitutedFamilies()) {
+        QStringList others = QFont::substitutes(family);
+        if (others.removeAll(kReplacement) == 0) continue;
+        QFont::removeSubstitutions(family);
+        if (!others.isEmpty()) QFont::insertSubstitutions(family, others);
     }
 }
 

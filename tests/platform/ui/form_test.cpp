@@ -176,3 +176,13 @@ TEST(Fonts, TheLayoutsFontsAreDrawnWithLiberationSans) {
     EXPECT_EQ(QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family(), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Arial"))).family(), QStringLiteral("Liberation Sans"));
 }
+
+TEST(Fonts, RemovingTheSubstitutionsLeavesTheHostsOwn) {
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("DejaVu Sans"));
+    ph::substituteFonts();
+    ph::removeFontSubstitutes();
+    EXPECT_EQ(QFont::substitutes(QStringLiteral("Arial")), QStringList{QStringLiteral("DejaVu Sans")});
+    EXPECT_TRUE(QFont::substitutes(QStringLiteral("MS Sans Serif")).isEmpty());
+    QFont::removeSubstitutions(QStringLiteral("Arial"));
+    ph::substituteFonts();
+}
