@@ -190,11 +190,10 @@ void toDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (value.isEmpty()) return sqlite3_result_null(ctx);  // Oracle's empty text is null
     QDateTime dt;
     if (session(ctx).nls) {
-        const QString day = value.left(10);
-        const QString time = value.mid(10).trimmed();
-        dt = ph::naiveDateTime(QDate::fromString(day, QStringLiteral("dd/MM/yyyy")),
-                               time.isEmpty() ? QTime(0, 0) : QTime::fromString(time, QStringLiteral("HH:mm:ss")));
-        if (value.size() > 10 && value[10] != QLatin1Char(' ')) dt = QDateTime();
+        const QDate day = QDate::fromString(value.left(10), QStringLiteral("dd/MM/yyyy"));
+        const QString rest = value.mid(10);
+        const QTime time = rest.isEmpty() ? QTime(0, 0) : QTime::fromString(rest, QStringLiteral(" HH:mm:ss"));
+        if (day.isValid() && time.isValid()) dt = ph::naiveDateTime(day, time);
     }
     if (!dt.isValid()) return resultError(ctx, QStringLiteral("ORA-01843: not a valid month"));
     resultText(ctx, ph::storedDateText(dt));

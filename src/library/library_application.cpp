@@ -10,13 +10,9 @@ namespace ph::library {
 namespace {
 
 LibraryApplication* current = nullptr;
-void (*hostApplicationGoing)() = nullptr;
 
-// The host's QApplication may go before the library is unloaded; the
-// library's objects must go first, and their references with them.
 void releaseBeforeHostApplication() {
-    if (hostApplicationGoing) hostApplicationGoing();
-    if (current) current->releaseOwned();
+    if (current) current->hostApplicationGoes();
 }
 
 // A process with nowhere to show a window: the platform must be chosen, or
@@ -68,8 +64,10 @@ LibraryApplication::LibraryApplication(void (*beforeHostApplicationGoes)()) {
         arguments_ = std::make_unique<Arguments>(choseHiddenPlatform_);
         application_ = std::make_unique<QApplication>(arguments_->count, arguments_->pointers.data());
         installTranslator();
+        // A box nobody can see would wait forever for its answer.
+        if (choseHiddenPlatform_) previousBoxHandler_ = setMessageBoxHandler(logInsteadOfShowing);
     } else {
-        hostApplicationGoing = beforeHostApplicationGoes;
+        beforeHostApplicationGoes_ = beforeHostApplicationGoes;
         qAddPostRoutine(releaseBeforeHostApplication);
     }
     current = this;
@@ -77,9 +75,9 @@ LibraryApplication::LibraryApplication(void (*beforeHostApplicationGoes)()) {
 
 LibraryApplication::~LibraryApplication() {
     qRemovePostRoutine(releaseBeforeHostApplication);
-    hostApplicationGoing = nullptr;
     releaseOwned();
     removeTranslator();
+    if (choseHiddenPlatform_) setMessageBoxHandler(std::move(previousBoxHandler_));
     application_.reset();
     current = nullptr;
 }
@@ -109,6 +107,11 @@ QObject& LibraryApplication::objectOwner() {
 }
 
 void LibraryApplication::releaseOwned() { owner_.reset(); }
+
+void LibraryApplication::hostApplicationGoes() {
+    if (beforeHostApplicationGoes_) beforeHostApplicationGoes_();
+    releaseOwned();
+}
 
 void LibraryApplication::installTranslator() {
     auto translator = std::make_unique<QTranslator>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/message_box.h"
+
 #include <QApplication>
 #include <QString>
 #include <QTranslator>
@@ -22,7 +24,9 @@ QString windowRefusal(WindowSupport support, bool modal);
 
 // The library's own application object: it owns every window and the data
 // module of the library, and creates the QApplication when the host process
-// has none. It never runs an event loop of its own.
+// has none (then also Qt's Portuguese texts, and, without a screen, message
+// boxes written to the log instead of waiting for an answer nobody can give).
+// It never runs an event loop of its own.
 class LibraryApplication {
 public:
     // `beforeHostApplicationGoes` frees the library-wide objects (clearing
@@ -45,6 +49,9 @@ public:
     QObject& objectOwner();
     // Destroys everything the library still owns.
     void releaseOwned();
+    // The host's QApplication is being destroyed before the library is
+    // unloaded: the library's objects go first, their references with them.
+    void hostApplicationGoes();
     // Takes Qt's Portuguese texts (standard dialogs) out of the process.
     void removeTranslator();
 
@@ -55,6 +62,7 @@ private:
     std::unique_ptr<Arguments> arguments_;
     std::unique_ptr<QApplication> application_;
     bool choseHiddenPlatform_ = false;
+    MessageBoxHandler previousBoxHandler_;
     std::unique_ptr<QTranslator> qtTranslator_;
     std::unique_ptr<QObject> owner_;
     void (*beforeHostApplicationGoes_)() = nullptr;

@@ -29,6 +29,16 @@ int main(int argc, char** argv) {
         },
         [] {});
     check(std::getenv("QT_QPA_PLATFORM") == nullptr, "the host's environment is left as it was");
+    {
+        // The window's own error (no connection) cannot wait for an answer
+        // nobody can give: the call returns.
+        Plugin plugin(args.plugin);
+        const std::string refused = wrongPasswordSettings(args);
+        expectError([&] { plugin.DBSyncXE(nullptr, nullptr, refused.c_str()); }, "ORA-01017", "failing DBSyncXE");
+        openReportWithoutWaiting(plugin);
+        expectSuccess([&] { plugin.LibExit(); }, "LibExit");
+        plugin.unload();
+    }
 
     Plugin leftLoaded(args.plugin);
     const std::string good = goodSettings(args);

@@ -15,6 +15,7 @@
 #include <QFont>
 #include <QPointer>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -50,7 +51,7 @@ TEST(SettingsText, ReadsTextThatIsNotValidInTheSystemEncodingAsWindows1252) {
     } cases[] = {
         {"PASSWORD=a\xc3\xa7\xc3\xa3o", u"PASSWORD=ação"},  // valid UTF-8, the system's encoding here
         {"PASSWORD=a\xe7\xe3o", u"PASSWORD=ação"},            // Windows-1252
-        {"PASSWORD=\x80\x93\x81", u"PASSWORD=€–\u0081"},     // the bytes Latin-1 leaves to controls
+        {"PASSWORD=\x80\x96\x81", u"PASSWORD=€–\u0081"},     // the bytes Latin-1 leaves to controls
         {"PASSWORD=fim\xc3", u"PASSWORD=fimÃ"},                // a trailing byte is kept
     };
     for (const auto& c : cases) {

@@ -77,7 +77,7 @@ void DateEdit::setDate(const QDate& date) {
 
 void DateEdit::clear() { setDate(QDate()); }
 
-double DateEdit::dateValue() const { return date_.isValid() ? dateTimeToDays(QDateTime(date_, QTime(0, 0))) : 0.0; }
+double DateEdit::dateValue() const { return date_.isValid() ? dateTimeToDays(naiveDateTime(date_)) : 0.0; }
 
 QString DateEdit::qtPattern() const { return datePattern().qt; }
 

@@ -22,7 +22,8 @@ void substituteFonts() {
 void removeFontSubstitutes() {
     for (const QString& family : substitutedFamilies()) {
         QStringList others = QFont::substitutes(family);
-        if (others.removeAll(kReplacement) == 0) continue;
+        const auto isOurs = [](const QString& f) { return f.compare(kReplacement, Qt::CaseInsensitive) == 0; };
+        if (others.removeIf(isOurs) == 0) continue;
         QFont::removeSubstitutions(family);
         if (!others.isEmpty()) QFont::insertSubstitutions(family, others);
     }

@@ -24,6 +24,16 @@ QMessageBox::StandardButton showMessageBox(const MessageBoxRequest& request) {
     return handler ? handler(request) : showModalBox(request);
 }
 
+QMessageBox::StandardButton logInsteadOfShowing(const MessageBoxRequest& request) {
+    qWarning("%s", qUtf8Printable(request.text));
+    const QMessageBox::StandardButtons b = request.buttons;
+    for (const QMessageBox::StandardButton only : {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::No})
+        if (b == only) return only;
+    if (b & QMessageBox::Cancel) return QMessageBox::Cancel;
+    if (b & QMessageBox::No) return QMessageBox::No;
+    return request.defaultButton != QMessageBox::NoButton ? request.defaultButton : QMessageBox::Ok;
+}
+
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {
     return std::exchange(installedHandler(), std::move(handler));
 }

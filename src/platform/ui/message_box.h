@@ -27,6 +27,11 @@ QMessageBox::StandardButton showMessageBox(const MessageBoxRequest& request);
 // modal box. Returns the handler it replaces.
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
 
+// For a process where nobody could see or answer a box: writes the text to
+// Qt's log and answers as closing the box would (its only button, else
+// Cancel, else No, else its default button, else OK).
+QMessageBox::StandardButton logInsteadOfShowing(const MessageBoxRequest& request);
+
 // The standard error box: a critical box with the error's text and OK, titled
 // with the application's name.
 void showErrorBox(const QString& text);

@@ -100,3 +100,24 @@ TEST(SpeedButton, AClickLeavesTheFocusWhereItWas) {
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(edit->hasFocus());
 }
+
+TEST(UnseenMessageBoxes, AnswerAsClosingTheBoxWould) {
+    const struct {
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton;
+        QMessageBox::StandardButton answer;
+    } cases[] = {
+        {QMessageBox::Ok, QMessageBox::NoButton, QMessageBox::Ok},
+        {QMessageBox::Yes, QMessageBox::NoButton, QMessageBox::Yes},
+        {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, QMessageBox::Cancel},
+        {QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::No},
+        {QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Retry, QMessageBox::Retry},
+    };
+    for (const auto& c : cases) {
+        ph::MessageBoxRequest request;
+        request.text = QStringLiteral("Mensagem");
+        request.buttons = c.buttons;
+        request.defaultButton = c.defaultButton;
+        EXPECT_EQ(ph::logInsteadOfShowing(request), c.answer) << int(c.buttons);
+    }
+}

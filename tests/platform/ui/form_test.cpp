@@ -181,7 +181,7 @@ TEST(Fonts, RemovingTheSubstitutionsLeavesTheHostsOwn) {
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("DejaVu Sans"));
     ph::substituteFonts();
     ph::removeFontSubstitutes();
-    EXPECT_EQ(QFont::substitutes(QStringLiteral("Arial")), QStringList{QStringLiteral("DejaVu Sans")});
+    EXPECT_EQ(QFont::substitutes(QStringLiteral("Arial")), QStringList{QStringLiteral("dejavu sans")});
     EXPECT_TRUE(QFont::substitutes(QStringLiteral("MS Sans Serif")).isEmpty());
     QFont::removeSubstitutions(QStringLiteral("Arial"));
     ph::substituteFonts();
