@@ -3,7 +3,13 @@
 #include "platform/errors.h"
 
 #include <QLibraryInfo>
+#include <QPrintDialog>
+#include <QSqlDriver>
 #include <vector>
+
+#if defined(Q_OS_LINUX)
+#include <dlfcn.h>
+#endif
 
 namespace ph::library {
 
@@ -23,6 +29,23 @@ bool hasNoScreenToOffer() {
            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 #else
     return false;
+#endif
+}
+
+// Qt's GUI, widget, printing and database libraries register their types in
+// QtCore, which may outlive this library in the host's process (a host that
+// links QtCore only). Loaded for this library, they must stay as long as
+// QtCore does, or a later load meets registrations into code that is gone.
+void keepQtLibrariesLoaded() {
+#if defined(Q_OS_LINUX)
+    for (const void* symbol : {static_cast<const void*>(&QGuiApplication::staticMetaObject),
+                               static_cast<const void*>(&QApplication::staticMetaObject),
+                               static_cast<const void*>(&QPrintDialog::staticMetaObject),
+                               static_cast<const void*>(&QSqlDriver::staticMetaObject)}) {
+        Dl_info info;
+        if (!dladdr(symbol, &info) || !info.dli_fname) continue;
+        if (void* handle = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+    }
 #endif
 }
 
@@ -59,6 +82,7 @@ QString windowRefusal(WindowSupport support, bool modal) {
 }
 
 LibraryApplication::LibraryApplication(void (*beforeHostApplicationGoes)()) {
+    keepQtLibrariesLoaded();
     if (!QCoreApplication::instance()) {
         choseHiddenPlatform_ = hasNoScreenToOffer();
         arguments_ = std::make_unique<Arguments>(choseHiddenPlatform_);

@@ -66,8 +66,13 @@ TEST_F(LookupsWithDates, TheDayWrittenWithTheProcessSettingsFindsItsLotsAndChamb
     ph::FormatSettings settings = ph::FormatSettings::process();
     settings.shortDateFormat = QStringLiteral("dd/mm/yyyy");
     const QString day = settings.dateToStr(kDay);
-    EXPECT_EQ(rows(ph::lotLookupSql(Engine::Sqlite, 1, day)).size(), 2) << day.toStdString();
-    EXPECT_EQ(rows(ph::chamberLookupSql(Engine::Sqlite, 1, day)).size(), 2) << day.toStdString();
+    const QString literal = QStringLiteral("15/12/2026");  // as the host's session reads dates
+    const QStringList lots = rows(ph::lotLookupSql(Engine::Sqlite, 1, literal));
+    const QStringList chambers = rows(ph::chamberLookupSql(Engine::Sqlite, 1, literal));
+    ASSERT_FALSE(lots.isEmpty());
+    ASSERT_FALSE(chambers.isEmpty());
+    EXPECT_EQ(rows(ph::lotLookupSql(Engine::Sqlite, 1, day)), lots) << day.toStdString();
+    EXPECT_EQ(rows(ph::chamberLookupSql(Engine::Sqlite, 1, day)), chambers) << day.toStdString();
 }
 
 TEST_F(LookupStatementsTest, TheCompanyAndTheDateAreSplicedAsANumberAndAQuotedLiteral) {

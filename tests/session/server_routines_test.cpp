@@ -32,7 +32,7 @@ struct ServerRoutines : ::testing::Test {
         QStringList out;
         for (const auto& r : q.open().rows)
             out << QStringLiteral("%1|%2|%3").arg(r[0].value().toString(),
-                                                  r[1].isNull() ? QString() : r[1].toDateTime().toString(Qt::ISODate),
+                                                  r[1].isNull() ? QString() : r[1].toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")),
                                                   r[2].value().toString());
         return out;
     }
