@@ -1,5 +1,6 @@
 #include "platform/ui/format_settings.h"
 
+#include "platform/data/variant.h"
 #include "platform/errors.h"
 
 #include <QLocale>
@@ -266,7 +267,7 @@ QString FormatSettings::formatDateTime(const QString& pattern, const QDateTime& 
 }
 
 QString FormatSettings::dateToStr(const QDate& date) const {
-    return formatDateTime(shortDateFormat, QDateTime(date, QTime(0, 0)));
+    return formatDateTime(shortDateFormat, naiveDateTime(date));
 }
 
 QString FormatSettings::dateTimeToStr(const QDateTime& value) const {
