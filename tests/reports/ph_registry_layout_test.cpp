@@ -345,6 +345,8 @@ TEST_F(PhRegistryLayoutTest, TheParameterBlockAndTheFooterPrintWhole) {
 TEST_F(PhRegistryLayoutTest, PhValuesPrintWithTwoDecimalsAndThousandsUnderBrazilianSettings) {
     chamber(1, 101, 1, QStringLiteral("Resfriamento 01"));
     opening(100, 1);
+    // More than VALOR_PH's NUMBER(4,2) holds: only to show the mask's grouping.
+    exec(QStringLiteral("DROP TRIGGER HACI_VALOR_PH_PRECISION_INSERT"));
     carcass({.id = 1, .opening = 100, .lot = 70, .sequencia = 1, .a = {5.6, "EX", 1}, .b = {1234.5, "EX", 1}});
     carcass({.id = 2, .opening = 100, .lot = 70, .sequencia = 2, .a = {-0.5, "EX", 1}, .b = {6, "EX", 1}});
     const Document doc = generate();
