@@ -124,13 +124,46 @@ struct Run {
     }
 };
 
-// Clicks Imprime with a printer that writes `fileName`, as the export does;
-// the phases end when the report starts laying out, when the printer dialog
-// comes up and when the click returns.
+// Adds up the time spent in some handlers while it lives.
+class HandlerTime {
+public:
+    explicit HandlerTime(std::initializer_list<Event<void()>*> events) {
+        for (Event<void()>* event : events) {
+            saved_.emplace_back(event, event->handler());
+            *event = [this, handler = event->handler()] {
+                QElapsedTimer timer;
+                timer.start();
+                handler();
+                nanoseconds_ += timer.nsecsElapsed();
+            };
+        }
+    }
+    ~HandlerTime() {
+        for (auto& [event, handler] : saved_) *event = std::move(handler);
+    }
+    HandlerTime(const HandlerTime&) = delete;
+    HandlerTime& operator=(const HandlerTime&) = delete;
+
+    double ms() const { return nanoseconds_ / 1e6; }
+
+private:
+    std::vector<std::pair<Event<void()>*, Event<void()>::Handler>> saved_;
+    qint64 nanoseconds_ = 0;
+};
+
+// Clicks Imprime with a printer that writes `fileName`, as the export does.
+// The phases end when the report starts laying out, when the printer dialog
+// comes up and when the click returns; the layout is then split into the
+// engine's own work and the window's band handlers, which run the statements.
 Run printThroughWindow(TF_RMapaRegistroPHV6& window, const QString& fileName, StatementCounter& counter) {
     Run run;
     counter.take();
     PhaseClock clock(counter, run.phases);
+    PhRegistryLayout& layout = window.Layout;
+    const HandlerTime handlers({&layout.ppRelatorio.BeforePrint, &layout.ppHeaderBand1.BeforePrint,
+                                &layout.ppGroupHeaderBand1.BeforePrint, &layout.ppDetailBand1.BeforePrint,
+                                &layout.ppDetailBand5.BeforePrint, &layout.ppSummaryBand2.BeforePrint,
+                                &layout.ppSummaryBand1.BeforePrint});
     const auto reportStarts = window.ppRelatorio.BeforePrint.handler();
     window.ppRelatorio.BeforePrint = [&] {
         clock.endPhase();
@@ -151,6 +184,9 @@ Run printThroughWindow(TF_RMapaRegistroPHV6& window, const QString& fileName, St
     clock.endPhase();
     run.statements = counter.take();
     if (run.phases.size() != 3) throw Error(QStringLiteral("O relatório não foi impresso."));
+    const Phase layingOut = run.phases[1];
+    run.phases[1] = {layingOut.ms - handlers.ms(), 0};
+    run.phases.insert(run.phases.begin() + 2, {handlers.ms(), layingOut.statements});
     return run;
 }
 
@@ -307,7 +343,7 @@ int main(int argc, char** argv) {
 
         printStatements(report, direct);
         printRun("Relatório pela janela (Imprime para PDF)", report,
-                 {"filtros e conjunto principal", "layout com os eventos das bandas", "pintura do PDF"});
+                 {"filtros e conjunto principal", "layout: o motor", "layout: os eventos das bandas", "pintura do PDF"});
         printRun("Trabalho direto", direct, {"instruções, uma vez por câmara ou abertura", "pintura direta do PDF"});
         std::printf("Relatório / direto: %.2fx (meta: até 2x); melhor de %s execuções de cada\n",
                     report.total() / direct.total(), qPrintable(parser.value(rounds)));
