@@ -1,9 +1,9 @@
 // The statements of one run of the pH registry report on a heavy slaughter
 // day of the embedded database, in the order the report runs them: the
 // filter lists, the main data set, then per chamber the lots, per opening the
-// readings and the totals, per chamber footer the legend rows rebuilt from
-// the anomalies of the whole selection and the pH legend, and at the end the
-// reason legend. Prints the statements run, the rows read and the time per
+// readings and the totals, per chamber footer the pH legend, after the legend
+// rows of the whole selection at the first one, and at the end the reason
+// legend. Prints the statements run, the rows read and the time per
 // statement kind.
 //   report_queries_bench [--chambers N] [--readings N] [--seed N]
 #include "platform/ui/format_settings.h"
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         ph::bench::Tallies tallies;
         QElapsedTimer timer;
         timer.start();
-        ph::bench::runReportStatements(data, day.selection(), ph::bench::LegendRows::AtEveryFooter, tallies);
+        ph::bench::runReportStatements(data, day.selection(), tallies);
         const double wall = timer.nsecsElapsed() / 1e6;
         tallies.print();
         std::printf("\nUma execução do relatório: %.1f ms\n", wall);

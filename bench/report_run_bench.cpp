@@ -1,12 +1,14 @@
 // The whole "R10" of a heavy slaughter day printed into a PDF through the
 // report window's print path, as the headless export prints it, against the
 // same work done directly: each statement the layout needs once per chamber
-// or opening, the legend rows built once, and the same pages painted straight
-// onto a QPdfWriter. Prints the statements run on the connection, the time
-// per phase, the page count and the ratio of the two. Both run a few times in
-// turn and the fastest run of each counts, so a busy machine disturbs less.
+// or opening, the legend rows built once in a batch per key, and the same
+// pages painted straight onto a QPdfWriter. Prints the statements run on the
+// connection, the time per phase, the page count and the ratio of the two.
+// Both run a few times in turn and the fastest run of each counts, so a busy
+// machine disturbs less.
 //   report_run_bench [--chambers N] [--readings N] [--seed N] [--rounds N] [--keep DIR]
 #include "hostdb/host_database.h"
+#include "hostdb/host_functions.h"
 #include "platform/errors.h"
 #include "platform/report/print_dialog.h"
 #include "platform/report/report_generator.h"
@@ -53,9 +55,10 @@ public:
     explicit StatementCounter(Connection& connection) {
         QSqlDatabase database = connection.handle();
         handle_ = hostdb::nativeHandle(database);
-        sqlite3_trace_v2(handle_, SQLITE_TRACE_STMT, &StatementCounter::traced, this);
+        sqlite3_trace_v2(handle_, SQLITE_TRACE_STMT | SQLITE_TRACE_CLOSE, &StatementCounter::traced, this);
     }
-    ~StatementCounter() { sqlite3_trace_v2(handle_, 0, nullptr, nullptr); }
+    // The hook goes back to the host functions, which release their statements through it.
+    ~StatementCounter() { hostdb::finalizeStatementsOnClose(handle_); }
     StatementCounter(const StatementCounter&) = delete;
     StatementCounter& operator=(const StatementCounter&) = delete;
 
@@ -68,7 +71,11 @@ public:
 
 private:
     // SQLite reports a statement run inside another one with its text behind "-- ".
-    static int traced(unsigned, void* self, void* statement, void* reported) {
+    static int traced(unsigned event, void* self, void* statement, void* reported) {
+        if (event == SQLITE_TRACE_CLOSE) {
+            hostdb::finalizeStatements(static_cast<sqlite3*>(statement));
+            return 0;
+        }
         auto& counter = *static_cast<StatementCounter*>(self);
         const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
         const std::string_view text = sql ? sql : "";
@@ -194,8 +201,8 @@ Run printThroughWindow(TF_RMapaRegistroPHV6& window, const QString& fileName, St
 class PrimitivePainter {
 public:
     PrimitivePainter(bench::DirectPainter& paint, const report::Document& document) : paint_(paint) {
-        for (const report::FontSpec& spec : document.fonts())
-            fonts_.push_back(bench::DirectPainter::font(spec.family, spec.pointSize, spec.bold, spec.italic));
+        for (const report::FontSpec& font : document.fonts())
+            fonts_.push_back(bench::DirectPainter::font(font.family, font.pointSize, font.bold, font.italic));
     }
 
     void operator()(const report::TextItem& text) {
@@ -227,7 +234,7 @@ void paintDirect(const report::Document& document, const QString& fileName) {
 }
 
 // The statements the report needs, each once per chamber or opening and the
-// legend rows once, then the pages painted straight to PDF.
+// legend rows once in a batch per key, then the pages painted straight to PDF.
 Run runDirect(Connection& connection, const ReportSelection& selection, const report::Document& pages,
               const QString& fileName, StatementCounter& counter) {
     PhRegistryData data(connection);
@@ -235,7 +242,7 @@ Run runDirect(Connection& connection, const ReportSelection& selection, const re
     counter.take();
     PhaseClock clock(counter, run.phases);
     bench::Tallies tallies;
-    bench::runReportStatements(data, selection, bench::LegendRows::OncePerRun, tallies);
+    bench::runReportStatements(data, selection, tallies);
     clock.endPhase();
     paintDirect(pages, fileName);
     clock.endPhase();

@@ -4,6 +4,7 @@
 #include "session/server_routines.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace ph::bench {
 
@@ -11,18 +12,20 @@ namespace {
 
 qint64 rowsOf(const ClientDataSet& ds) { return ds.recordCount(); }
 
+// The legend rows of the whole selection, each key's as one batch.
 void buildLegendRows(PhRegistryData& data, const ReportSelection& selection, Tallies& tallies) {
     for (qint32 key : {5, 6}) tallies.run("LimpaClausulaIn (legendas)", [&] { LimpaClausulaIn(key); return 0; });
     tallies.run("Q_Anomalias", [&] { data.openAnomalias(selection); return rowsOf(data.Q_Anomalias); });
+    QStringList siglas;
+    QStringList codes;
     ClientDataSet& anomalies = data.Q_Anomalias;
     for (anomalies.first(); !anomalies.eof(); anomalies.next()) {
-        const QString sigla = anomalies.value(QStringLiteral("SIGLA")).toString();
-        tallies.run("INSERT chave 5", [&] { data.insertLegendRow(5, sigla, 1.0); return 0; });
-        const Variant codes = anomalies.value(QStringLiteral("ANOMALIAS"));
-        if (codes.isNull()) continue;
-        for (const QString& code : splitAnomalyCodes(codes.toString()))
-            tallies.run("INSERT chave 6", [&] { data.insertLegendRow(6, code, 1.0); return 0; });
+        siglas << anomalies.value(QStringLiteral("SIGLA")).toString();
+        const Variant list = anomalies.value(QStringLiteral("ANOMALIAS"));
+        if (!list.isNull()) codes << splitAnomalyCodes(list.toString());
     }
+    tallies.run("INSERT chave 5 (lote)", [&] { data.insertLegendRows(5, siglas, 1.0); return 0; });
+    tallies.run("INSERT chave 6 (lote)", [&] { data.insertLegendRowsSkippingRefused(6, codes, 1.0); return 0; });
 }
 
 }  // namespace
@@ -51,13 +54,12 @@ void Tallies::print() const {
     std::printf("%-30s %10d %10lld %12.1f\n", "total", total.statements, total.rows, total.nanoseconds / 1e6);
 }
 
-void runReportStatements(PhRegistryData& data, const ReportSelection& selection, LegendRows legendRows,
-                         Tallies& tallies) {
+void runReportStatements(PhRegistryData& data, const ReportSelection& selection, Tallies& tallies) {
     for (qint32 key : {2, 4, 3}) tallies.run("LimpaClausulaIn (filtros)", [&] { LimpaClausulaIn(key); return 0; });
     tallies.run("Q_Relatorio", [&] { data.openRelatorio(selection); return rowsOf(data.cds_Relatorio); });
-    if (legendRows == LegendRows::OncePerRun) buildLegendRows(data, selection, tallies);
 
     ClientDataSet& main = data.cds_Relatorio;
+    bool legendRowsBuilt = false;
     for (main.first(); !main.eof();) {
         const OpeningSelection chamber = data.currentOpening(selection);
         tallies.run("Q_Lotes", [&] { data.openLotes(chamber); return rowsOf(data.cds_lotes); });
@@ -68,7 +70,7 @@ void runReportStatements(PhRegistryData& data, const ReportSelection& selection,
             main.next();
             if (!main.eof()) opening = data.currentOpening(selection);
         }
-        if (legendRows == LegendRows::AtEveryFooter) buildLegendRows(data, selection, tallies);
+        if (!std::exchange(legendRowsBuilt, true)) buildLegendRows(data, selection, tallies);
         tallies.run("Q_Legenda", [&] {
             data.openLegenda(chamber.idCamara, chamber.idHistoricoAberturaCamara);
             return rowsOf(data.CDS_Legenda);

@@ -36,16 +36,12 @@ private:
     std::map<std::string, int> order_;
 };
 
-// When the chamber footers get their legend rows (scratch keys 5 and 6, from
-// the anomalies of the whole selection): rebuilt at every footer, or built
-// once in the run, as the selection cannot change within it.
-enum class LegendRows { AtEveryFooter, OncePerRun };
-
-// The statements of one report run in the order the report window and its
-// band handlers issue them: the filter lists, the main data set, then per
-// chamber the lots, per opening the readings and the totals, per chamber
-// footer the legend rows and the pH legend, and at the end the reason legend.
-void runReportStatements(PhRegistryData& data, const ReportSelection& selection, LegendRows legendRows,
-                         Tallies& tallies);
+// The statements of one report run, each once per chamber or opening, in the
+// order the report window and its band handlers issue them: the filter
+// lists, the main data set, then per chamber the lots, per opening the
+// readings and the totals, per chamber footer the pH legend, after the
+// legend rows of the whole selection at the first one (a batch per scratch
+// key), and at the end the reason legend.
+void runReportStatements(PhRegistryData& data, const ReportSelection& selection, Tallies& tallies);
 
 }  // namespace ph::bench
