@@ -13,6 +13,7 @@
 #include "platform/report/report_generator.h"
 #include "platform/report/text_metrics.h"
 #include "platform/ui/format_settings.h"
+#include "support/direct_painter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -191,36 +192,31 @@ private:
     DBText* statusText_ = nullptr;
 };
 
-// The same pages painted by hand, in device units of the PDF writer.
+// The same pages painted by hand, straight onto the PDF writer.
 class RawPainter {
 public:
-    RawPainter(QPainter& painter, double dotsPerInch) : painter_(painter), scale_(dotsPerInch / 25.4) {
-        for (const bool bold : {false, true}) {
-            QFont font(QStringLiteral("Arial"));
-            font.setPointSizeF(7);
-            font.setBold(bold);
-            font.setHintingPreference(QFont::PreferNoHinting);
-            cellFonts_.push_back(font);
-        }
-        titleFont_ = cellFonts_[1];
-        titleFont_.setPointSizeF(14);
-        plainFont_ = cellFonts_[0];
-        plainFont_.setPointSizeF(8);
-    }
+    RawPainter(QPainter& painter, double dotsPerInch)
+        : paint_(painter, dotsPerInch),
+          cellFonts_{ph::bench::DirectPainter::font(QStringLiteral("Arial"), 7),
+                     ph::bench::DirectPainter::font(QStringLiteral("Arial"), 7, true)},
+          titleFont_(ph::bench::DirectPainter::font(QStringLiteral("Arial"), 14, true)),
+          plainFont_(ph::bench::DirectPainter::font(QStringLiteral("Arial"), 8)) {}
 
     void paintPage(int page) {
         const double bodyTop = kMargin + kHeaderHeight;
-        text(QRectF(kMargin + 150, kMargin + 2, 134.3, 6), titleFont_, Qt::AlignRight, Qt::black, QStringLiteral("Registro de leituras"));
-        box(QRectF(kMargin, kMargin + 9, kWidth, 5), QColor(238, 238, 238), QColor());
-        text(QRectF(kMargin + 2, kMargin + 10, 80, 3.5), plainFont_, Qt::AlignLeft, Qt::black, QStringLiteral("Leituras por bloco"));
+        paint_.text(QRectF(kMargin + 150, kMargin + 2, 134.3, 6), titleFont_, Qt::AlignRight, Qt::black,
+                    QStringLiteral("Registro de leituras"));
+        paint_.box(QRectF(kMargin, kMargin + 9, kWidth, 5), QColor(238, 238, 238), QColor());
+        paint_.text(QRectF(kMargin + 2, kMargin + 10, 80, 3.5), plainFont_, Qt::AlignLeft, Qt::black,
+                    QStringLiteral("Leituras por bloco"));
         const int block = page / 10;
         const int firstRow = (page % 10) * kRowsPerPage;
         for (int column = 0; column < 2; ++column) {
             const double left = kMargin + column * kColumnWidth;
             for (const Cell& cell : kCells) {
-                box(QRectF(left + cell.left, bodyTop, cell.width, kColumnHeaderHeight), Qt::white, Qt::black);
-                text(QRectF(left + cell.left + kTextInset, bodyTop + 3.7, cell.width - 2 * kTextInset, kTextHeight),
-                     cellFonts_[1], cell.alignment, Qt::black, QString::fromUtf8(cell.heading));
+                paint_.box(QRectF(left + cell.left, bodyTop, cell.width, kColumnHeaderHeight), Qt::white, Qt::black);
+                paint_.text(QRectF(left + cell.left + kTextInset, bodyTop + 3.7, cell.width - 2 * kTextInset, kTextHeight),
+                            cellFonts_[1], cell.alignment, Qt::black, QString::fromUtf8(cell.heading));
             }
             for (int line = 0; line < kRowsPerColumn; ++line) {
                 const Reading r = reading(block, firstRow + column * kRowsPerColumn + line);
@@ -228,10 +224,10 @@ public:
             }
         }
         const double footerTop = 210 - kMargin - kFooterHeight;
-        pen(QPen(Qt::black, 0.75 / 72 * 25.4 * scale_, Qt::SolidLine, Qt::FlatCap));
-        painter_.drawLine(point(kMargin, footerTop + 1), point(kMargin + kWidth, footerTop + 1));
-        text(QRectF(kMargin + 240, footerTop + 2, 44.3, 4), plainFont_, Qt::AlignRight, Qt::black,
-             QStringLiteral("Página %1 de %2").arg(page + 1).arg(kPages));
+        paint_.line(QPointF(kMargin, footerTop + 1), QPointF(kMargin + kWidth, footerTop + 1), Qt::black,
+                    ph::bench::kThinLineMm);
+        paint_.text(QRectF(kMargin + 240, footerTop + 2, 44.3, 4), plainFont_, Qt::AlignRight, Qt::black,
+                    QStringLiteral("Página %1 de %2").arg(page + 1).arg(kPages));
     }
 
 private:
@@ -243,32 +239,15 @@ private:
         for (size_t i = 0; i < std::size(kCells); ++i) {
             const Cell& cell = kCells[i];
             const bool status = i == 6;
-            box(QRectF(left + cell.left, top, cell.width, kRowHeight), status && anomaly ? Qt::red : Qt::white, Qt::black);
-            text(QRectF(left + cell.left + kTextInset, top + 0.265, cell.width - 2 * kTextInset, kTextHeight), cellFonts_[0],
-                 cell.alignment, status && anomaly ? Qt::white : Qt::black, texts[i]);
+            paint_.box(QRectF(left + cell.left, top, cell.width, kRowHeight), status && anomaly ? Qt::red : Qt::white,
+                       Qt::black);
+            paint_.text(QRectF(left + cell.left + kTextInset, top + 0.265, cell.width - 2 * kTextInset, kTextHeight),
+                        cellFonts_[0], cell.alignment, status && anomaly ? Qt::white : Qt::black, texts[i]);
         }
     }
 
-    QPointF point(double x, double y) const { return QPointF(x * scale_, y * scale_); }
-    QRectF rect(const QRectF& mm) const { return QRectF(point(mm.left(), mm.top()), point(mm.right(), mm.bottom())); }
-
-    void pen(const QPen& pen) { painter_.setPen(pen); }
-
-    void box(const QRectF& mm, const QColor& fill, const QColor& outline) {
-        pen(outline.isValid() ? QPen(outline, 0.75 / 72 * 25.4 * scale_) : QPen(Qt::NoPen));
-        painter_.setBrush(fill);
-        painter_.drawRect(rect(mm));
-    }
-
-    void text(const QRectF& mm, const QFont& font, Qt::Alignment alignment, const QColor& color, const QString& text) {
-        painter_.setFont(font);
-        pen(QPen(color));
-        painter_.drawText(rect(mm), int(alignment | Qt::AlignTop), text);
-    }
-
-    QPainter& painter_;
-    double scale_;
-    std::vector<QFont> cellFonts_;
+    ph::bench::DirectPainter paint_;
+    QFont cellFonts_[2];
     QFont titleFont_;
     QFont plainFont_;
 };

@@ -363,6 +363,10 @@ void registerHostFunctions(sqlite3* db, const QString& user) {
     add(db, "PROPRIEDADE_RURAL_LOTE", 1, propriedadeRuralLote, s);
     add(db, "UPPER", 1, upper, s);
     add(db, "LOWER", 1, lower, s);
+    finalizeStatementsOnClose(db);
+}
+
+void finalizeStatementsOnClose(sqlite3* db) {
     // SQLite calls the trace hook with SQLITE_TRACE_CLOSE before it checks for open statements.
     sqlite3_trace_v2(
         db, SQLITE_TRACE_CLOSE,

@@ -22,6 +22,10 @@ void registerHostFunctions(sqlite3* db, const QString& user);
 // whoever takes over the trace hook (sqlite3_trace_v2 replaces it) calls this
 // on SQLITE_TRACE_CLOSE.
 void finalizeStatements(sqlite3* db);
+// Makes the trace hook call finalizeStatements as the connection closes, and
+// nothing else: how registerHostFunctions leaves it, and how whoever took the
+// hook over hands it back.
+void finalizeStatementsOnClose(sqlite3* db);
 
 // Oracle's TO_CHAR for numbers, for the masks the statements use (FM, 9, 0,
 // D, G), with the session's decimal and group separators.

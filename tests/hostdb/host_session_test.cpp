@@ -71,6 +71,29 @@ TEST(HostFunctions, PrepareTheirStatementsOncePerConnection) {
     QSqlDatabase::removeDatabase(name);
 }
 
+// A trace that takes the connection's hook over and hands it back leaves
+// the functions' statements released as the connection closes.
+TEST(HostFunctions, ReleaseTheirStatementsAfterATraceHandsTheHookBack) {
+    ph::test::TestDatabase db;
+    const QString name = QStringLiteral("hook-handed-back");
+    {
+        QSqlDatabase session = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        session.setDatabaseName(db.path());
+        ASSERT_TRUE(session.open());
+        ph::hostdb::openSession(session, QString::fromLatin1(ph::test::kTestUser),
+                                QString::fromLatin1(ph::test::kTestPassword));
+        QSqlQuery permission(session);
+        ASSERT_TRUE(permission.exec(QStringLiteral("SELECT PERMISSAO_EMPRESA(1)")));
+
+        sqlite3* handle = ph::hostdb::nativeHandle(session);
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, [](unsigned, void*, void*, void*) { return 0; }, nullptr);
+        ph::hostdb::finalizeStatementsOnClose(handle);
+        session.close();
+        EXPECT_FALSE(session.lastError().isValid()) << session.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 TEST(HostFunctions, FormatNumbersWithOraclesMasks) {
     const struct {
         double value;
