@@ -364,6 +364,7 @@ void registerHostFunctions(sqlite3* db, const QString& user) {
     add(db, "UPPER", 1, upper, s);
     add(db, "LOWER", 1, lower, s);
     finalizeStatementsOnClose(db);
+    sqlite3_set_authorizer(db, authorize, s);
 }
 
 void finalizeStatementsOnClose(sqlite3* db) {
@@ -375,7 +376,6 @@ void finalizeStatementsOnClose(sqlite3* db) {
             return 0;
         },
         nullptr);
-    sqlite3_set_authorizer(db, authorize, s);
 }
 
 }  // namespace ph::hostdb
