@@ -11,6 +11,16 @@
 
 namespace {
 
+// A raw connection with the test account's host session.
+QSqlDatabase openTestSession(const ph::test::TestDatabase& db, const QString& name) {
+    QSqlDatabase session = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    session.setDatabaseName(db.path());
+    if (session.open())
+        ph::hostdb::openSession(session, QString::fromLatin1(ph::test::kTestUser),
+                                QString::fromLatin1(ph::test::kTestPassword));
+    return session;
+}
+
 // A session on the stand-in compares and converts text as the host's
 // database does.
 TEST(HostSession, TreatsTextAsTheHostDatabaseDoes) {
@@ -38,11 +48,8 @@ TEST(HostFunctions, PrepareTheirStatementsOncePerConnection) {
     ph::test::TestDatabase db;
     const QString name = QStringLiteral("host-functions");
     {
-        QSqlDatabase session = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        session.setDatabaseName(db.path());
-        ASSERT_TRUE(session.open());
-        ph::hostdb::openSession(session, QString::fromLatin1(ph::test::kTestUser),
-                                QString::fromLatin1(ph::test::kTestPassword));
+        QSqlDatabase session = openTestSession(db, name);
+        ASSERT_TRUE(session.isOpen());
         const auto scalar = [&session](const QString& sql) {
             QSqlQuery q(session);
             if (!q.exec(sql) || !q.next()) return QStringLiteral("erro: ") + q.lastError().databaseText();
@@ -77,11 +84,8 @@ TEST(HostFunctions, ReleaseTheirStatementsAfterATraceHandsTheHookBack) {
     ph::test::TestDatabase db;
     const QString name = QStringLiteral("hook-handed-back");
     {
-        QSqlDatabase session = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        session.setDatabaseName(db.path());
-        ASSERT_TRUE(session.open());
-        ph::hostdb::openSession(session, QString::fromLatin1(ph::test::kTestUser),
-                                QString::fromLatin1(ph::test::kTestPassword));
+        QSqlDatabase session = openTestSession(db, name);
+        ASSERT_TRUE(session.isOpen());
         QSqlQuery permission(session);
         ASSERT_TRUE(permission.exec(QStringLiteral("SELECT PERMISSAO_EMPRESA(1)")));
 
