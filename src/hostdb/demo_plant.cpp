@@ -2,6 +2,7 @@
 
 #include "hostdb/demo_reference.h"
 #include "hostdb/host_database.h"
+#include "platform/data/sql_error.h"
 #include "platform/data/variant.h"
 #include "platform/errors.h"
 
@@ -68,12 +69,12 @@ public:
         for (int i = 0; i < columns; ++i) marks << QStringLiteral("?");
         const QString sql =
             QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(QLatin1String(table), marks.join(QLatin1Char(',')));
-        if (!query_.prepare(sql)) throw DatabaseError(query_.lastError().text());
+        if (!query_.prepare(sql)) throw DatabaseError(databaseErrorText(query_.lastError()));
     }
 
     void operator()(const QVariantList& values) {
         for (int i = 0; i < values.size(); ++i) query_.bindValue(i, values[i]);
-        if (!query_.exec()) throw DatabaseError(query_.lastError().databaseText());
+        if (!query_.exec()) throw DatabaseError(databaseErrorText(query_.lastError()));
     }
 
 private:
@@ -84,7 +85,7 @@ private:
 class Transaction {
 public:
     explicit Transaction(QSqlDatabase& database) : database_(database) {
-        if (!database_.transaction()) throw DatabaseError(database_.lastError().text());
+        if (!database_.transaction()) throw DatabaseError(databaseErrorText(database_.lastError()));
     }
     ~Transaction() {
         if (!committed_) database_.rollback();
@@ -93,7 +94,7 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     void commit() {
-        if (!database_.commit()) throw DatabaseError(database_.lastError().text());
+        if (!database_.commit()) throw DatabaseError(databaseErrorText(database_.lastError()));
         committed_ = true;
     }
 

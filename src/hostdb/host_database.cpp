@@ -1,6 +1,7 @@
 #include "hostdb/host_database.h"
 
 #include "hostdb/host_functions.h"
+#include "platform/data/sql_error.h"
 #include "platform/errors.h"
 
 #include <QCryptographicHash>
@@ -15,16 +16,16 @@ namespace {
 
 void execBound(QSqlDatabase& database, const QString& statement, const QVariantList& values) {
     QSqlQuery q(database);
-    if (!q.prepare(statement)) throw DatabaseError(q.lastError().text());
+    if (!q.prepare(statement)) throw DatabaseError(databaseErrorText(q.lastError()));
     for (const QVariant& v : values) q.addBindValue(v);
-    if (!q.exec()) throw DatabaseError(q.lastError().databaseText());
+    if (!q.exec()) throw DatabaseError(databaseErrorText(q.lastError()));
 }
 
 }  // namespace
 
 void exec(QSqlDatabase& database, const QString& statement) {
     QSqlQuery q(database);
-    if (!q.exec(statement)) throw DatabaseError(q.lastError().databaseText());
+    if (!q.exec(statement)) throw DatabaseError(databaseErrorText(q.lastError()));
 }
 
 sqlite3* nativeHandle(QSqlDatabase& database) {
@@ -77,15 +78,18 @@ void setServerClockOffset(QSqlDatabase& database, qint64 seconds) {
 void openSession(QSqlDatabase& database, const QString& user, const QString& password) {
     {
         QSqlQuery q(database);
-        // Any other SQLite file fails here: say so, with SQLite's reason.
         bool read = q.prepare(QStringLiteral("SELECT SENHA_HASH FROM CONTA_USUARIO WHERE USUARIO = ?"));
         if (read) {
             q.addBindValue(user.toUpper());
             read = q.exec();
         }
         if (!read) {
-            const QString reason = q.lastError().databaseText().isEmpty() ? q.lastError().text()
-                                                                          : q.lastError().databaseText();
+            // A file without the host's tables is some other SQLite file: say
+            // so, with SQLite's reason; a locked or damaged file says only
+            // what SQLite said.
+            const QSqlError error = q.lastError();
+            const QString reason = databaseErrorText(error);
+            if (error.nativeErrorCode() != QString::number(SQLITE_ERROR)) throw DatabaseError(reason);
             throw DatabaseError(QStringLiteral("\"%1\" não é um banco de dados do sistema hospedeiro (%2).")
                                     .arg(database.databaseName(), reason));
         }

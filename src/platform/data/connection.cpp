@@ -1,12 +1,14 @@
 #include "platform/data/connection.h"
 
+#include "platform/data/sql_error.h"
 #include "platform/errors.h"
 
 #include <QAtomicInt>
-#include <QFileInfo>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <filesystem>
 
 namespace ph {
 
@@ -17,6 +19,20 @@ const QString kSqlitePrefix = QStringLiteral("sqlite:");
 QString uniqueQtName() {
     static QAtomicInt counter;
     return QStringLiteral("phregistry-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+// Opening a missing file would quietly create an empty database; a path
+// that cannot be reached says why rather than passing for a missing one.
+void checkSqliteFile(const QString& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(QFile::encodeName(path).toStdString(), error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        throw DatabaseError(QStringLiteral("Banco de dados não encontrado: \"%1\".").arg(path));
+    if (error)
+        throw DatabaseError(QStringLiteral("Não foi possível acessar o banco de dados \"%1\": %2.")
+                                .arg(path, QString::fromLocal8Bit(error.message())));
+    if (status.type() != std::filesystem::file_type::regular)
+        throw DatabaseError(QStringLiteral("O banco de dados \"%1\" não é um arquivo.").arg(path));
 }
 
 }  // namespace
@@ -112,7 +128,7 @@ void Connection::connectOracle() {
         db.setUserName(userName());
         db.setPassword(password());
         if (!db.open()) {
-            const QString message = db.lastError().text();
+            const QString message = databaseErrorText(db.lastError());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(qtName_);
             throw DatabaseError(message);
@@ -124,13 +140,11 @@ void Connection::connectSqlite() {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         throw DatabaseError(QStringLiteral("O driver SQLite do Qt (QSQLITE) não está instalado."));
     const QString path = databaseName().mid(kSqlitePrefix.size());
-    // Opening a missing file would quietly create an empty database.
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        throw DatabaseError(QStringLiteral("Banco de dados não encontrado: \"%1\".").arg(path));
+    checkSqliteFile(path);
     try {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
         db.setDatabaseName(path);
-        if (!db.open()) throw DatabaseError(db.lastError().text());
+        if (!db.open()) throw DatabaseError(databaseErrorText(db.lastError()));
         if (sqliteSetup_) sqliteSetup_(db, *this);
     } catch (...) {
         {

@@ -1,6 +1,7 @@
 #include "platform/data/query.h"
 
 #include "platform/data/connection.h"
+#include "platform/data/sql_error.h"
 #include "platform/errors.h"
 
 #include <QHash>
@@ -142,11 +143,6 @@ QVariant driverValue(ParamType declared, const Variant& v, Engine engine) {
     default:
         return QVariant(v.toString());
     }
-}
-
-QString errorText(const QSqlError& error) {
-    const QString db = error.databaseText().trimmed();
-    return db.isEmpty() ? error.text() : db;
 }
 
 // Column types written into a SQLite statement as "/* types: NAME=TYPE; ... */",
@@ -296,14 +292,14 @@ const QueryParam* findParam(const QVector<QueryParam>& params, const QString& na
 
 // Runs a statement already bound; raises the database's error.
 void run(QSqlQuery& q) {
-    if (!q.exec()) throw DatabaseError(errorText(q.lastError()));
+    if (!q.exec()) throw DatabaseError(databaseErrorText(q.lastError()));
 }
 
 // Commits what runs while it lives, or rolls it back when it ends uncommitted.
 class Transaction {
 public:
     explicit Transaction(QSqlDatabase database) : database_(std::move(database)) {
-        if (!database_.transaction()) throw DatabaseError(errorText(database_.lastError()));
+        if (!database_.transaction()) throw DatabaseError(databaseErrorText(database_.lastError()));
     }
     ~Transaction() {
         if (!committed_) database_.rollback();
@@ -312,7 +308,7 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     void commit() {
-        if (!database_.commit()) throw DatabaseError(errorText(database_.lastError()));
+        if (!database_.commit()) throw DatabaseError(databaseErrorText(database_.lastError()));
         committed_ = true;
     }
 
@@ -358,7 +354,7 @@ QSqlQuery& Query::prepared() {
     auto q = std::make_unique<QSqlQuery>(database);
     q->setForwardOnly(true);
     const PositionalStatement positional = toPositional(statement);
-    if (!q->prepare(positional.text)) throw DatabaseError(errorText(q->lastError()));
+    if (!q->prepare(positional.text)) throw DatabaseError(databaseErrorText(q->lastError()));
     prepared_.text = statement;
     prepared_.placeholders = positional.names;
     if (connection_->engine() == Engine::Sqlite) prepared_.columnTypes = typeAnnotations(statement);
@@ -446,7 +442,7 @@ ResultSet Query::open() {
         }
         result.rows.append(std::move(row));
     }
-    if (q.lastError().isValid()) throw DatabaseError(errorText(q.lastError()));
+    if (q.lastError().isValid()) throw DatabaseError(databaseErrorText(q.lastError()));
     for (int i = 0; i < columns; ++i)
         if (!resolved[i]) result.fields[i].type = result.fields[i].driverType = ColumnType{DataType::WideString, 0, 0, 0};
     return result;
@@ -462,7 +458,7 @@ void Query::execBatch(const BatchRows& batch) {
         for (int row = 0; row < batch.rows.size(); ++row) run(q);
     } else {
         bindColumns(q, columns, batch);
-        if (!q.execBatch()) throw DatabaseError(errorText(q.lastError()));
+        if (!q.execBatch()) throw DatabaseError(databaseErrorText(q.lastError()));
     }
     q.finish();
     transaction.commit();
@@ -481,7 +477,7 @@ QVector<RejectedRow> Query::execBatchSkippingFailures(const BatchRows& batch) {
     QVector<RejectedRow> rejected;
     for (int row = 0; row < batch.rows.size(); ++row) {
         bindRow(q, columns, batch, row);
-        if (!q.exec()) rejected.append(RejectedRow{row, errorText(q.lastError())});
+        if (!q.exec()) rejected.append(RejectedRow{row, databaseErrorText(q.lastError())});
     }
     q.finish();
     transaction.commit();
