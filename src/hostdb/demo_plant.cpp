@@ -3,6 +3,7 @@
 #include "hostdb/demo_reference.h"
 #include "hostdb/host_database.h"
 #include "platform/data/sql_error.h"
+#include "platform/data/transaction.h"
 #include "platform/data/variant.h"
 #include "platform/errors.h"
 
@@ -79,28 +80,6 @@ public:
 
 private:
     QSqlQuery query_;
-};
-
-// Commits on success, rolls back on every other path.
-class Transaction {
-public:
-    explicit Transaction(QSqlDatabase& database) : database_(database) {
-        if (!database_.transaction()) throw DatabaseError(databaseErrorText(database_.lastError()));
-    }
-    ~Transaction() {
-        if (!committed_) database_.rollback();
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-    void commit() {
-        if (!database_.commit()) throw DatabaseError(databaseErrorText(database_.lastError()));
-        committed_ = true;
-    }
-
-private:
-    QSqlDatabase& database_;
-    bool committed_ = false;
 };
 
 struct Chamber {

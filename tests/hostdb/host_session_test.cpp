@@ -11,6 +11,13 @@
 
 namespace {
 
+// The first column of the first row a statement returns, as text.
+QString firstValue(ph::Connection& connection, const QString& sql) {
+    ph::Query q(connection);
+    q.setSql(sql);
+    return q.open().rows.first()[0].value().toString();
+}
+
 // A raw connection with the test account's host session.
 QSqlDatabase openTestSession(const ph::test::TestDatabase& db, const QString& name) {
     QSqlDatabase session = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -27,11 +34,7 @@ TEST(HostSession, TreatsTextAsTheHostDatabaseDoes) {
     ph::test::TestDatabase db;
     ph::Connection connection(QStringLiteral("teste"));
     db.configure(connection);
-    const auto scalar = [&connection](const QString& sql) {
-        ph::Query q(connection);
-        q.setSql(sql);
-        return q.open().rows.first()[0].value().toString();
-    };
+    const auto scalar = [&connection](const QString& sql) { return firstValue(connection, sql); };
     EXPECT_EQ(scalar(QStringLiteral("SELECT 'alcatra' LIKE 'A%'")), QStringLiteral("0"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT UPPER('pá d''água')")), QStringLiteral("PÁ D'ÁGUA"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT LOWER('ACÉM')")), QStringLiteral("acém"));
@@ -123,11 +126,7 @@ TEST(DaylightSavingHostFunctions, DateFunctionsCountWholeDaysAcrossClockChanges)
     ph::test::TestDatabase db;
     ph::Connection connection(QStringLiteral("teste"));
     db.configure(connection);
-    const auto scalar = [&connection](const QString& sql) {
-        ph::Query q(connection);
-        q.setSql(sql);
-        return q.open().rows.first()[0].value().toString();
-    };
+    const auto scalar = [&connection](const QString& sql) { return firstValue(connection, sql); };
     scalar(QStringLiteral("SELECT SET_NLS_PARAMETERS()"));
     const struct {
         const char* expression;

@@ -2,6 +2,7 @@
 
 #include "platform/data/connection.h"
 #include "platform/data/sql_error.h"
+#include "platform/data/transaction.h"
 #include "platform/errors.h"
 
 #include <QHash>
@@ -294,28 +295,6 @@ const QueryParam* findParam(const QVector<QueryParam>& params, const QString& na
 void run(QSqlQuery& q) {
     if (!q.exec()) throw DatabaseError(databaseErrorText(q.lastError()));
 }
-
-// Commits what runs while it lives, or rolls it back when it ends uncommitted.
-class Transaction {
-public:
-    explicit Transaction(QSqlDatabase database) : database_(std::move(database)) {
-        if (!database_.transaction()) throw DatabaseError(databaseErrorText(database_.lastError()));
-    }
-    ~Transaction() {
-        if (!committed_) database_.rollback();
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-    void commit() {
-        if (!database_.commit()) throw DatabaseError(databaseErrorText(database_.lastError()));
-        committed_ = true;
-    }
-
-private:
-    QSqlDatabase database_;
-    bool committed_ = false;
-};
 
 // For each placeholder, the column of the batch that feeds it, or -1 when the
 // query's own parameter does. Raises an error for a batch that does not fit.
