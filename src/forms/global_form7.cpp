@@ -1,6 +1,7 @@
 #include "forms/global_form7.h"
 
 #include "platform/ui/data_grid.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/tool_band.h"
 
 #include <QFont>
@@ -15,7 +16,7 @@ TCF_Global_Form7::TCF_Global_Form7(QWidget* AOwner) : ph::Form(AOwner) {
     colours.setColor(QPalette::Window, colours.color(QPalette::Button));
     colours.setColor(QPalette::WindowText, Qt::black);
     setPalette(colours);
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font = ph::fontOfFamily(u"MS Sans Serif");
     font.setPixelSize(11);
     setFont(font);
 

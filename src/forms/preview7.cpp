@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/ui/dock_layout.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/format_settings.h"
 
 #include <QPainter>
@@ -52,7 +53,7 @@ constexpr int kKeyDown = 40;
 const QColor kNavy(0, 0, 128);
 
 QFont sansSerif(int pixelSize, bool bold) {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font = ph::fontOfFamily(u"MS Sans Serif");
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;

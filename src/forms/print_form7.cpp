@@ -2,6 +2,7 @@
 
 #include "forms/preview7.h"
 #include "platform/errors.h"
+#include "platform/ui/fonts.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -15,7 +16,7 @@ void setUpButton(ph::SpeedButton* button, const QString& name, const QString& ca
     button->setToolTip(hint);
     // The caption sits under the picture a derived layout may give.
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font = ph::fontOfFamily(u"MS Sans Serif");
     font.setPixelSize(11);
     font.setBold(true);
     button->setFont(font);

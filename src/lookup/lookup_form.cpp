@@ -1,6 +1,7 @@
 #include "lookup/lookup_form.h"
 
 #include "platform/errors.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/tool_band.h"
 
@@ -33,9 +34,8 @@ void styleToolButton(SpeedButton* button, const QString& name, const QString& ca
 void styleCaseOption(QRadioButton* radio, const QString& name, const QString& caption) {
     radio->setObjectName(name);
     radio->setText(caption);
-    QFont small;
     // Tahoma where the system has it; Liberation Sans is about as wide.
-    small.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
+    QFont small = fontOfFamilies({u"Tahoma", u"Liberation Sans"});
     small.setPixelSize(10);
     small.setBold(true);
     radio->setFont(small);
@@ -49,7 +49,7 @@ void styleCaseOption(QRadioButton* radio, const QString& name, const QString& ca
 LookupForm::LookupForm(QWidget* AOwner, Connection& connection)
     : Form(AOwner), cdsMain(new ClientDataSet(connection, this)), dock_(new DockLayout(this)) {
     setWindowTitle(QStringLiteral("Pesquisa "));
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font = ph::fontOfFamily(u"MS Sans Serif");
     font.setPixelSize(11);
     setFont(font);
 

@@ -16,7 +16,7 @@ constexpr qsizetype kRememberedWidths = 50000;
 }  // namespace
 
 QFont makeFont(const FontSpec& font, double deviceDpi) {
-    QFont qfont(font.family);
+    QFont qfont = fontOfFamily(font.family);
     qfont.setPointSizeF(font.pointSize * kReferenceDpi / deviceDpi);
     qfont.setBold(font.bold);
     qfont.setItalic(font.italic);

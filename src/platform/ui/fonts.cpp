@@ -1,7 +1,5 @@
 #include "platform/ui/fonts.h"
 
-#include <QFont>
-#include <QStringList>
 
 namespace ph {
 
@@ -11,7 +9,20 @@ const QString kReplacement = QStringLiteral("Liberation Sans");
 
 QStringList substitutedFamilies() { return {QStringLiteral("MS Sans Serif"), QStringLiteral("Arial")}; }
 
+// Always a copy of its own: a QString made from a literal only refers to it.
+QString ownedText(QStringView text) { return QString(text.data(), text.size()); }
+
 }  // namespace
+
+QFont fontOfFamilies(std::initializer_list<QStringView> families) {
+    QStringList owned;
+    for (QStringView family : families) owned << ownedText(family);
+    QFont font(owned.value(0));
+    font.setFamilies(owned);
+    return font;
+}
+
+QFont fontOfFamily(QStringView family) { return fontOfFamilies({family}); }
 
 void substituteFonts() {
     for (const QString& family : substitutedFamilies()) {

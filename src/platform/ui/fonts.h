@@ -1,6 +1,17 @@
 #pragma once
 
+#include <QFont>
+#include <QStringList>
+#include <QStringView>
+
 namespace ph {
+
+// A font of the given families. Qt's font cache keeps the family names of
+// every font drawn for as long as the application lives, which may be longer
+// than this library stays loaded: the names are copied out of the library's
+// constant data so that nothing in the cache points into unloaded memory.
+QFont fontOfFamilies(std::initializer_list<QStringView> families);
+QFont fontOfFamily(QStringView family);
 
 // The window layouts name "MS Sans Serif" and Arial; both are drawn with
 // Liberation Sans, which has Arial's metrics. Called once at start-up; calling

@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/report/output.h"
 #include "platform/report/report_generator.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/format_settings.h"
 #include "platform/ui/message_box.h"
 #include "reports/ph_registry/anomaly_codes.h"
@@ -27,7 +28,7 @@ const QString kTodas = QStringLiteral("<Todas>");
 const QString kTodos = QStringLiteral("<Todos>");
 
 QFont windowFont(bool bold = false) {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font = ph::fontOfFamily(u"MS Sans Serif");
     font.setPixelSize(11);
     font.setBold(bold);
     return font;
