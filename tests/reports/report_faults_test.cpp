@@ -130,4 +130,19 @@ TEST_F(ReportFaultTest, ADatabaseGoingBadWhileThePagesAreLaidOutStopsTheRun) {
     }
 }
 
+// An open SQLite file stays readable on this system after it is deleted: the
+// run reads what the session opened, and must not leave a new, empty database
+// where the file was (a later session would find no data and no error).
+TEST_F(ReportFaultTest, ADatabaseFileDeletedUnderAnOpenWindowIsNotRecreated) {
+    const QString path = db.path();
+    ASSERT_TRUE(QFile::remove(path));
+    for (int run = 0; run < 2; ++run) {
+        MessageBoxRecorder boxes;
+        EXPECT_TRUE(printToPdf()) << run;
+        EXPECT_TRUE(boxes.requests().isEmpty()) << run;
+        EXPECT_FALSE(QFile::exists(path)) << run;
+        QFile::remove(dir.filePath(QStringLiteral("r10.pdf")));
+    }
+}
+
 }  // namespace
