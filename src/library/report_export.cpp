@@ -19,6 +19,10 @@
 #include <map>
 #include <optional>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace ph::library {
 
 namespace {
@@ -151,6 +155,24 @@ void printToPdf(TF_RMapaRegistroPHV6& window, const QString& fileName) {
     if (!printed) throw Error(QStringLiteral("O relatório não foi impresso."));
 }
 
+// A temporary file is private to its owner; the report takes the permissions
+// of the file it replaces, or those the user's new files get.
+void giveOutputPermissions(const std::filesystem::path& partial, const std::filesystem::path& output) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    fs::perms wanted = fs::status(output, ignored).permissions();
+    if (wanted == fs::perms::unknown) {
+#ifdef Q_OS_UNIX
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        wanted = fs::perms(0666 & ~mask);
+#else
+        return;
+#endif
+    }
+    fs::permissions(partial, wanted, ignored);
+}
+
 QString exportReport(const Options& options) {
     const QString output = QFileInfo(options.at(QStringLiteral("output"))).absoluteFilePath();
     const QByteArray settings = readSettings(options.at(QStringLiteral("settings")));
@@ -175,9 +197,11 @@ QString exportReport(const Options& options) {
     printToPdf(*window, partial.fileName());
     window.reset();
 
+    const std::filesystem::path partialPath = QFile::encodeName(partial.fileName()).toStdString();
+    const std::filesystem::path outputPath = QFile::encodeName(output).toStdString();
+    giveOutputPermissions(partialPath, outputPath);
     std::error_code failed;
-    std::filesystem::rename(QFile::encodeName(partial.fileName()).toStdString(),
-                            QFile::encodeName(output).toStdString(), failed);
+    std::filesystem::rename(partialPath, outputPath, failed);
     if (failed)
         throw Error(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(output, QString::fromLocal8Bit(failed.message())));
     partial.setAutoRemove(false);

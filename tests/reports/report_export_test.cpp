@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -109,6 +111,23 @@ TEST_F(ReportExportTest, RefusesBadInputWithAMessageAndLeavesNoFile) {
         EXPECT_TRUE(failed.out.isEmpty()) << failed.out.toStdString();
         EXPECT_EQ(leftOver(), QStringList({"refused.txt", "settings.txt"})) << c.message;
     }
+}
+
+// A new report is readable as the user's umask allows, not private as the
+// temporary file it was written into; a replaced report keeps its permissions.
+TEST_F(ReportExportTest, TheReportGetsTheUsersFilePermissions) {
+    const mode_t saved = ::umask(022);
+    const auto restore = qScopeGuard([saved] { ::umask(saved); });
+    using P = QFileDevice;
+    // The "user" bits restate the owner's for the running user.
+    const auto permissions = [this] { return QFile::permissions(output()) & ~P::Permissions(P::ReadUser | P::WriteUser | P::ExeUser); };
+    ASSERT_EQ(run(base()).status, 0);
+    EXPECT_EQ(permissions(),
+              P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther);
+
+    ASSERT_TRUE(QFile::setPermissions(output(), P::ReadOwner | P::WriteOwner | P::ReadGroup));
+    ASSERT_EQ(run(base()).status, 0);
+    EXPECT_EQ(permissions(), P::ReadOwner | P::WriteOwner | P::ReadGroup);
 }
 
 TEST_F(ReportExportTest, HelpListsTheOptions) {
