@@ -1,6 +1,7 @@
 #include "platform/data/data_set_model.h"
 
 #include "platform/data/client_data_set.h"
+#include "platform/ui/dispatcher.h"
 #include "platform/ui/format_settings.h"
 
 #include <QItemSelectionModel>
@@ -128,7 +129,10 @@ void DataSetModel::followCursor(QItemSelectionModel* selection) {
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     });
     connect(selection, &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-        if (dataSet_ && current.isValid() && current.row() != dataSet_->recNo()) dataSet_->setRecNo(current.row());
+        // Moving the cursor posts a pending edit, which may fail.
+        dispatch([&] {
+            if (dataSet_ && current.isValid() && current.row() != dataSet_->recNo()) dataSet_->setRecNo(current.row());
+        });
     });
 }
 

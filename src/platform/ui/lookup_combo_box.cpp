@@ -9,10 +9,11 @@ DBLookupComboBox::DBLookupComboBox(ClientDataSet& listSource, QString keyField, 
     : QComboBox(parent), listSource_(listSource), keyField_(std::move(keyField)), listField_(std::move(listField)) {
     connect(&listSource_, &ClientDataSet::rowsReset, this, [this] { fillFromListSource(); });
     connect(this, &QComboBox::activated, this, [this](int row) {
-        if (row >= 0 && row < listSource_.recordCount()) {
+        if (row < 0 || row >= listSource_.recordCount()) return;
+        dispatch([&] {
             listSource_.setRecNo(row);
             key_ = listSource_.value(keyField_).toDouble();
-        }
+        });
     });
 }
 
