@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs a command under a private X server (Xvfb) with a small window manager,
-# so windows get exposed, activated and focused as on a desktop:
+# Runs a command under a private X server (Xvfb) with a desktop window manager
+# (Openbox), so windows get exposed, activated, focused and maximised as on a
+# desktop, asynchronously:
 #
 #   scripts/with-xvfb.sh [--] command [args...]
 #
@@ -25,7 +26,7 @@ fail() {
   exit 125
 }
 
-for tool in Xvfb xauth xprop matchbox-window-manager; do
+for tool in Xvfb xauth xprop openbox; do
   command -v "$tool" >/dev/null || fail "$tool not found (run scripts/install-deps.sh)"
 done
 
@@ -86,9 +87,10 @@ wait_for Xvfb "$xvfb_pid" '[ "$(wc -l <"$workdir/display")" -ge 1 ]'
 export DISPLAY=:$(cat "$workdir/display")
 xauth -q add "$DISPLAY" . "$cookie" || fail "cannot write the client's cookie"
 
-matchbox-window-manager -use_titlebar no -use_cursor no >"$workdir/wm.log" 2>&1 &
+# With its default settings, whatever the user's own are.
+XDG_CONFIG_HOME=$workdir XDG_CACHE_HOME=$workdir openbox --sm-disable >"$workdir/wm.log" 2>&1 &
 wm_pid=$!
-wait_for matchbox-window-manager "$wm_pid" \
+wait_for Openbox "$wm_pid" \
   'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
 
 unset WAYLAND_DISPLAY

@@ -223,9 +223,12 @@ TEST_F(Preview7, ThePageBoxKeysPageAndScroll) {
 }
 
 TEST_F(Preview7, TheArrowsScrollSideways) {
+    // Maximised on a wide screen, the page at 150% fits; restored it never does.
+    preview->showNormal();
     chooseZoom(QStringLiteral("150%"));
     const int step = horizontal()->singleStep();
-    ASSERT_GT(horizontal()->maximum(), 2 * step);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return horizontal()->maximum() > 2 * step; }))
+        << "the page must be wider than the room, by more than two steps";
     press(Qt::Key_Right);
     EXPECT_EQ(horizontal()->value(), step);
     press(Qt::Key_Right, Qt::ShiftModifier);
