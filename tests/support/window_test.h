@@ -1,6 +1,6 @@
 #pragma once
 
-// Helpers for tests that drive real windows offscreen.
+// Helpers for tests that drive real windows, offscreen or under X.
 
 #include "platform/ui/beep.h"
 #include "platform/ui/message_box.h"
