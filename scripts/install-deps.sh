@@ -10,7 +10,7 @@ packages=(
   fonts-liberation2
   poppler-utils
   qt6-translations-l10n
-  xvfb xauth x11-utils openbox
+  xvfb xauth x11-utils jwm
 )
 
 missing=()

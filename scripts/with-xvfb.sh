@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command under a private X server (Xvfb) with a desktop window manager
-# (Openbox), so windows get exposed, activated, focused and maximised as on a
+# (JWM), so windows get exposed, activated, focused and maximised as on a
 # desktop, asynchronously:
 #
 #   scripts/with-xvfb.sh [--] command [args...]
@@ -26,7 +26,7 @@ fail() {
   exit 125
 }
 
-for tool in Xvfb xauth xprop openbox; do
+for tool in Xvfb xauth xprop jwm; do
   command -v "$tool" >/dev/null || fail "$tool not found (run scripts/install-deps.sh)"
 done
 
@@ -87,14 +87,23 @@ wait_for Xvfb "$xvfb_pid" '[ "$(wc -l <"$workdir/display")" -ge 1 ]'
 export DISPLAY=:$(cat "$workdir/display")
 xauth -q add "$DISPLAY" . "$cookie" || fail "cannot write the client's cookie"
 
-# With its default settings, whatever the user's own are.
-XDG_CONFIG_HOME=$workdir XDG_CACHE_HOME=$workdir openbox --sm-disable >"$workdir/wm.log" 2>&1 &
+# A configuration of its own: no tray, menus or start-up programs, whatever
+# the user's or the system's are. A click focuses; new windows get the focus.
+cat >"$workdir/jwmrc" <<'EOF'
+<?xml version="1.0"?>
+<JWM>
+  <FocusModel>click</FocusModel>
+</JWM>
+EOF
+jwm -f "$workdir/jwmrc" >"$workdir/wm.log" 2>&1 &
 wm_pid=$!
-wait_for Openbox "$wm_pid" \
+wait_for JWM "$wm_pid" \
   'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
 
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
+# Qt wants a private runtime directory; the work directory is one (0700).
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$workdir}
 
 # In the background, so a signal to this script ends the run at once.
 "$@" &
