@@ -60,13 +60,13 @@ trap 'exit 143' TERM
 trap 'exit 129' HUP
 
 # Waits until `condition` holds, up to the start-up time-out; fails early if
-# the process it depends on died.
+# the process it depends on died, with what that process wrote.
 wait_for() {
-  local what=$1 pid=$2 condition=$3
+  local what=$1 pid=$2 log=$3 condition=$4
   local deadline=$((SECONDS + startup_timeout_s))
   until eval "$condition"; do
-    kill -0 "$pid" 2>/dev/null || fail "$what exited during start-up (see $workdir)"
-    [ "$SECONDS" -lt "$deadline" ] || fail "$what not ready after ${startup_timeout_s}s"
+    kill -0 "$pid" 2>/dev/null || fail "$what exited during start-up: $(cat "$log")"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$what not ready after ${startup_timeout_s}s: $(cat "$log")"
     sleep 0.05
   done
 }
@@ -83,7 +83,7 @@ Xvfb -displayfd 3 -auth "$workdir/server-auth" -nolisten tcp -noreset \
   -screen 0 "$screen" 3>"$workdir/display" 2>"$workdir/xvfb.log" &
 xvfb_pid=$!
 # Xvfb writes the display number and a newline once it takes connections.
-wait_for Xvfb "$xvfb_pid" '[ "$(wc -l <"$workdir/display")" -ge 1 ]'
+wait_for Xvfb "$xvfb_pid" "$workdir/xvfb.log" '[ "$(wc -l <"$workdir/display")" -ge 1 ]'
 export DISPLAY=:$(cat "$workdir/display")
 xauth -q add "$DISPLAY" . "$cookie" || fail "cannot write the client's cookie"
 
@@ -97,7 +97,7 @@ cat >"$workdir/jwmrc" <<'EOF'
 EOF
 jwm -f "$workdir/jwmrc" >"$workdir/wm.log" 2>&1 &
 wm_pid=$!
-wait_for JWM "$wm_pid" \
+wait_for JWM "$wm_pid" "$workdir/wm.log" \
   'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
 
 unset WAYLAND_DISPLAY
