@@ -140,7 +140,8 @@ bool isNumeric(quint16 type) {
 }  // namespace
 
 QString formatFloat(const QString& mask, double value) {
-    if (mask.isEmpty()) return FormatSettings::process().floatToStr(value);
+    // No mask has digits for infinity or NaN: they print as the platform's words.
+    if (mask.isEmpty() || !std::isfinite(value)) return FormatSettings::process().floatToStr(value);
     const QStringList parts = sections(mask);
     const Section positive(parts[0]);
     const double magnitude = std::fabs(value);

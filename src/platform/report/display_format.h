@@ -11,7 +11,8 @@ namespace ph::report {
 // # a digit that prints when needed, "." the decimal separator, "," asks for
 // thousands separators, and text in quotes or around the digits prints as it
 // is. The separators printed are those of the process format settings.
-// An empty mask prints the shortest text that reads back the same number.
+// An empty mask prints the shortest text that reads back the same number;
+// infinity and NaN print as INF, -INF and NAN whatever the mask.
 QString formatFloat(const QString& mask, double value);
 
 // A field value as a report prints it: dates through a date-time mask (the

@@ -206,6 +206,8 @@ QString FormatSettings::formatFixed(double value, int decimals, bool thousands) 
 }
 
 QString FormatSettings::formatDateTime(const QString& pattern, const QDateTime& value) const {
+    // No date, no fields to print (and no month or weekday to name).
+    if (!value.isValid()) return QString();
     const QDate date = value.date();
     const QTime time = value.time();
     QString out;
@@ -271,6 +273,7 @@ QString FormatSettings::dateToStr(const QDate& date) const {
 }
 
 QString FormatSettings::dateTimeToStr(const QDateTime& value) const {
+    if (!value.isValid()) return QString();
     QString s = dateToStr(value.date());
     if (value.time() != QTime(0, 0)) s += QLatin1Char(' ') + formatDateTime(longTimeFormat, value);
     return s;

@@ -42,6 +42,7 @@ public:
     // value's 15 significant digits.
     QString formatFixed(double value, int decimals, bool thousands) const;
 
+    // A date-time that is not valid gives an empty text.
     QString formatDateTime(const QString& pattern, const QDateTime& value) const;
     QString dateToStr(const QDate& date) const;
     QString dateTimeToStr(const QDateTime& value) const;

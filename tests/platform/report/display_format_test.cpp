@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using ph::Variant;
 using ph::report::formatDisplayValue;
 using ph::report::formatFloat;
@@ -38,6 +41,15 @@ TEST(DisplayFormat, NumberMasksUseTheProcessSeparators) {
             << c.mask << " with " << c.value;
 }
 
+TEST(DisplayFormat, InfinityAndNotANumberPrintAsWordsWhateverTheMask) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (const char* mask : {"#,0.00;-#,0.00", "0.00", "#,##0.00;(#,##0.00);'zero'", ""}) {
+        EXPECT_EQ(formatFloat(QString::fromUtf8(mask), infinity), QStringLiteral("INF")) << mask;
+        EXPECT_EQ(formatFloat(QString::fromUtf8(mask), -infinity), QStringLiteral("-INF")) << mask;
+        EXPECT_EQ(formatFloat(QString::fromUtf8(mask), std::nan("")), QStringLiteral("NAN")) << mask;
+    }
+}
+
 TEST(DisplayFormat, ValuesPrintByTheirType) {
     const QDateTime moment(QDate(2024, 3, 9), QTime(14, 5, 7));
     EXPECT_EQ(formatDisplayValue(Variant(moment), QStringLiteral("dd/mm/yyyy"), false), QStringLiteral("09/03/2024"));
@@ -49,6 +61,8 @@ TEST(DisplayFormat, ValuesPrintByTheirType) {
     EXPECT_EQ(formatDisplayValue(Variant(42), QString(), false), QStringLiteral("42"));
     EXPECT_EQ(formatDisplayValue(Variant("07, 12"), QStringLiteral("#,0.00"), false), QStringLiteral("07, 12"));
     EXPECT_EQ(formatDisplayValue(Variant::null(), QStringLiteral("dd/mm/yyyy"), false), QString());
+    EXPECT_EQ(formatDisplayValue(Variant(QDateTime()), QStringLiteral("dddd, dd/mmm/yyyy"), false), QString());
+    EXPECT_EQ(formatDisplayValue(Variant(QDateTime()), QString(), false), QString());
 }
 
 TEST(DisplayFormat, BlankWhenZeroBlanksOnlyNumericZero) {

@@ -40,6 +40,15 @@ TEST(FormatSettings, FormatsDatesWithThePlatformTokens) {
     EXPECT_EQ(fs.dateToStr(t.date()), QStringLiteral("04-04-2024"));
 }
 
+TEST(FormatSettings, ADateTimeThatIsNotValidPrintsBlank) {
+    const FormatSettings fs = FormatSettings::brazilian();
+    // Named months and weekdays have no name for month 0 or weekday 0.
+    for (const char* pattern : {"dd/mm/yyyy hh:nn:ss", "dddd, d 'de' mmmm", "ddd mmm yy"})
+        EXPECT_EQ(fs.formatDateTime(QString::fromUtf8(pattern), QDateTime()), QString()) << pattern;
+    EXPECT_EQ(fs.dateTimeToStr(QDateTime()), QString());
+    EXPECT_EQ(fs.dateToStr(QDate()), QString());
+}
+
 TEST(FormatSettings, RoundsFixedTextHalfAwayFromZeroOnFifteenDigits) {
     const FormatSettings fs = FormatSettings::brazilian();
     const struct {
