@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 DEMO_DIR ?= $(BUILD)/demo
 
-.PHONY: all deps configure build test check-sanitize demo run bench clean
+.PHONY: all deps configure build test check-sanitize fuzz demo run bench clean
 
 all: build
 
@@ -32,6 +32,19 @@ check-sanitize: deps
 	  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
 	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# The fuzz harnesses, built with clang in a build of their own, each run for
+# FUZZ_SECONDS on a copy of its seed corpus; a finding fails the target.
+FUZZ_BUILD ?= $(BUILD)-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_HARNESSES := settings_text num_edit_text display_format named_parameters search_statement anomaly_codes
+fuzz:
+	./scripts/install-deps.sh fuzz
+	@if [ ! -f $(FUZZ_BUILD)/build.ninja ]; then \
+	  CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DPH_FUZZ=ON -DBUILD_TESTING=OFF; fi
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_HARNESSES))
+	./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_HARNESSES)
 
 demo: build
 	./scripts/demo.sh $(BUILD) $(DEMO_DIR)

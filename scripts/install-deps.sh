@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs; does nothing when all are present.
+# `install-deps.sh fuzz` also installs clang and its libFuzzer runtime for `make fuzz`.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,9 @@ packages=(
   qt6-translations-l10n
   xvfb xauth x11-utils jwm
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
