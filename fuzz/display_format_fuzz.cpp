@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -166,7 +168,11 @@ void checkFieldValues(FuzzInput& in) {
     case 6: value = Variant(in.rawDouble()); break;
     case 7: value = Variant::currency(in.rawDouble()); break;
     case 8: value = Variant(in.rest()); break;
-    default: value = Variant(float(in.rawDouble())); break;
+    default: {
+        const double wide = std::clamp(in.rawDouble(), double(-FLT_MAX), double(FLT_MAX));  // NaN stays
+        value = Variant(float(wide));
+        break;
+    }
     }
     const QString text = formatDisplayValue(value, mask, blankWhenZero);
     const QString shown = QStringLiteral("kind %1, mask \"%2\": \"%3\"").arg(kind).arg(mask, text);
