@@ -21,8 +21,9 @@ void checkAnyText(const QString& text) {
     for (const QString& item : items) check(!item.contains(QChar(0)), "no item holds a NUL", shown);
     if (text.left(nul).contains(QLatin1Char('"'))) return;
     for (const QString& item : items)
-        check(std::none_of(item.begin(), item.end(), [](QChar c) { return isBlankOrControl(c) || c == QLatin1Char(','); }),
-              "an unquoted item holds no comma, blank or control character", shown + QStringLiteral(" -> ") + shownList(items));
+        if (std::any_of(item.begin(), item.end(), [](QChar c) { return isBlankOrControl(c) || c == QLatin1Char(','); }))
+            ph::fuzz::fail("an unquoted item holds no comma, blank or control character",
+                           shown + QStringLiteral(" -> ") + shownList(items));
 }
 
 // Codes written as a list, plain or quoted, with blanks around the commas,

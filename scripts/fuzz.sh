@@ -8,6 +8,8 @@ build=$1
 seconds=$2
 shift 2
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+# As in check-sanitize: PCRE2's JIT reads a few bytes past its buffers on purpose.
+export QT_ENABLE_REGEXP_JIT=0
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 
