@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <concepts>
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,12 @@ namespace ph::fuzz {
 
 inline void check(bool holds, const char* property, const QString& detail = QString()) {
     if (!holds) fail(property, detail);
+}
+
+// The detail is worked out only when the property does not hold.
+template <std::invocable Detail>
+void check(bool holds, const char* property, Detail&& detail) {
+    if (!holds) fail(property, detail());
 }
 
 // Typed values read off the fuzzer's bytes, front to back. Past the end every

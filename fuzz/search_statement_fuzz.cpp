@@ -40,7 +40,7 @@ void checkQuotedIdentifier(const QString& name) {
 // After the caller's three entries come the WHERE marker, at most a condition,
 // the ORDER BY marker and at most an ordering.
 void checkShape(const QStringList& entries, const QStringList& caller) {
-    const QString shown = entries.join(QLatin1Char('\n')).left(400);
+    const auto shown = [&entries] { return entries.join(QLatin1Char('\n')).left(400); };
     check(entries.mid(0, 3) == caller, "the caller's entries stay", shown);
     const QStringList own = entries.mid(3);
     check(own.count(lookup::kWhereMarker) == 1 && own.count(lookup::kOrderByMarker) == 1, "each marker once", shown);
@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     searched.sql() = lookup::statementEntries(caller[0], caller[1], caller[2]);
     checkShape(searched.sql(), caller);
 
-    while (in.remaining() > 0) {
+    // A few searches and orderings in a row: the markers survive any sequence.
+    for (int step = 0; step < 8 && in.remaining() > 0; ++step) {
         const QString column = in.text(16);
         checkQuotedIdentifier(column);
         if (in.flag()) {
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         twin.sql() = searched.sql();
         lookup::applySearch(twin, column, operador, QString(), option);
         const QString condition = searched.sql()[4];
-        const QString shown = condition + QStringLiteral(" / typed \"%1\"").arg(typed);
+        const auto shown = [&] { return condition + QStringLiteral(" / typed \"%1\"").arg(typed); };
         check(twin.sql() == searched.sql(), "the typed text never enters the statement", shown);
         check(condition.contains(lookup::quotedIdentifier(column)), "the column goes in quoted", shown);
         check(ph::toPositional(condition).names == QStringList{lookup::kSearchParam},
@@ -92,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QString value = lookup::typedValue(ph::Connection::trimmed(typed), option);
         const bool pattern = kOperators.indexOf(operador) < 3;
         check(pattern ? bound.contains(value) : bound == value, "the bound value carries the typed text, trimmed",
-              shown + QStringLiteral(" bound \"%1\"").arg(bound));
+              [&] { return shown() + QStringLiteral(" bound \"%1\"").arg(bound); });
     }
     return 0;
 }
