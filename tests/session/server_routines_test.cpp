@@ -1,6 +1,7 @@
 #include "hostdb/demo_plant.h"
 #include "hostdb/host_database.h"
 #include "platform/data/query.h"
+#include "platform/data/variant.h"
 #include "platform/errors.h"
 #include "session/global_library.h"
 #include "session/server_routines.h"
@@ -107,9 +108,11 @@ TEST_F(ServerRoutines, LogotipoEmpresaGivesTheBitmapOrNone) {
 TEST_F(ServerRoutines, DataHoraServidorReadsTheServersOwnClock) {
     QSqlDatabase raw = db.raw();
     ph::hostdb::setServerClockOffset(raw, 3 * 3600);
-    const QDateTime before = QDateTime::currentDateTime().addSecs(3 * 3600 - 1);
+    // The server's clock reads as wall-clock fields, as the computer's does.
+    const auto localClock = [] { return ph::naiveDateTime(QDateTime::currentDateTime()); };
+    const QDateTime before = localClock().addSecs(3 * 3600 - 1);
     const QDateTime server = DataHoraServidor();
-    const QDateTime after = QDateTime::currentDateTime().addSecs(3 * 3600 + 1);
+    const QDateTime after = localClock().addSecs(3 * 3600 + 1);
     EXPECT_GE(server, before);
     EXPECT_LE(server, after);
 }
