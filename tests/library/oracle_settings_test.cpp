@@ -15,11 +15,7 @@ struct OracleEntryPoint : ::testing::Test {
     ph::test::DriverRecording& recording = driver.recording();
 
     void SetUp() override {
-        recording.results.append({QStringLiteral("NLS_SESSION_PARAMETERS"),
-                                  {ph::test::OracleColumn::varchar2(QStringLiteral("NUMERIC_CHARACTERS"), 64),
-                                   ph::test::OracleColumn::varchar2(QStringLiteral("DATE_FORMAT"), 64)},
-                                  {{QStringLiteral(",."), QStringLiteral("DD/MM/RRRR")}},
-                                  {}});
+        recording.results.append(ph::test::ScriptedResult::sessionLanguage());
         load();
     }
     void TearDown() override {

@@ -40,8 +40,7 @@ OracleColumn date(const char* name) { return OracleColumn::date(QString::fromLat
 // an anomaly, as the plant's Oracle server would return them.
 QVector<ScriptedResult> plantRows() {
     return {
-        {QStringLiteral("NLS_SESSION_PARAMETERS"), {text("NUMERIC_CHARACTERS"), text("DATE_FORMAT")},
-         {{QStringLiteral(",."), QStringLiteral("DD/MM/RRRR")}}, {}},
+        ScriptedResult::sessionLanguage(),
         {head("Q_LinhaProducao"), {number("ID_LINHA_PRODUCAO"), number("CODIGO_EMPRESA", 4), text("DESCRICAO"),
                                    number("CAMPO_ORDEM", 1)},
          {{10.0, 1.0, QStringLiteral("ABATE BOVINOS"), 1.0}}, {}},
@@ -88,9 +87,7 @@ protected:
         savedLibrary_ = Global_Library;
         Global_Library = &module;
         recording.results = plantRows();
-        module.DBXConnection.setDatabase(QStringLiteral("PRODUCAO"));
-        module.DBXConnection.setUserName(QStringLiteral("VORTA"));
-        module.DBXConnection.setPassword(QStringLiteral("segredo"));
+        driver.configure(module.DBXConnection);
         module.DBXConnection.setParam(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
         module.DBXConnection.open();
         window = ph::createForm<TF_RMapaRegistroPHV6>(nullptr, module.DBXConnection);

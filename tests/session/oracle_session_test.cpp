@@ -12,15 +12,6 @@ using ph::test::OracleColumn;
 using ph::test::RecordedExecution;
 using ph::test::ScriptedResult;
 
-// The session's language settings as the host's package leaves them.
-ScriptedResult languageSettings(const QString& numericCharacters, const QString& dateFormat) {
-    return {QStringLiteral("NLS_SESSION_PARAMETERS"),
-            {OracleColumn::varchar2(QStringLiteral("NUMERIC_CHARACTERS"), 64),
-             OracleColumn::varchar2(QStringLiteral("DATE_FORMAT"), 64)},
-            {{numericCharacters, dateFormat}},
-            {}};
-}
-
 // The data module on an Oracle service through the recording driver.
 struct OracleSession : ::testing::Test {
     ph::test::RecordingOracleDriver driver;
@@ -29,9 +20,7 @@ struct OracleSession : ::testing::Test {
     QByteArray savedRolePassword = qgetenv("PHREGISTRY_ROLE_PASSWORD");
 
     void SetUp() override {
-        module.DBXConnection.setDatabase(QStringLiteral("PRODUCAO"));
-        module.DBXConnection.setUserName(QStringLiteral("VORTA"));
-        module.DBXConnection.setPassword(QStringLiteral("segredo"));
+        driver.configure(module.DBXConnection);
         module.DBXConnection.setParam(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("12"));
         qputenv("PHREGISTRY_ROLE_PASSWORD", "VORTAROLE2024");
     }
@@ -46,7 +35,7 @@ struct OracleSession : ::testing::Test {
 };
 
 TEST_F(OracleSession, SetUpEnablesTheRoleSetsLanguageAndCompanyThenChecksTheLanguage) {
-    recording.results.append(languageSettings(QStringLiteral(",."), QStringLiteral("DD/MM/RRRR")));
+    recording.results.append(ScriptedResult::sessionLanguage());
     module.DBXConnection.open();
 
     const QStringList texts = executedTexts();
@@ -80,7 +69,7 @@ TEST_F(OracleSession, ARolePasswordOracleWouldRefuseIsRefusedBeforeAnythingIsSen
 }
 
 TEST_F(OracleSession, ARolePasswordOfALetterThenIdentifierCharactersIsSent) {
-    recording.results.append(languageSettings(QStringLiteral(",."), QStringLiteral("DD/MM/YYYY")));
+    recording.results.append(ScriptedResult::sessionLanguage(QStringLiteral(",."), QStringLiteral("DD/MM/YYYY")));
     for (const char* good : {"V", "v1_$#", "VORTA2024ROLE"}) {
         qputenv("PHREGISTRY_ROLE_PASSWORD", good);
         module.DBXConnection.close();
@@ -103,7 +92,7 @@ TEST_F(OracleSession, LanguageSettingsOtherThanCommaAndDayMonthYearStopTheConnec
         {",.", "YYYY-MM-DD", false},
     };
     for (const auto& c : cases) {
-        recording.results = {languageSettings(QLatin1String(c.numeric), QLatin1String(c.dateFormat))};
+        recording.results = {ScriptedResult::sessionLanguage(QLatin1String(c.numeric), QLatin1String(c.dateFormat))};
         module.DBXConnection.close();
         if (c.accepted) {
             EXPECT_NO_THROW(module.DBXConnection.open()) << c.numeric << " " << c.dateFormat;
@@ -134,7 +123,7 @@ TEST_F(OracleSession, ARoleOracleRefusesStopsTheSetUpWithOraclesMessage) {
 
 TEST_F(OracleSession, ColumnsArriveTypedAsTheMappingRulesSay) {
     recording.results = {
-        languageSettings(QStringLiteral(",."), QStringLiteral("DD/MM/RRRR")),
+        ScriptedResult::sessionLanguage(),
         {QStringLiteral("FROM VORTA_MAT.CAMARA"),
          {OracleColumn::number(QStringLiteral("NUMERO_CAMARA"), 4, 0),
           OracleColumn::number(QStringLiteral("VALOR_PH"), 10, 2),

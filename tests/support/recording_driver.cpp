@@ -1,5 +1,7 @@
 #include "support/recording_driver.h"
 
+#include "platform/data/connection.h"
+
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlDriverCreatorBase>
@@ -176,6 +178,14 @@ OracleColumn OracleColumn::varchar2(const QString& name, int size) {
     return OracleColumn{name, QMetaType::QString, size, 0};
 }
 
+ScriptedResult ScriptedResult::sessionLanguage(const QString& numericCharacters, const QString& dateFormat) {
+    return {QStringLiteral("NLS_SESSION_PARAMETERS"),
+            {OracleColumn::varchar2(QStringLiteral("NUMERIC_CHARACTERS"), 64),
+             OracleColumn::varchar2(QStringLiteral("DATE_FORMAT"), 64)},
+            {{numericCharacters, dateFormat}},
+            {}};
+}
+
 QVector<RecordedExecution> DriverRecording::executionsOf(const QString& match) const {
     QVector<RecordedExecution> found;
     for (const RecordedExecution& e : executions)
@@ -202,6 +212,12 @@ int DriverRecording::placeholderCount(const QString& text) {
 
 RecordingOracleDriver::RecordingOracleDriver() : recording_(std::make_shared<DriverRecording>()) {
     QSqlDatabase::registerSqlDriver(kOracleDriverName, new RecordingDriverCreator(recording_));
+}
+
+void RecordingOracleDriver::configure(Connection& connection) {
+    connection.setDatabase(QStringLiteral("PRODUCAO"));
+    connection.setUserName(QStringLiteral("VORTA"));
+    connection.setPassword(QStringLiteral("segredo"));
 }
 
 RecordingOracleDriver::~RecordingOracleDriver() { QSqlDatabase::registerSqlDriver(kOracleDriverName, nullptr); }

@@ -7,6 +7,10 @@
 #include <QVector>
 #include <memory>
 
+namespace ph {
+class Connection;
+}
+
 namespace ph::test {
 
 // A result column described as Qt's Oracle driver describes it: a NUMBER is a
@@ -30,6 +34,11 @@ struct ScriptedResult {
     QVector<OracleColumn> columns;
     QVector<QVariantList> rows;
     QString error;  // "ORA-nnnnn: ...": the execution fails with it
+
+    // The session's language settings as the library reads them back after
+    // its set-up; the defaults are those the host's package sets.
+    static ScriptedResult sessionLanguage(const QString& numericCharacters = QStringLiteral(",."),
+                                          const QString& dateFormat = QStringLiteral("DD/MM/RRRR"));
 };
 
 // One execution as the driver received it.
@@ -74,6 +83,9 @@ public:
     RecordingOracleDriver& operator=(const RecordingOracleDriver&) = delete;
 
     DriverRecording& recording() { return *recording_; }
+    // Points a connection at the service PRODUCAO with the account VORTA
+    // (password "segredo"); the caller opens it.
+    static void configure(Connection& connection);
 
 private:
     std::shared_ptr<DriverRecording> recording_;

@@ -24,11 +24,7 @@ struct OracleConnection : ::testing::Test {
     DriverRecording& recording = driver.recording();
     ph::Connection connection{QStringLiteral("OracleConnection")};
 
-    void SetUp() override {
-        connection.setDatabase(QStringLiteral("PRODUCAO"));
-        connection.setUserName(QStringLiteral("VORTA"));
-        connection.setPassword(QStringLiteral("segredo"));
-    }
+    void SetUp() override { driver.configure(connection); }
 
     // The legend insert of key 6 with a quantity of 1, one row per code.
     void insertCodes(Query& q, const QStringList& codes) {
