@@ -90,10 +90,7 @@ protected:
         driver.configure(module.DBXConnection);
         module.DBXConnection.setParam(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
         module.DBXConnection.open();
-        window = ph::createForm<TF_RMapaRegistroPHV6>(nullptr, module.DBXConnection);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        window->cxDateEditDataAbate->setDate(kDay);
+        ph::test::showReportWindow(window, module.DBXConnection, kDay);
     }
 
     void TearDown() override {
