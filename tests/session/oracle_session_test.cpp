@@ -1,8 +1,10 @@
 #include "platform/data/query.h"
 #include "platform/errors.h"
 #include "session/global_library.h"
+#include "session/server_routines.h"
 #include "support/recording_driver.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,6 +152,41 @@ TEST_F(OracleSession, ColumnsArriveTypedAsTheMappingRulesSay) {
     EXPECT_EQ(row[3].toDateTime().date(), QDate(2024, 10, 27));
     EXPECT_EQ(row[3].toDateTime().time(), QTime(2, 15));
     EXPECT_EQ(row[4].toString(), QStringLiteral("Câmara 7"));
+}
+
+// The server routines on Oracle: each statement gets a value for each of its
+// placeholders, of the type the routine gives it.
+TEST_F(OracleSession, ServerRoutinesBindEveryPlaceholderWithItsType) {
+    recording.results = {
+        ScriptedResult::sessionLanguage(),
+        {QStringLiteral("SYSDATE"), {OracleColumn::date(QStringLiteral("Data"))},
+         {{QDateTime(QDate(2024, 3, 31), QTime(2, 30), Qt::OffsetFromUTC, 3600)}}, {}},
+    };
+    const auto restore = qScopeGuard([saved = Global_Library] { Global_Library = saved; });
+    Global_Library = &module;
+    module.DBXConnection.open();
+    recording.executions.clear();
+
+    const QDateTime server = DataHoraServidor();
+    EXPECT_EQ(server.date(), QDate(2024, 3, 31));
+    EXPECT_EQ(server.time(), QTime(2, 30));
+    LimpaClausulaIn(4);
+    InsereClausulaIn(4, ph::Variant(qint32(12)));
+    InsereClausulaIn(4, ph::Variant(QStringLiteral("UE")));
+    EXPECT_FALSE(LogotipoEmpresa().has_value());
+
+    for (const RecordedExecution& e : recording.executions)
+        EXPECT_EQ(e.values.size(), DriverRecording::placeholderCount(e.text)) << e.text.toStdString();
+    const QVector<RecordedExecution> limpa = recording.executionsOf(QStringLiteral("DELETE VORTA.CLAUSULA_IN"));
+    ASSERT_EQ(limpa.size(), 1);
+    EXPECT_EQ(limpa.first().values, (QVariantList{4LL}));
+    const QVector<RecordedExecution> inserts = recording.executionsOf(QStringLiteral("INSERT INTO VORTA.CLAUSULA_IN"));
+    ASSERT_EQ(inserts.size(), 2);
+    EXPECT_TRUE(inserts[0].text.contains(QStringLiteral("NUMERO")));
+    EXPECT_EQ(inserts[0].values, (QVariantList{4LL, 12LL}));
+    EXPECT_TRUE(inserts[1].text.contains(QStringLiteral("CARACTER")));
+    EXPECT_EQ(inserts[1].values, (QVariantList{4LL, QStringLiteral("UE")}));
+    EXPECT_EQ(recording.executionsOf(QStringLiteral("LOGOTIPO")).size(), 1);
 }
 
 }  // namespace
