@@ -129,6 +129,16 @@ void setNlsParameters(sqlite3_context* ctx, int, sqlite3_value**) {
     sqlite3_result_null(ctx);
 }
 
+// A national-language parameter of the session, as Oracle's view
+// NLS_SESSION_PARAMETERS gives it; null for a parameter the stand-in lacks.
+void nlsSessionParameter(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const QString name = text(argv[0]).toUpper();
+    const bool nls = session(ctx).nls;
+    if (name == QLatin1String("NLS_NUMERIC_CHARACTERS")) return resultText(ctx, nls ? QStringLiteral(",.") : QStringLiteral(".,"));
+    if (name == QLatin1String("NLS_DATE_FORMAT")) return resultText(ctx, nls ? QStringLiteral("DD/MM/RRRR") : QStringLiteral("DD-MON-RR"));
+    sqlite3_result_null(ctx);
+}
+
 void setRole(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const QString role = text(argv[0]).toUpper();
     const QStringList digests =
@@ -348,6 +358,7 @@ void registerHostFunctions(sqlite3* db, const QString& user) {
     add(db, "PKG_VORTA_SET_EMPRESA", 1, setEmpresa, s, [](void* p) { delete static_cast<Session*>(p); });
     add(db, "PKG_VORTA_GET_EMPRESA", 0, getEmpresa, s);
     add(db, "SET_NLS_PARAMETERS", 0, setNlsParameters, s);
+    add(db, "NLS_SESSION_PARAMETER", 1, nlsSessionParameter, s);
     add(db, "SET_ROLE", 2, setRole, s);
     add(db, "PERMISSAO_EMPRESA", 1, permissaoEmpresa, s);
     add(db, "USER_NAME", 0, userName, s);

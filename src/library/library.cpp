@@ -5,6 +5,7 @@
 #include "library/settings_text.h"
 #include "lookup/pesquisa_global7.h"
 #include "lookup/pesquisa_global7_report.h"
+#include "platform/data/oracle_options.h"
 #include "platform/errors.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/format_settings.h"
@@ -94,6 +95,10 @@ void DBSyncXE(const char* settings) {
     connection.setPassword(values.password);
     if (values.defaultCompany.isEmpty()) connection.removeParam(kDefaultCompany);
     else connection.setParam(kDefaultCompany, values.defaultCompany);
+    // Written only when it changes: a write reconnects.
+    const QString prefetch = QLatin1String(kPrefetchRowsParam);
+    if (values.prefetchRows.isEmpty()) connection.removeParam(prefetch);
+    else if (values.prefetchRows != connection.param(prefetch)) connection.setParam(prefetch, values.prefetchRows);
     connection.open();
 }
 

@@ -1,5 +1,7 @@
 #include "library/settings_text.h"
 
+#include "platform/data/oracle_options.h"
+
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -53,7 +55,8 @@ ConnectionSettings readConnectionSettings(const QString& text) {
     return ConnectionSettings{settingValue(lines, QStringLiteral("SERVER NAME")),
                               settingValue(lines, QStringLiteral("USER NAME")),
                               settingValue(lines, QStringLiteral("PASSWORD")),
-                              settingValue(lines, QStringLiteral("DEFAULT COMPANY"))};
+                              settingValue(lines, QStringLiteral("DEFAULT COMPANY")),
+                              settingValue(lines, QLatin1String(kPrefetchRowsParam))};
 }
 
 }  // namespace ph::library

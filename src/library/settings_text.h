@@ -5,12 +5,14 @@
 
 namespace ph::library {
 
-// The four values the host's connection settings text carries.
+// The values the host's connection settings text carries: the four the host
+// writes, and the rows the Oracle client prefetches (optional).
 struct ConnectionSettings {
     QString serverName;
     QString userName;
     QString password;
     QString defaultCompany;
+    QString prefetchRows;
 };
 
 // The host's 8-bit text, decoded with the system's code page; text that is not

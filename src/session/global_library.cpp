@@ -7,6 +7,7 @@
 #include "platform/ui/format_settings.h"
 #include "session/daily_log.h"
 #include "session/role_password.h"
+#include "session/session_language.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ void TGlobal_Library::DBXConnectionAfterConnect(ph::Connection& Sender) {
     q.setSql(ph::sqlText(kSubsystem, QStringLiteral("set_nls_parameters"), engine));
     q.execSql();
     runSetEmpresa(Sender, companyFromParameter(Sender.param(kDefaultCompany)));
+    ph::session::checkSessionLanguage(Sender);
 }
 
 void TGlobal_Library::SQLconectionThreadsBeforeConnect(ph::Connection& Sender) {

@@ -11,10 +11,11 @@ QString rolePassword() {
     if (value.isEmpty())
         throw Error(QStringLiteral("A senha do papel VORTA_USER não está configurada (variável de ambiente %1).")
                         .arg(QLatin1String(kRolePasswordVariable)));
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z0-9_$#]+$"));
+    // What Oracle takes as an unquoted password: a letter, then letters, digits, _, $ and #.
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]*$"));
     if (!identifier.match(value).hasMatch())
         throw Error(QStringLiteral("A senha do papel VORTA_USER configurada em %1 contém caracteres não permitidos "
-                                   "(use apenas letras, dígitos, _, $ e #).")
+                                   "(use apenas letras, dígitos, _, $ e #, começando por uma letra).")
                         .arg(QLatin1String(kRolePasswordVariable)));
     return value;
 }

@@ -9,7 +9,8 @@ namespace ph::session {
 inline constexpr const char* kRolePasswordVariable = "PHREGISTRY_ROLE_PASSWORD";
 
 // The setting's value. The role statement cannot bind it, so anything but a
-// plain identifier (letters, digits, _, $, #) is refused before it is sent.
+// plain identifier (a letter, then letters, digits, _, $, #) is refused
+// before it is sent.
 QString rolePassword();
 
 }  // namespace ph::session

@@ -39,6 +39,16 @@ private:
     int pages_ = 0;
 };
 
+// Makes the report window on a connection, shows it, waits until it is
+// active and sets the slaughter day.
+inline void showReportWindow(std::unique_ptr<TF_RMapaRegistroPHV6>& window, ph::Connection& connection,
+                             const QDate& day) {
+    window = ph::createForm<TF_RMapaRegistroPHV6>(nullptr, connection);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->cxDateEditDataAbate->setDate(day);
+}
+
 // The window on the lookup rows of the fixture (chambers 101 to 105 opened on
 // the day, lots 3, 7 and 8 of company 1) and a shared lookup dialog; opening
 // 101 of chamber 101 holds a conforming carcass of lot 7 and a non-conforming
@@ -54,10 +64,7 @@ protected:
         savedLookup_ = F_PesquisaGlobal7Report;
         lookup_ = ph::createForm<TF_PesquisaGlobal7Report>(nullptr, module.DBXConnection);
         F_PesquisaGlobal7Report = lookup_.get();
-        window = ph::createForm<TF_RMapaRegistroPHV6>(nullptr, module.DBXConnection);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        window->cxDateEditDataAbate->setDate(kDay);
+        showReportWindow(window, module.DBXConnection, kDay);
     }
 
     void TearDown() override {

@@ -1,5 +1,6 @@
 #include "platform/data/connection.h"
 
+#include "platform/data/oracle_options.h"
 #include "platform/data/sql_error.h"
 #include "platform/errors.h"
 
@@ -122,11 +123,19 @@ void Connection::connectOracle() {
         throw DatabaseError(QStringLiteral(
             "O driver Oracle do Qt (QOCI) não está instalado; não é possível conectar a \"%1\".")
                                 .arg(databaseName()));
+    // Without both, the Oracle client would try a login as the operating
+    // system's user instead.
+    if (userName().isEmpty() || password().isEmpty())
+        throw DatabaseError(QStringLiteral("Informe o usuário e a senha do banco de dados (USER NAME e PASSWORD) "
+                                           "para conectar a \"%1\".")
+                                .arg(databaseName()));
+    const QString options = oracleConnectOptions(param(QLatin1String(kPrefetchRowsParam)));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QOCI"), qtName_);
         db.setDatabaseName(databaseName());
         db.setUserName(userName());
         db.setPassword(password());
+        db.setConnectOptions(options);
         if (!db.open()) {
             const QString message = databaseErrorText(db.lastError());
             db = QSqlDatabase();

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -66,6 +67,12 @@ QDateTime oracleBindValue(const QDateTime& naive) {
     return QDateTime(naive.date(), naive.time(), Qt::OffsetFromUTC, offset);
 }
 
+// A day goes to Oracle as text in the session's date format (checked after
+// the session's set-up), so that the server reads a plain DATE: a date-time
+// would arrive with a time zone, match a DATE column only where the session's
+// zone has the same offset, and keep the column's index out of use.
+QString oracleDayText(const QDate& day) { return day.toString(QStringLiteral("dd/MM/yyyy")); }
+
 // A value as the driver binds it: of the declared type, else of its own.
 QVariant driverValue(ParamType declared, const Variant& v, Engine engine) {
     if (v.isNull()) return QVariant(metaTypeOf(declared));
@@ -82,6 +89,7 @@ QVariant driverValue(ParamType declared, const Variant& v, Engine engine) {
         QDateTime dt = v.toDateTime();
         if (t == ParamType::Date) dt.setTime(QTime(0, 0));
         if (engine == Engine::Sqlite) return QVariant(storedDateText(dt));
+        if (t == ParamType::Date) return QVariant(oracleDayText(dt.date()));
         return QVariant(oracleBindValue(dt));
     }
     case ParamType::Blob:
@@ -268,10 +276,11 @@ QSqlDatabase connectedHandle(Connection& connection) {
     return connection.handle();
 }
 
-QSqlQuery& Query::prepared() {
+QSqlQuery& Query::prepared(CommitMode mode) {
     const QSqlDatabase database = connectedHandle(*connection_);
     const QString statement = text();
-    if (const std::shared_ptr<QSqlQuery> kept = prepared_.statement.lock(); kept && prepared_.text == statement)
+    if (const std::shared_ptr<QSqlQuery> kept = prepared_.statement.lock();
+        kept && prepared_.text == statement && prepared_.mode == mode)
         return *kept;
     connection_->dropPrepared(prepared_.statement);
     prepared_ = Prepared();
@@ -280,6 +289,7 @@ QSqlQuery& Query::prepared() {
     const PositionalStatement positional = toPositional(statement);
     if (!q->prepare(positional.text)) throw DatabaseError(databaseErrorText(q->lastError()));
     prepared_.text = statement;
+    prepared_.mode = mode;
     prepared_.placeholders = positional.names;
     if (connection_->engine() == Engine::Sqlite) prepared_.columnTypes = typeAnnotations(statement);
     prepared_.statement = connection_->keepPrepared(std::move(q));
@@ -374,12 +384,16 @@ ResultSet Query::open() {
 
 void Query::execBatch(const BatchRows& batch) {
     if (batch.rows.isEmpty()) return;
-    QSqlQuery& q = prepared();
-    const QVector<int> columns = batchColumns(prepared_.placeholders, batch);
-    Transaction transaction(connection_->handle());
-    if (columns.isEmpty()) {
-        // The driver cannot batch a statement without values: it runs per row.
-        for (int row = 0; row < batch.rows.size(); ++row) run(q);
+    const QVector<int> columns = batchColumns(toPositional(text()).names, batch);
+    Transaction transaction(connectedHandle(*connection_));
+    QSqlQuery& q = prepared(CommitMode::InTransaction);
+    if (columns.isEmpty() || !q.driver()->hasFeature(QSqlDriver::BatchOperations)) {
+        // A statement without batch values cannot go as an array, and a
+        // driver without array execution (SQLite) runs a row at a time.
+        for (int row = 0; row < batch.rows.size(); ++row) {
+            bindRow(q, columns, batch, row);
+            run(q);
+        }
     } else {
         bindColumns(q, columns, batch);
         if (!q.execBatch()) throw DatabaseError(databaseErrorText(q.lastError()));
@@ -395,9 +409,9 @@ QVector<RejectedRow> Query::execBatchSkippingFailures(const BatchRows& batch) {
     } catch (const DatabaseError&) {
         // Undone as a whole: run again row by row, each failure undone alone.
     }
-    QSqlQuery& q = prepared();
-    const QVector<int> columns = batchColumns(prepared_.placeholders, batch);
-    Transaction transaction(connection_->handle());
+    const QVector<int> columns = batchColumns(toPositional(text()).names, batch);
+    Transaction transaction(connectedHandle(*connection_));
+    QSqlQuery& q = prepared(CommitMode::InTransaction);
     QVector<RejectedRow> rejected;
     for (int row = 0; row < batch.rows.size(); ++row) {
         bindRow(q, columns, batch, row);

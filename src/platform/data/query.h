@@ -91,8 +91,9 @@ public:
 
     // Runs the statement once per row of `batch`, prepared once, in a
     // transaction of its own (so not inside one the caller opened): every
-    // row is written or, raising the database's error, none. On Oracle the
-    // rows go in one round trip (array binding); on SQLite one run per row.
+    // row is written or, raising the database's error, none. A driver with
+    // array execution (Oracle) takes the rows in one round trip; another
+    // (SQLite) runs once per row.
     // A row whose size differs from the names, or a name the statement does
     // not have, raises an error before anything runs. No rows: nothing runs.
     void execBatch(const BatchRows& batch);
@@ -106,17 +107,25 @@ public:
     static QStringList placeholderNames(const QString& text);
 
 private:
+    // Qt's Oracle driver takes a statement's commit mode (each execution
+    // commits, or the open transaction holds it) when the statement object
+    // is made, so a statement run in a transaction is made inside it, and
+    // one made there is not run outside it.
+    enum class CommitMode { PerStatement, InTransaction };
+
     // The driver's statement for the text last run, with the parameter name
     // of each placeholder.
     struct Prepared {
         std::weak_ptr<QSqlQuery> statement;
         QString text;
+        CommitMode mode = CommitMode::PerStatement;
         QStringList placeholders;
         QHash<QString, QString> columnTypes;  // SQLite: types annotated in the text
     };
 
-    // Prepares the text when it changed or the connection was closed since.
-    QSqlQuery& prepared();
+    // Prepares the text when it or the commit mode changed, or the
+    // connection was closed since.
+    QSqlQuery& prepared(CommitMode mode = CommitMode::PerStatement);
     // `columns`: per placeholder, the batch column that feeds it, or -1.
     void bindRow(QSqlQuery& q, const QVector<int>& columns, const BatchRows& batch, int row) const;
     void bindColumns(QSqlQuery& q, const QVector<int>& columns, const BatchRows& batch) const;

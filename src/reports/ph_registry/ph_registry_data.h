@@ -74,8 +74,9 @@ public:
 
     // Writes one legend row (a code and a quantity under a scratch key).
     void insertLegendRow(qint32 chave, const QString& habilitacao, double qtde);
-    // Writes a legend row per code, in order, as one batch: all of them or,
-    // raising the database's error, none.
+    // Writes a legend row per code, in order, as one batch in a transaction
+    // of its own (on Oracle one array execution, one round trip): all of
+    // them or, raising the database's error, none.
     void insertLegendRows(qint32 chave, const QStringList& codes, double qtde);
     // As insertLegendRows, except that a code the database refuses is left
     // out and the others are written.
