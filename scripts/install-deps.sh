@@ -3,12 +3,16 @@
 # `install-deps.sh fuzz` also installs clang and its libFuzzer runtime for `make fuzz`.
 set -euo pipefail
 
+# fonts-liberation2 draws the layouts' Arial and "MS Sans Serif"; the URW
+# fonts of Ghostscript make the test machine's font set a desktop's, where a
+# family Qt does not find falls to a serif (the tests under X check it does not).
 packages=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6-sqlite libgl-dev
   libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
+  fonts-urw-base35
   poppler-utils
   qt6-translations-l10n
   xvfb xauth x11-utils jwm

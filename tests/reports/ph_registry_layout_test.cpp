@@ -271,7 +271,7 @@ TEST_F(PhRegistryLayoutTest, TheParameterBlockAndTheFooterPrintWhole) {
     const Page& page = doc.page(0);
 
     // Each text by its frame: a right-aligned one keeps the frame's right
-    // edge, a left-aligned one its left edge; only the list label clips.
+    // edge, a left-aligned one its left edge; none clips.
     const struct {
         const char* text;
         double left, top, width;
@@ -284,7 +284,7 @@ TEST_F(PhRegistryLayoutTest, TheParameterBlockAndTheFooterPrintWhole) {
         {"Data do Abate:", 5.292, 22.754, 21.696, Qt::AlignRight, false},
         {"15/12/2026", 28.046, 22.754, 26.988, Qt::AlignLeft, false},
         {"Habilitação:", 10.9, 26.723, 16.087, Qt::AlignRight, false},
-        {"HIL, CHN, CHL, MI, LG", 28.046, 26.723, 18.711, Qt::AlignLeft, true},
+        {"HIL, CHN, CHL, MI, LG", 28.046, 26.723, 18.711, Qt::AlignLeft, false},
         {"Lote:", 19.95, 30.692, 6.773, Qt::AlignRight, false},
         {"Câmara:", 15.896, 34.396, 11.091, Qt::AlignRight, false},
         {"Situação:", 14.288, 38.1, 12.7, Qt::AlignLeft, false},
@@ -301,8 +301,11 @@ TEST_F(PhRegistryLayoutTest, TheParameterBlockAndTheFooterPrintWhole) {
         else EXPECT_NEAR(found->textLeft, kLeft + h.left, 1e-6) << h.text;
         EXPECT_EQ(found->clipped, h.clipped) << h.text;
     }
+    // The list, wider than its frame, grows to the right at its size.
     const TextItem& list = textOn(page, QStringLiteral("HIL, CHN, CHL, MI, LG"));
-    EXPECT_NEAR(list.box.width(), 18.711, 1e-6);
+    EXPECT_GT(list.box.width(), 18.711);
+    EXPECT_NEAR(list.box.width(), list.textWidth, 1e-6);
+    EXPECT_EQ(doc.fonts()[size_t(list.font)].pointSize, 8);
     // The inspection caption grows to the left of its frame's right edge.
     const TextItem& sif = textOn(page, QStringLiteral("Serviço de Inspeção Federal - 2583 - Barretos - SP"));
     EXPECT_FALSE(sif.clipped);
@@ -345,7 +348,8 @@ TEST_F(PhRegistryLayoutTest, TheParameterBlockAndTheFooterPrintWhole) {
 TEST_F(PhRegistryLayoutTest, PhValuesPrintWithTwoDecimalsAndThousandsUnderBrazilianSettings) {
     chamber(1, 101, 1, QStringLiteral("Resfriamento 01"));
     opening(100, 1);
-    // More than VALOR_PH's NUMBER(4,2) holds: only to show the mask's grouping.
+    // More than VALOR_PH's NUMBER(4,2) holds: only to show the mask's
+    // grouping. Too wide for its frame even at 5 points, it ends in "…".
     exec(QStringLiteral("DROP TRIGGER HACI_VALOR_PH_PRECISION_INSERT"));
     carcass({.id = 1, .opening = 100, .lot = 70, .sequencia = 1, .a = {5.6, "EX", 1}, .b = {1234.5, "EX", 1}});
     carcass({.id = 2, .opening = 100, .lot = 70, .sequencia = 2, .a = {-0.5, "EX", 1}, .b = {6, "EX", 1}});
@@ -354,9 +358,9 @@ TEST_F(PhRegistryLayoutTest, PhValuesPrintWithTwoDecimalsAndThousandsUnderBrazil
     const struct {
         int row;
         const char* text;
-    } cases[] = {{0, "5,60"}, {1, "1.234,50"}, {2, "-0,50"}, {3, "6,00"}};
+    } cases[] = {{0, "5,60"}, {1, "1.23…"}, {2, "-0,50"}, {3, "6,00"}};
     for (const auto& c : cases)
-        EXPECT_EQ(textsAt(page, {kLeft + 60.722, kFirstReading + c.row * kReadingHeight}), QStringList({c.text})) << c.text;
+        EXPECT_EQ(textsAt(page, {kLeft + 60.722, kFirstReading + c.row * kReadingHeight}), QStringList({QString::fromUtf8(c.text)})) << c.text;
 }
 
 TEST_F(TwoChambers, ThePdfHasTheLandscapePagesAndTheirTexts) {

@@ -84,15 +84,23 @@ Pipeline& BandWriter::pipeline(Pipeline* own) const {
 }
 
 void BandWriter::addText(const TextElement& element, const QString& text, PageVariable variable) {
+    TextMetrics& metrics = TextMetrics::instance();
+    const bool fitted = element.shrinkToFit && !element.autoSize;
+    const FittedText shown = fitted ? metrics.fit(element.font, text, std::max(element.rect.width(), element.maxWidth))
+                                    : FittedText{element.font, text};
     TextItem item;
     item.box = element.rect;
-    item.text = text;
-    item.font = generator_.document().fontIndex(element.font);
+    item.text = shown.text;
+    item.font = generator_.document().fontIndex(shown.font);
     item.color = element.color;
     item.alignment = element.alignment;
     item.autoSize = element.autoSize;
+    item.maxWidth = element.maxWidth;
     item.pageVariable = variable;
-    TextMetrics::instance().layOut(item, element.font);
+    metrics.layOut(item, shown.font);
+    // Set smaller, the text keeps its line: it stands on the baseline its own
+    // size had, beside the other texts of the row.
+    if (shown.font != element.font) item.baseline = item.box.top() + metrics.ascent(element.font);
     add(std::move(item), false);
 }
 

@@ -9,9 +9,13 @@ namespace ph::report {
 
 class Pipeline;
 
-// What every text element shares: font, colour, alignment and whether the
-// frame grows to fit the text instead of clipping it: a right-aligned frame
-// grows to the left, a centred one both ways, a left-aligned one to the right.
+// What every text element shares: font, colour, alignment and what happens
+// to a text wider than its frame. A frame grows away from the edge its
+// alignment keeps (a right-aligned one to the left, a centred one both ways,
+// a left-aligned one to the right): without limit when auto-sized, else up
+// to maxWidth. A text that still does not fit is clipped at the frame, or,
+// fitted, set smaller down to kSmallestFittedPoints and, if that is not
+// enough, cut short with "…" so that the cut shows.
 class TextElement : public Element {
 public:
     using Element::Element;
@@ -20,6 +24,8 @@ public:
     QColor color = Qt::black;
     Qt::Alignment alignment = Qt::AlignLeft;
     bool autoSize = false;
+    double maxWidth = 0;  // mm; 0 or less than the frame's width: the frame keeps its width
+    bool shrinkToFit = false;
 };
 
 class Label : public TextElement {

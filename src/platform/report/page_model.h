@@ -48,12 +48,13 @@ enum class PageVariable { None, PageNumber, PageCount, PageNofM };
 QString pageNofMText(int number, int count);
 
 struct TextItem {
-    QRectF box;  // the element's frame (grown to the text when auto-sized); text beyond it is clipped
+    QRectF box;  // the element's frame (grown to the text as far as it may); text beyond it is clipped
     QString text;
     int font = 0;  // in Document::fonts()
     QColor color = Qt::black;
     Qt::Alignment alignment = Qt::AlignLeft;
     bool autoSize = false;
+    double maxWidth = 0;  // how wide a frame that does not auto-size may grow
     PageVariable pageVariable = PageVariable::None;
     // Where the text lands, measured at the reference resolution.
     double textLeft = 0;

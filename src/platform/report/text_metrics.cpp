@@ -2,6 +2,9 @@
 
 #include "platform/ui/fonts.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace ph::report {
 
 namespace {
@@ -12,6 +15,15 @@ constexpr double kDotsPerMetre = kReferenceDpi / 0.0254;
 constexpr double kFitTolerance = 0.01;
 // Widths remembered per font before the memory starts over.
 constexpr qsizetype kRememberedWidths = 50000;
+// Fitted texts shrink in steps of this many points: few sizes, few fonts.
+constexpr double kFitStep = 0.25;
+
+// Moves the edges of `box` that its alignment does not keep, to make it `width` wide.
+void grow(QRectF& box, double width, Qt::Alignment alignment) {
+    if (alignment & Qt::AlignRight) box.setLeft(box.right() - width);
+    else if (alignment & Qt::AlignHCenter) box = QRectF(box.center().x() - width / 2, box.top(), width, box.height());
+    else box.setWidth(width);
+}
 
 }  // namespace
 
@@ -58,20 +70,32 @@ double TextMetrics::ascent(const FontSpec& fontSpec) {
     return font(fontSpec).metrics.ascent() * kMillimetresPerInch / kReferenceDpi;
 }
 
+FittedText TextMetrics::fit(const FontSpec& fontSpec, const QString& text, double room) {
+    const double natural = text.isEmpty() ? 0 : width(fontSpec, text);
+    if (natural <= room + kFitTolerance) return {fontSpec, text};
+    const double smallest = std::min(fontSpec.pointSize, kSmallestFittedPoints);
+    FontSpec smaller = fontSpec;
+    // Unhinted widths grow in proportion to the size: the first guess is
+    // right but for rounding.
+    smaller.pointSize = std::floor(fontSpec.pointSize * room / natural / kFitStep) * kFitStep;
+    smaller.pointSize = std::clamp(smaller.pointSize, smallest, std::max(smallest, fontSpec.pointSize - kFitStep));
+    while (width(smaller, text) > room + kFitTolerance && smaller.pointSize > smallest)
+        smaller.pointSize = std::max(smallest, smaller.pointSize - kFitStep);
+    if (width(smaller, text) <= room + kFitTolerance) return {smaller, text};
+    const double roomInUnits = room * kReferenceDpi / kMillimetresPerInch;
+    return {smaller, font(smaller).metrics.elidedText(text, Qt::ElideRight, roomInUnits)};
+}
+
 void TextMetrics::layOut(TextItem& item, const FontSpec& fontSpec) {
     item.textWidth = item.text.isEmpty() ? 0 : width(fontSpec, item.text);
     item.baseline = item.box.top() + ascent(fontSpec);
+    const double widest = item.autoSize ? item.textWidth : std::max(item.box.width(), item.maxWidth);
+    if (item.textWidth > item.box.width()) grow(item.box, std::min(item.textWidth, widest), item.alignment);
     const double spare = item.box.width() - item.textWidth;
     if (item.alignment & Qt::AlignRight) item.textLeft = item.box.left() + spare;
     else if (item.alignment & Qt::AlignHCenter) item.textLeft = item.box.left() + spare / 2;
     else item.textLeft = item.box.left();
-    item.clipped = !item.autoSize && spare < -kFitTolerance;
-    // An auto-sized frame grows to hold the whole text, away from the edge
-    // (or, centred, the centre) its alignment keeps.
-    if (item.autoSize && spare < 0) {
-        item.box.setLeft(item.textLeft);
-        item.box.setWidth(item.textWidth);
-    }
+    item.clipped = spare < -kFitTolerance;
 }
 
 }  // namespace ph::report

@@ -16,6 +16,16 @@ constexpr double kReferenceDpi = 1200;
 // scaled to reference units: the glyphs come out at the reference size.
 QFont makeFont(const FontSpec& font, double deviceDpi = kReferenceDpi);
 
+// The smallest size a fitted text is set in (the platform's engine goes down
+// to about this before it gives up on a text).
+constexpr double kSmallestFittedPoints = 5;
+
+// A text as it fits a frame: the font it is set in and what of it shows.
+struct FittedText {
+    FontSpec font;
+    QString text;
+};
+
 class TextMetrics {
 public:
     static TextMetrics& instance();
@@ -23,9 +33,15 @@ public:
     double width(const FontSpec& font, const QString& text);  // mm
     double ascent(const FontSpec& font);                       // mm
 
+    // The text in the largest size, from the font's own down to
+    // kSmallestFittedPoints, at which it fits `width` mm; at the smallest
+    // size, if it still does not fit, its longest start that fits with "…".
+    FittedText fit(const FontSpec& font, const QString& text, double width);
+
     // Places the text of `item` in its box: alignment, baseline and whether
-    // it has to be clipped. An auto-sized box grows to hold the whole text:
-    // right-aligned to the left, centred both ways, left-aligned to the right.
+    // it has to be clipped. The box grows to hold the text (an auto-sized one
+    // without limit, else up to the item's maxWidth): right-aligned to the
+    // left, centred both ways, left-aligned to the right.
     void layOut(TextItem& item, const FontSpec& font);
 
 private:

@@ -16,7 +16,15 @@ QString ownedText(QStringView text) { return QString(text.data(), text.size()); 
 
 QFont fontOfFamilies(std::initializer_list<QStringView> families) {
     QStringList owned;
-    for (QStringView family : families) owned << ownedText(family);
+    for (QStringView family : families) {
+        owned << ownedText(family);
+        // Qt turns to a family's substitutes only when nothing else comes up,
+        // and for Latin text the first font of the script always does (a
+        // serif on many desktops): the replacement follows the family it
+        // stands in for in the font's own list.
+        if (substitutedFamilies().contains(owned.last(), Qt::CaseInsensitive)) owned << ownedText(kReplacement);
+    }
+    owned.removeDuplicates();
     QFont font(owned.value(0));
     font.setFamilies(owned);
     return font;

@@ -10,6 +10,9 @@ namespace ph {
 // every font drawn for as long as the application lives, which may be longer
 // than this library stays loaded: the names are copied out of the library's
 // constant data so that nothing in the cache points into unloaded memory.
+// A family the layouts name that a system may lack ("MS Sans Serif", Arial)
+// is followed by its metric-compatible replacement, whatever the platform's
+// own font matching would pick.
 QFont fontOfFamilies(std::initializer_list<QStringView> families);
 QFont fontOfFamily(QStringView family);
 

@@ -14,6 +14,9 @@ namespace {
 // named parts are bound as their turn comes.
 
 constexpr double kPrintableWidth = 284.3;
+// The list texts stop this far inside the parameter block's right edge, as
+// its captions start inside its left edge.
+constexpr double kListInset = 2.117;
 const QColor kSilver(192, 192, 192);
 const QColor kLightGrey(238, 238, 238);
 // Footer texts print in the window-text colour of a standard desktop: the
@@ -33,19 +36,24 @@ Label& label(Band& band, const QRectF& rect, const QString& text, const FontSpec
     return added;
 }
 
-// A text the report window fills in; it keeps its width and clips.
+// A list text the report window fills in: it grows to the right as far as
+// the parameter block's frame, then shrinks, so a long list is never cut
+// without a sign.
 Label& listLabel(Band& band, const QRectF& rect, const QString& caption) {
     Label& added = band.add<Label>(rect, caption);
     added.font = arial(8);
+    added.maxWidth = kPrintableWidth - kListInset - rect.left();
+    added.shrinkToFit = true;
     return added;
 }
 
-// A field of the current row, clipped to its frame.
+// A field of the current row: a value wider than its frame is set smaller.
 DBText& field(Band& band, const QRectF& rect, const QString& name, const FontSpec& font,
               Qt::Alignment alignment = Qt::AlignLeft) {
     DBText& added = band.add<DBText>(rect, name);
     added.font = font;
     added.alignment = alignment;
+    added.shrinkToFit = true;
     return added;
 }
 
@@ -53,6 +61,7 @@ DBCalc& sum(Band& band, const QRectF& rect, const QString& name, const FontSpec&
     DBCalc& added = band.add<DBCalc>(rect, name);
     added.font = font;
     added.alignment = Qt::AlignRight;
+    added.shrinkToFit = true;
     return added;
 }
 
