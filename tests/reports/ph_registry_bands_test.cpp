@@ -107,6 +107,39 @@ TEST_F(ReportBandsTest, TheReasonLegendPrintsOnlyWhenTheSelectionHasReasons) {
     EXPECT_TRUE(last.contains(QStringLiteral("Contusão grau 2")) && last.contains(QStringLiteral("Hematoma")));
 }
 
+// The texts of the reason table on the report's last page, from its title to
+// its total; empty when no reason table printed.
+QStringList reasonTable(const Document& document) {
+    const QStringList texts = textsOf(document.page(document.pageCount() - 1));
+    const qsizetype title = texts.indexOf(QStringLiteral("Motivo Desclassificações"));
+    if (title < 0) return {};
+    return texts.mid(title, texts.indexOf(QStringLiteral("Inspetor de Qualidade"), title) - title);
+}
+
+TEST_F(ReportBandsTest, EachRunsReasonTableCountsTheReadingsOfThatRunOnly) {
+    anomalies();                   // chamber 101: 07, an empty code and 12
+    anomaly(3, "A", QStringLiteral("12"));  // chamber 104
+    anomaly(3, "B", QStringLiteral("12"));
+    // Chamber 104's readings end with another final origin than their pH
+    // origin, so the totals of a run restricted to CHN have no rows.
+    exec(QStringLiteral("UPDATE REGISTRO_ABATE SET PROCEDENCIA_FINAL = 1 WHERE ID_REGISTRO_ABATE = 3"));
+    const QStringList heading = {"Motivo Desclassificações", "Código", "Descrição", "Quantidade"};
+
+    EXPECT_EQ(reasonTable(pages()),
+              heading + QStringList({"07", "Contusão grau 2", "1", "12", "Hematoma", "3", "Total", "4"}));
+
+    window->cxDateEditDataAbate->setDate(kDay.addDays(1));  // a day without readings
+    EXPECT_EQ(reasonTable(pages()), QStringList());
+    EXPECT_EQ(scratchRows(5), QStringList());
+    EXPECT_EQ(scratchRows(6), QStringList());
+
+    window->cxDateEditDataAbate->setDate(kDay);
+    window->edtDestinos->setPlainText(QStringLiteral("CHN"));
+    window->edtCamara->setPlainText(QStringLiteral("104"));
+    EXPECT_EQ(reasonTable(pages()), heading + QStringList({"12", "Hematoma", "2", "Total", "2"}));
+    EXPECT_EQ(scratchRows(5, QStringLiteral("CARACTER")), QStringList({"CHN", "CHN"}));
+}
+
 TEST_F(ReportBandsTest, TheLogoIsFetchedOncePerWindow) {
     pages();
     pages();

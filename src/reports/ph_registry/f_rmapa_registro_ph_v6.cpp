@@ -315,7 +315,9 @@ void TF_RMapaRegistroPHV6::printReport() {
 }
 
 void TF_RMapaRegistroPHV6::ppRelatorioBeforePrint() {
-    legendasMontadas_ = false;
+    // Built before anything prints, so that both legends describe this run's
+    // readings also when no chamber footer prints (an empty run clears them).
+    montarLegendas();
     ph::report::Image& logo = Layout.ppImage1;
     if (logo.visible && logo.tag == 0) {
         logo.tag = 1;
@@ -352,7 +354,6 @@ void TF_RMapaRegistroPHV6::ppDetailBand5BeforePrint() {
 }
 
 void TF_RMapaRegistroPHV6::ppSummaryBand2BeforePrint() {
-    montarLegendas();
     const ph::OpeningSelection opening = Dados.currentOpening(selection());
     Dados.openLegenda(opening.idCamara, opening.idHistoricoAberturaCamara);
 }
@@ -363,9 +364,6 @@ void TF_RMapaRegistroPHV6::ppSummaryBand1BeforePrint() {
 }
 
 void TF_RMapaRegistroPHV6::montarLegendas() {
-    // The selection cannot change within a run: the rows written at its first
-    // chamber footer are those every later footer would write again.
-    if (legendasMontadas_) return;
     limparClausula(kChaveLegendaProcedencia);
     limparClausula(kChaveLegendaAnomalia);
     ph::ClientDataSet& anomalias = Dados.Q_Anomalias;
@@ -381,7 +379,6 @@ void TF_RMapaRegistroPHV6::montarLegendas() {
     inserirClausulaQuantidade(kChaveLegendaProcedencia, procedencias, 1.0);
     // A code the legend cannot take is left out; the others go in.
     Dados.insertLegendRowsSkippingRefused(kChaveLegendaAnomalia, codigos, 1.0);
-    legendasMontadas_ = true;
 }
 
 void TF_RMapaRegistroPHV6::inserirClausulaQuantidade(qint32 chave, const QStringList& codigos, double quantidade) {

@@ -107,8 +107,6 @@ private:
     void printReport();
 
     ph::Connection& connection_;
-    // The legend rows of this run's selection are written.
-    bool legendasMontadas_ = false;
 };
 
 // The report window opened last by the entry point.
