@@ -140,6 +140,75 @@ TEST_F(ReportBandsTest, EachRunsReasonTableCountsTheReadingsOfThatRunOnly) {
     EXPECT_EQ(scratchRows(5, QStringLiteral("CARACTER")), QStringList({"CHN", "CHN"}));
 }
 
+// What a section of a page (a chamber opening, from its chamber header to
+// the next one) shows, read by where the layout puts each field.
+struct Section {
+    QString maturation;
+    QString opened;
+    QStringList lots;
+    QString heads;
+    QStringList readings;  // pH values, sorted
+    QStringList totals;    // the quantities, then their sum
+    QString phHeading;
+
+    bool operator==(const Section&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Section& s) {
+        return out << (QStringList{s.maturation, s.opened, s.lots.join(' '), s.heads, s.readings.join(' '),
+                                   s.totals.join(' '), s.phHeading})
+                          .join(QStringLiteral(" | "))
+                          .toStdString();
+    }
+};
+
+std::vector<Section> sectionsOf(const ph::report::Page& page, const QString& chamber) {
+    constexpr double kLeft = 6.35;
+    const auto at = [](const TextItem* text, double left) { return qAbs(text->box.left() - (kLeft + left)) < 1e-6; };
+    std::vector<double> tops;
+    for (const TextItem* name : findTexts(page, chamber)) tops.push_back(name->box.top());
+    std::sort(tops.begin(), tops.end());
+    std::vector<Section> sections(tops.size());
+    for (const TextItem* text : itemsOf<TextItem>(page)) {
+        const auto next = std::upper_bound(tops.begin(), tops.end(), text->box.top() + 1);
+        if (next == tops.begin()) continue;
+        const double top = *(next - 1);
+        Section& s = sections[size_t(next - tops.begin() - 1)];
+        const double row = text->box.top() - top;
+        if (at(text, 244.475)) s.maturation = text->text;
+        else if (at(text, 27.252) && qAbs(row - (9.79 - 0.794)) < 1e-6) s.opened = text->text;
+        else if (qAbs(text->box.width() - 3.175) < 1e-6 && !text->text.isEmpty()) s.lots << text->text;
+        else if (at(text, 245.798)) s.heads = text->text;
+        else if ((at(text, 60.722) || at(text, 142.748 + 60.722)) && text->text.contains(',')) s.readings << text->text;
+        else if (at(text, 46.302)) s.totals << text->text;
+        else if (at(text, 74.613) && text->text.startsWith(QStringLiteral("pH"))) s.phHeading = text->text;
+    }
+    for (Section& s : sections) s.readings.sort();
+    return sections;
+}
+
+TEST_F(ReportBandsTest, EachOpeningOfAChamberPrintsAsASectionOfItsOwn) {
+    // A second opening of chamber 101 on the day, with maturation, two hours
+    // later: lots 8 and 3, three carcasses.
+    opening(107, 1, 1, std::nullopt, QStringLiteral("2026-12-15 09:00:00"), QStringLiteral("2026-12-17 09:30:00"));
+    carcass({.id = 10, .opening = 107, .lot = 80, .sequencia = 30, .a = {5.71}, .b = {5.72}});
+    carcass({.id = 11, .opening = 107, .lot = 30, .sequencia = 31, .a = {5.73}, .b = {5.74}});
+    carcass({.id = 12, .opening = 107, .lot = 80, .sequencia = 32, .a = {5.75}, .b = {5.76}});
+
+    const Document document = pages();
+    // The second section does not fit below the first: it starts the next
+    // page with its header; chamber 104 still starts a page of its own.
+    ASSERT_EQ(document.pageCount(), 3);
+    const std::vector<Section> expected = {
+        {"SEM MATURAÇÃO", "15/12/2026 07:00:00", {"3", "7"}, "2", {"5,60", "5,60", "6,20", "6,30"},
+         {"2", "2", "4"}, "pH Aceito"},
+        {"MATURAÇÃO", "15/12/2026 09:00:00", {"3", "8"}, "3", {"5,71", "5,72", "5,73", "5,74", "5,75", "5,76"},
+         {"6", "6"}, "pH Aceito Maturacao"},
+    };
+    const QString chamber = QStringLiteral("1 - Resfriamento 01");
+    EXPECT_EQ(sectionsOf(document.page(0), chamber), std::vector<Section>({expected[0]}));
+    EXPECT_EQ(sectionsOf(document.page(1), chamber), std::vector<Section>({expected[1]}));
+    EXPECT_EQ(sectionsOf(document.page(2), QStringLiteral("4 - Resfriamento 04")).size(), 1u);
+}
+
 TEST_F(ReportBandsTest, TheLogoIsFetchedOncePerWindow) {
     pages();
     pages();

@@ -56,7 +56,9 @@ public:
 };
 
 // A group on a field of the report's pipeline: its header prints before the
-// first row of each value, its footer after the last one.
+// first row of each value, its footer after the last one. The header of the
+// innermost group never ends a page alone: when the first detail of its value
+// would move on to the next page, the header moves with it.
 class Group {
 public:
     explicit Group(QString fieldName) : fieldName(std::move(fieldName)) {}

@@ -370,10 +370,11 @@ PhRegistryLayout::PhRegistryLayout(PhRegistryData& data)
       ppBDEPipeline5(data.cds_lotes),
       ppBDEPipeline6(data.cdsLegendaAnomalias),
       ppGroup1(ppRelatorio.addGroup(QStringLiteral("ID_CAMARA"))),
+      ppGroup2(ppRelatorio.addGroup(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"))),
       ppHeaderBand1(ppRelatorio.pageHeader),
-      ppGroupHeaderBand1(ppGroup1.header),
+      ppGroupHeaderBand1(ppGroup2.header),
       ppDetailBand1(ppRelatorio.detail),
-      ppGroupFooterBand1(ppGroup1.footer),
+      ppGroupFooterBand1(ppGroup2.footer),
       ppSummaryBand1(ppRelatorio.summary),
       ppFooterBand1(ppRelatorio.pageFooter),
       ppSubReport1(totals(ppGroupFooterBand1, ppBDEPipeline3)),
@@ -404,7 +405,7 @@ PhRegistryLayout::PhRegistryLayout(PhRegistryData& data)
     ppRelatorio.previewThumbnails = true;
 
     ppGroup1.newPage = true;
-    ppGroup1.reprintHeader = true;
+    ppGroup2.reprintHeader = true;
 
     ppHeaderBand1.height = 47.625;
     ppImage1.stretch = true;

@@ -27,11 +27,14 @@ public:
     report::DataSetPipeline ppBDEPipeline6;  // cdsLegendaAnomalias
 
     report::Report ppRelatorio;
-    report::Group& ppGroup1;                // on ID_CAMARA
+    report::Group& ppGroup1;                // on ID_CAMARA: each chamber starts a page
+    // On ID_HISTORICO_ABERTURA_CAMARA: each opening of a chamber is a section
+    // with its own header (dates, maturation, lots, head count) and totals.
+    report::Group& ppGroup2;
     report::Band& ppHeaderBand1;
-    report::Band& ppGroupHeaderBand1;
+    report::Band& ppGroupHeaderBand1;       // the header of an opening
     report::Band& ppDetailBand1;
-    report::Band& ppGroupFooterBand1;
+    report::Band& ppGroupFooterBand1;       // the totals of an opening
     report::Band& ppSummaryBand1;
     report::Band& ppFooterBand1;
 

@@ -94,6 +94,27 @@ TEST_F(GroupedReport, TheDetailLimitStartsANewPage) {
     EXPECT_TRUE(findTexts(doc.page(1), "Fim").empty());
 }
 
+TEST_F(GroupedReport, AGroupHeaderNeverEndsAPageAlone) {
+    report_.groups().front()->newPage = false;
+    struct Case {
+        int firstItems;
+        int pageOfSecond;
+        double topOfSecond;
+        int headerPrints;
+    };
+    // A's footer ends at 245 or 265 mm; B's header, item and footer take 25 mm of the 277.
+    const Case cases[] = {{20, 0, 245, 2}, {22, 1, 30, 2}};
+    for (const Case& c : cases) {
+        headerPrints_ = 0;
+        fill({{"A", c.firstItems}, {"B", 1}});
+        const Document doc = generate(report_);
+        EXPECT_EQ(doc.pageCount(), c.pageOfSecond + 1) << c.firstItems;
+        EXPECT_DOUBLE_EQ(textOn(doc.page(c.pageOfSecond), "B").box.top(), c.topOfSecond) << c.firstItems;
+        EXPECT_DOUBLE_EQ(textOn(doc.page(c.pageOfSecond), "B-1").box.top(), c.topOfSecond + 10) << c.firstItems;
+        EXPECT_EQ(headerPrints_, c.headerPrints) << c.firstItems;
+    }
+}
+
 // One main row whose detail band holds a sub-report of numbered rows.
 struct SubReportFixture {
     SubReportFixture(int rowCount) : main({"ID"}), items({"N"}) {
