@@ -209,6 +209,28 @@ TEST_F(ReportBandsTest, EachOpeningOfAChamberPrintsAsASectionOfItsOwn) {
     EXPECT_EQ(sectionsOf(document.page(2), QStringLiteral("4 - Resfriamento 04")).size(), 1u);
 }
 
+TEST_F(ReportBandsTest, TotalsWithoutRowsStillPrintTheirTableAndTheLegendsBelow) {
+    // Chamber 104's carcass: pH origin CHN (its lot's), final origin HIL; the
+    // totals statement filters on the final origin and finds nothing for CHN.
+    anomaly(3, "A", QStringLiteral("12"));
+    exec(QStringLiteral("UPDATE REGISTRO_ABATE SET PROCEDENCIA_FINAL = 1 WHERE ID_REGISTRO_ABATE = 3"));
+    exec(QStringLiteral("UPDATE HISTORICO_ABERTURA_CAMARA_ITEM SET ID_DESTINO_ABATE = 2 WHERE ID_REGISTRO_ABATE = 3"));
+    window->edtDestinos->setPlainText(QStringLiteral("CHN"));
+    window->edtCamara->setPlainText(QStringLiteral("104"));
+
+    const Document document = pages();
+    ASSERT_EQ(document.pageCount(), 1);
+    const std::vector<Section> sections = sectionsOf(document.page(0), QStringLiteral("4 - Resfriamento 04"));
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(sections[0].readings, QStringList({"5,60", "5,60"}));
+    EXPECT_EQ(sections[0].totals, QStringList({"0"}));  // no quantity rows, a total of 0
+    EXPECT_EQ(sections[0].phHeading, QStringLiteral("pH Aceito"));
+    const QStringList texts = textsOf(document.page(0));
+    for (const char* shown : {"Total de Meias Carcaças", "Status", "Quantidade", "Legenda", "CHN - China", "<= 6,00"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(shown))) << shown;
+    EXPECT_EQ(reasonTable(document).mid(4), QStringList({"12", "Hematoma", "1", "Total", "1"}));
+}
+
 TEST_F(ReportBandsTest, TheLogoIsFetchedOncePerWindow) {
     pages();
     pages();

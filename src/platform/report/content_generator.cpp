@@ -60,10 +60,9 @@ FlowContent ContentGenerator::printSubReport(SubReport& subReport) {
     Totals totals(sums_, {&child.title, &child.columnHeader, &child.detail, &child.columnFooter, &child.summary});
     totals.reset();
     Pipeline* rows = child.pipeline;
-    const int count = rows && rows->isOpen() ? rows->recordCount() : 0;
-    if (count == 0) return flow;
-
-    rows->moveTo(0);
+    if (!rows || !rows->isOpen()) return flow;
+    const int count = rows->recordCount();
+    if (count > 0) rows->moveTo(0);
     flow.details.reserve(size_t(count));
     flow.title = print(child.title, rows);
     flow.columnHeader = print(child.columnHeader, rows);
