@@ -14,6 +14,7 @@ using ph::report::Document;
 using ph::report::TextItem;
 using ph::report::test::findTexts;
 using ph::report::test::itemsOf;
+using ph::report::test::textOn;
 using ph::report::test::textsOf;
 
 // The report as the window lays it out, with the statements traced. Chamber
@@ -229,6 +230,35 @@ TEST_F(ReportBandsTest, TotalsWithoutRowsStillPrintTheirTableAndTheLegendsBelow)
     for (const char* shown : {"Total de Meias Carcaças", "Status", "Quantidade", "Legenda", "CHN - China", "<= 6,00"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(shown))) << shown;
     EXPECT_EQ(reasonTable(document).mid(4), QStringList({"12", "Hematoma", "1", "Total", "1"}));
+}
+
+TEST_F(ReportBandsTest, ADayWithoutReadingsSaysSoUnderTheWindowsOwnChoices) {
+    // The line, date and situation of the parameter block, as printed.
+    const auto choices = [](const ph::report::Page& page) {
+        QStringList shown;
+        for (const double top : {18.785, 22.754, 38.1}) {
+            QStringList at;
+            for (const TextItem* text : itemsOf<TextItem>(page))
+                if (qAbs(text->box.left() - (6.35 + 28.046)) < 1e-6 && qAbs(text->box.top() - (6.35 + top)) < 1e-6)
+                    at << text->text;
+            shown << at.join(QStringLiteral(" + "));
+        }
+        return shown;
+    };
+    const QString noReadings = QStringLiteral("Nenhuma leitura de pH para os filtros escolhidos.");
+    window->rgSituacao->setItemIndex(0);
+
+    window->cxDateEditDataAbate->setDate(kDay.addDays(1));
+    Document document = pages();
+    ASSERT_EQ(document.pageCount(), 1);
+    EXPECT_EQ(choices(document.page(0)), QStringList({"Abate Bovinos", "16/12/2026", "Conforme"}));
+    const TextItem& line = textOn(document.page(0), noReadings);
+    EXPECT_GT(line.box.top(), 6.35 + 47.625);  // in the page body, below the page header
+
+    window->cxDateEditDataAbate->setDate(kDay);
+    document = pages();
+    EXPECT_EQ(choices(document.page(0)), QStringList({"Abate Bovinos", "15/12/2026", "Conforme"}));
+    for (int page = 0; page < document.pageCount(); ++page) EXPECT_TRUE(findTexts(document.page(page), noReadings).empty());
 }
 
 TEST_F(ReportBandsTest, TheLogoIsFetchedOncePerWindow) {

@@ -331,6 +331,22 @@ void TF_RMapaRegistroPHV6::ppRelatorioBeforePrint() {
     Layout.ppLblCamara.text = listaCamaraFiltro;
     Layout.ppLblLote.text = listaLoteFiltro;
     Layout.ppLblProcedencia.text = listaProcedenciaFiltro;
+    mostrarEscolhasSemLeituras();
+}
+
+// Without readings the parameter block has no row to read: it prints the
+// window's own choices, and the page body says that nothing was found.
+void TF_RMapaRegistroPHV6::mostrarEscolhasSemLeituras() {
+    const bool semLeituras = cds_Relatorio.isEmpty();
+    const QAbstractButton* situacao = rgSituacao->button(rgSituacao->itemIndex());
+    Layout.lineChoice.choice.text = DBLookupComboBoxLinha->currentText();
+    Layout.dateChoice.choice.text = dataAbateTexto();
+    Layout.situationChoice.choice.text = situacao ? situacao->text() : QString();
+    for (ph::PhRegistryLayout::ChoiceEcho* echo : {&Layout.lineChoice, &Layout.dateChoice, &Layout.situationChoice}) {
+        echo->field.visible = !semLeituras;
+        echo->choice.visible = semLeituras;
+    }
+    Layout.noReadings.visible = semLeituras;
 }
 
 void TF_RMapaRegistroPHV6::ppHeaderBand1BeforePrint() {

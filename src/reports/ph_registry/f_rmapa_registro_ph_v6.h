@@ -95,6 +95,7 @@ private:
     void montarFiltroProcedencia();
     void montarFiltroCamara();
     void montarLegendas();
+    void mostrarEscolhasSemLeituras();
     // Writes the codes under the key, each with the quantity, as one batch.
     void inserirClausulaQuantidade(qint32 chave, const QStringList& codigos, double quantidade);
     void limparClausula(qint32 chave);

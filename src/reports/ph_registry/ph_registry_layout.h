@@ -55,6 +55,18 @@ public:
     report::Label& ppLabel7;          // "Emissão:"
     report::SystemVariable& ppSystemVariable1;  // the emission date
     report::SystemVariable& ppSystemVariable2;  // page n of m
+
+    // A field of the parameter block and, in its place, the window's own
+    // choice, printed instead when the main data set has no rows.
+    struct ChoiceEcho {
+        report::DBText& field;
+        report::Label& choice;
+    };
+    ChoiceEcho lineChoice;       // DESCRICAO_LINHA
+    ChoiceEcho dateChoice;       // DATA_ABATE
+    ChoiceEcho situationChoice;  // SITUACAO_FILTRO
+    // In the summary, shown when the main data set has no rows.
+    report::Label& noReadings;
 };
 
 }  // namespace ph
