@@ -261,6 +261,82 @@ TEST_F(ReportBandsTest, ADayWithoutReadingsSaysSoUnderTheWindowsOwnChoices) {
     for (int page = 0; page < document.pageCount(); ++page) EXPECT_TRUE(findTexts(document.page(page), noReadings).empty());
 }
 
+// The top and bottom of what a primitive paints, in page millimetres.
+std::pair<double, double> verticalExtent(const ph::report::Primitive& item) {
+    if (const auto* line = std::get_if<ph::report::LineItem>(&item))
+        return std::minmax(line->line.y1(), line->line.y2());
+    const QRectF box = std::visit(
+        [](const auto& p) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(p)>, ph::report::LineItem>) return QRectF();
+            else return p.box;
+        },
+        item);
+    return {box.top(), box.bottom()};
+}
+
+TEST_F(ReportBandsTest, AChamberOfManyLotsPrintsEachReadingOnceAndNothingOverTheFooter) {
+    // 170 lots of one carcass each: the lot list runs 25 rows, taller than a page body.
+    chamber(7, 106, 6, QStringLiteral("Resfriamento 06"));
+    opening(107, 7);
+    for (int n = 0; n < 170; ++n) {
+        lot(1000 + n, 10 + n, 1);
+        carcass({.id = 1000 + n, .opening = 107, .lot = 1000 + n, .sequencia = n + 1,
+                 .numeroDia = QStringLiteral("D%1").arg(n + 1, 4, 10, QLatin1Char('0'))});
+    }
+    window->edtCamara->setPlainText(QStringLiteral("106"));
+
+    const Document document = pages();
+    EXPECT_LT(document.pageCount(), 12);
+    // Each half carcass once; the lot list once, not once per page.
+    for (int n = 1; n <= 170; ++n) {
+        size_t prints = 0;
+        const QString dia = QStringLiteral("D%1").arg(n, 4, 10, QLatin1Char('0'));
+        for (int page = 0; page < document.pageCount(); ++page) prints += findTexts(document.page(page), dia).size();
+        EXPECT_EQ(prints, 2u) << dia.toStdString();
+    }
+    int lotNumbers = 0;
+    const double footerTop = 210 - 6.35 - 22.49;
+    for (int page = 0; page < document.pageCount(); ++page) {
+        for (const TextItem* text : itemsOf<TextItem>(document.page(page)))
+            if (qAbs(text->box.width() - 3.175) < 1e-6 && !text->text.isEmpty()) ++lotNumbers;
+        // Everything on the page ends above the footer or belongs to it.
+        for (const ph::report::Primitive& item : document.page(page).items) {
+            const auto [top, bottom] = verticalExtent(item);
+            EXPECT_TRUE(bottom <= footerTop + 1e-6 || top >= footerTop - 1e-6) << "page " << page + 1 << ": " << top;
+        }
+        // The header printed again on a later page says where the lots are.
+        const bool continued = page > 0 && !findTexts(document.page(page), QStringLiteral("6 - Resfriamento 06")).empty();
+        EXPECT_EQ(findTexts(document.page(page), QStringLiteral("170 lotes (ver início da abertura)")).size(),
+                  continued ? 1u : 0u)
+            << page + 1;
+    }
+    EXPECT_EQ(lotNumbers, 170);
+    EXPECT_EQ(statementsLike(QStringLiteral("DISTINCT T.LOTE")), 2);  // once in each of the two runs
+}
+
+TEST_F(ReportBandsTest, TheLotsOfAnOpeningAreReadOncePerRunAndAShortListPrintsOnEveryPage) {
+    // Chamber 101 gets a second opening; each of its two openings runs over
+    // two pages.
+    opening(107, 1);
+    for (int n = 0; n < 40; ++n) {
+        carcass({.id = 100 + n, .opening = 101, .lot = n % 2 ? 70 : 30, .sequencia = 100 + n});
+        carcass({.id = 200 + n, .opening = 107, .lot = 80, .sequencia = 200 + n});
+    }
+    window->edtCamara->setPlainText(QStringLiteral("101"));
+    ASSERT_TRUE(printToPdf());
+    trace.clear();
+    const Document document = ph::report::ReportGenerator(window->ppRelatorio).generate();
+    EXPECT_EQ(statementsLike(QStringLiteral("DISTINCT T.LOTE")), 2);
+    int headers = 0;
+    for (int page = 0; page < document.pageCount(); ++page) {
+        for (const Section& section : sectionsOf(document.page(page), QStringLiteral("1 - Resfriamento 01"))) {
+            ++headers;
+            EXPECT_TRUE(section.lots == QStringList({"3", "7"}) || section.lots == QStringList({"8"})) << section;
+        }
+    }
+    EXPECT_GT(headers, 4);  // printed again on the further pages of each opening
+}
+
 TEST_F(ReportBandsTest, TheLogoIsFetchedOncePerWindow) {
     pages();
     pages();

@@ -318,6 +318,7 @@ void TF_RMapaRegistroPHV6::ppRelatorioBeforePrint() {
     // Built before anything prints, so that both legends describe this run's
     // readings also when no chamber footer prints (an empty run clears them).
     montarLegendas();
+    lotesDaAbertura_.reset();
     ph::report::Image& logo = Layout.ppImage1;
     if (logo.visible && logo.tag == 0) {
         logo.tag = 1;
@@ -354,7 +355,23 @@ void TF_RMapaRegistroPHV6::ppHeaderBand1BeforePrint() {
     Layout.ppSystemVariable1.visible = ImprimiDataEmissao;
 }
 
-void TF_RMapaRegistroPHV6::ppGroupHeaderBand1BeforePrint() { Dados.openLotes(Dados.currentOpening(selection())); }
+void TF_RMapaRegistroPHV6::ppGroupHeaderBand1BeforePrint() {
+    const ph::OpeningSelection opening = Dados.currentOpening(selection());
+    // The lots of an opening are the same on every page of its section.
+    const bool printedAgain = lotesDaAbertura_ == opening.idHistoricoAberturaCamara;
+    if (!printedAgain) {
+        Dados.openLotes(opening);
+        lotesDaAbertura_ = opening.idHistoricoAberturaCamara;
+    }
+    // A list longer than one row prints under the section's first header only:
+    // printed again, the header keeps its one-row height, whatever the number
+    // of lots, and leaves its pages to the readings.
+    const int lotes = Dados.cds_lotes.recordCount();
+    const bool listaInteira = !printedAgain || lotes <= Layout.ppSubReport2.report.columns.count;
+    Layout.ppSubReport2.visible = listaInteira;
+    Layout.lotsElsewhere.visible = !listaInteira;
+    Layout.lotsElsewhere.text = QStringLiteral("%1 lotes (ver início da abertura)").arg(lotes);
+}
 
 void TF_RMapaRegistroPHV6::ppDetailBand1BeforePrint() {
     const ph::OpeningSelection opening = Dados.currentOpening(selection());

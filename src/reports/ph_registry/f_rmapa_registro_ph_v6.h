@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <optional>
 
 // "R10 - Registro de pH em Meias Carcaças": the user picks the production
 // line, the slaughter date, the situation and the lists of qualifications,
@@ -108,6 +109,8 @@ private:
     void printReport();
 
     ph::Connection& connection_;
+    // The opening whose lots cds_lotes holds in this run.
+    std::optional<double> lotesDaAbertura_;
 };
 
 // The report window opened last by the entry point.

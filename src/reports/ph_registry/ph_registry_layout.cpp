@@ -375,6 +375,13 @@ Label& noReadingsLine(Band& summary) {
     return line;
 }
 
+// Where the lot numbers start, a line that says where they are.
+Label& lotsElsewhereNote(Band& header) {
+    Label& note = label(header, QRectF(231.511 + 3.81 + 0.794, 16.933, 40, 3.429), QString(), arial(7));
+    note.visible = false;
+    return note;
+}
+
 SystemVariable& footerVariable(Band& footer, const QRectF& rect, SystemVariableKind kind,
                                Qt::Alignment alignment = Qt::AlignLeft) {
     SystemVariable& added = footer.add<SystemVariable>(rect, kind);
@@ -424,7 +431,8 @@ PhRegistryLayout::PhRegistryLayout(PhRegistryData& data)
       lineChoice(choiceEcho(ppHeaderBand1, QStringLiteral("DESCRICAO_LINHA"))),
       dateChoice(choiceEcho(ppHeaderBand1, QStringLiteral("DATA_ABATE"))),
       situationChoice(choiceEcho(ppHeaderBand1, QStringLiteral("SITUACAO_FILTRO"))),
-      noReadings(noReadingsLine(ppSummaryBand1)) {
+      noReadings(noReadingsLine(ppSummaryBand1)),
+      lotsElsewhere(lotsElsewhereNote(ppGroupHeaderBand1)) {
     ppRelatorio.page.documentName = QStringLiteral("Report");
     ppRelatorio.page.paper = QPageSize::A4;
     ppRelatorio.page.orientation = QPageLayout::Landscape;

@@ -67,6 +67,8 @@ public:
     ChoiceEcho situationChoice;  // SITUACAO_FILTRO
     // In the summary, shown when the main data set has no rows.
     report::Label& noReadings;
+    // In the chamber header, in place of the lot numbers when they are not printed.
+    report::Label& lotsElsewhere;
 };
 
 }  // namespace ph
