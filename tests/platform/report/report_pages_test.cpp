@@ -416,27 +416,16 @@ TEST(ReportSubReports, ABandOfHiddenSubReportsTakesNoRoom) {
 // its total; one whose data set is closed prints nothing.
 TEST(ReportSubReports, AnEmptyPipelinePrintsEveryBandButTheDetail) {
     for (const bool open : {true, false}) {
-        MemoryPipeline main({"ID"});
-        MemoryPipeline totals({"QUANTIDADE"});
-        main.open({{Variant(1)}});
-        if (open) totals.open({});
-        Report report;
-        setPlainPage(report);
-        report.pipeline = &main;
-        report.detail.height = 5;
-        SubReport& sub = report.detail.add<SubReport>(QRectF(0, 0, 100, 5));
-        sub.report.pipeline = &totals;
-        sub.report.title.height = 5;
-        sub.report.title.add<Label>(QRectF(0, 0, 40, 4), QStringLiteral("Total de Meias Carcaças"));
-        sub.report.columnHeader.height = 5;
-        sub.report.columnHeader.add<Label>(QRectF(0, 0, 40, 4), QStringLiteral("Quantidade"));
-        sub.report.detail.height = 4;
-        sub.report.detail.add<DBText>(QRectF(0, 0, 20, 4), QStringLiteral("QUANTIDADE"));
-        sub.report.summary.height = 5;
-        sub.report.summary.add<DBCalc>(QRectF(0, 0, 20, 4), QStringLiteral("QUANTIDADE"));
-        report.summary.height = 5;
-        report.summary.add<Label>(QRectF(0, 0, 20, 4), QStringLiteral("Depois"));
-        const Document doc = generate(report);
+        SubReportFixture f(0);
+        if (!open) f.items.close();
+        ChildReport& totals = f.sub->report;
+        totals.title.height = 5;
+        totals.title.add<Label>(QRectF(0, 0, 40, 4), QStringLiteral("Total de Meias Carcaças"));
+        totals.columnHeader.height = 5;
+        totals.columnHeader.add<Label>(QRectF(0, 0, 40, 4), QStringLiteral("Quantidade"));
+        totals.summary.height = 5;
+        totals.summary.add<DBCalc>(QRectF(0, 0, 20, 4), QStringLiteral("N"));
+        const Document doc = generate(f.report);
         ASSERT_EQ(doc.pageCount(), 1);
         EXPECT_EQ(textsOf(doc.page(0)), open ? QStringList({"Total de Meias Carcaças", "Quantidade", "0", "Depois"})
                                              : QStringList({"Depois"}));
