@@ -181,9 +181,16 @@ void diferencaDataHora(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_double(ctx, double(from.secsTo(to)) / 86400.0);
 }
 
+// VORTA.HORAS: an interval in days as whole hours plus the minutes over 100
+// (24 h 57 min is 24.57), minutes rounded and 60 of them carried into the
+// hour. The report prints it with two decimals and ':' for the decimal comma,
+// so the decimals read as minutes.
 void horas(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
-    sqlite3_result_double(ctx, sqlite3_value_double(argv[0]) * 24.0);
+    const double days = sqlite3_value_double(argv[0]);
+    const qint64 minutes = qRound64(std::abs(days) * 24 * 60);
+    const double hours = double(minutes / 60) + double(minutes % 60) / 100;
+    sqlite3_result_double(ctx, days < 0 ? -hours : hours);
 }
 
 void toChar(sqlite3_context* ctx, int, sqlite3_value** argv) {

@@ -173,7 +173,13 @@ void giveOutputPermissions(const std::filesystem::path& partial, const std::file
     fs::permissions(partial, wanted, ignored);
 }
 
-QString exportReport(const Options& options) {
+// The file written, and what the report had to say about its data.
+struct Exported {
+    QString output;
+    QString notice;
+};
+
+Exported exportReport(const Options& options) {
     const QString output = QFileInfo(options.at(QStringLiteral("output"))).absoluteFilePath();
     const QByteArray settings = readSettings(options.at(QStringLiteral("settings")));
     std::optional<double> company;
@@ -195,6 +201,7 @@ QString exportReport(const Options& options) {
     window->show();
     chooseFromOptions(*window, options);
     printToPdf(*window, partial.fileName());
+    const QString notice = window->cds_Relatorio.isEmpty() ? window->Layout.noReadings.text : QString();
     window.reset();
 
     const std::filesystem::path partialPath = QFile::encodeName(partial.fileName()).toStdString();
@@ -205,7 +212,7 @@ QString exportReport(const Options& options) {
     if (failed)
         throw Error(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(output, QString::fromLocal8Bit(failed.message())));
     partial.setAutoRemove(false);
-    return output;
+    return {output, notice};
 }
 
 }  // namespace
@@ -218,7 +225,9 @@ int runReportExport(const QStringList& arguments, QTextStream& out, QTextStream&
             out << kUsage;
             return 0;
         }
-        out << exportReport(options) << '\n';
+        const Exported exported = exportReport(options);
+        if (!exported.notice.isEmpty()) err << "phregistry-export: " << exported.notice << '\n';
+        out << exported.output << '\n';
         return 0;
     } catch (const UsageError& e) {
         err << "phregistry-export: " << e.message() << "\nUse --help para ver as opções.\n";

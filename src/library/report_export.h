@@ -13,8 +13,9 @@ namespace ph::library {
 // Starts the library as a host does, connects with the settings text, opens
 // the report window as the entry point does, sets its controls from the
 // options and prints through its Imprime path into a PDF file. Writes the
-// file's path to `out` and returns 0; or a Portuguese message to `err` and 1,
-// leaving no file behind. `arguments` excludes the program name.
+// file's path to `out` and returns 0 (a day without readings is said on `err`
+// too); or a Portuguese message to `err` and 1, leaving no file behind.
+// `arguments` excludes the program name.
 int runReportExport(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
 }  // namespace ph::library

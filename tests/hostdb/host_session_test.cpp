@@ -135,6 +135,12 @@ TEST(DaylightSavingHostFunctions, DateFunctionsCountWholeDaysAcrossClockChanges)
         {"HORAS(DIFERENCA_DATA_HORA('2026-03-28 12:00:00', '2026-03-29 12:00:00'))", "24"},  // Europe's lost hour
         {"HORAS(DIFERENCA_DATA_HORA('2026-10-24 12:00:00', '2026-10-25 12:00:00'))", "24"},  // and its extra one
         {"HORAS(DIFERENCA_DATA_HORA('2018-11-03 23:30:00', '2018-11-04 00:30:00'))", "1"},   // Brazil's skipped midnight
+        // Hours plus minutes over 100, minutes rounded and 60 carried.
+        {"HORAS(DIFERENCA_DATA_HORA('2026-12-15 07:00:00', '2026-12-16 07:57:00'))", "24.57"},
+        {"HORAS(DIFERENCA_DATA_HORA('2026-12-15 07:00:00', '2026-12-17 07:30:00'))", "48.3"},
+        {"HORAS(DIFERENCA_DATA_HORA('2026-12-15 07:00:00', '2026-12-15 07:10:29'))", "0.1"},
+        {"HORAS(DIFERENCA_DATA_HORA('2026-12-15 07:00:00', '2026-12-16 06:59:30'))", "24"},
+        {"HORAS(DIFERENCA_DATA_HORA('2026-12-16 07:57:00', '2026-12-15 07:00:00'))", "-24.57"},
         {"TO_DATE('04/11/2018')", "2018-11-04 00:00:00"},
         {"TO_DATE('04/11/2018 00:30:00')", "2018-11-04 00:30:00"},
         {"TO_DATE('29/03/2026 02:30:00')", "2026-03-29 02:30:00"},

@@ -14,6 +14,7 @@ using ph::report::Document;
 using ph::report::TextItem;
 using ph::report::test::findTexts;
 using ph::report::test::itemsOf;
+using ph::report::test::textOn;
 using ph::report::test::textsOf;
 
 // The report as the window lays it out, with the statements traced. Chamber
@@ -105,6 +106,235 @@ TEST_F(ReportBandsTest, TheReasonLegendPrintsOnlyWhenTheSelectionHasReasons) {
     EXPECT_EQ(scratchRows(6, QStringLiteral("CARACTER")), QStringList({"07", "", "12"}));
     const QStringList last = textsOf(document.page(document.pageCount() - 1));
     EXPECT_TRUE(last.contains(QStringLiteral("Contusão grau 2")) && last.contains(QStringLiteral("Hematoma")));
+}
+
+// The texts of the reason table on the report's last page, from its title to
+// its total; empty when no reason table printed.
+QStringList reasonTable(const Document& document) {
+    const QStringList texts = textsOf(document.page(document.pageCount() - 1));
+    const qsizetype title = texts.indexOf(QStringLiteral("Motivo Desclassificações"));
+    if (title < 0) return {};
+    return texts.mid(title, texts.indexOf(QStringLiteral("Inspetor de Qualidade"), title) - title);
+}
+
+TEST_F(ReportBandsTest, EachRunsReasonTableCountsTheReadingsOfThatRunOnly) {
+    anomalies();                   // chamber 101: 07, an empty code and 12
+    anomaly(3, "A", QStringLiteral("12"));  // chamber 104
+    anomaly(3, "B", QStringLiteral("12"));
+    // Chamber 104's readings end with another final origin than their pH
+    // origin, so the totals of a run restricted to CHN have no rows.
+    exec(QStringLiteral("UPDATE REGISTRO_ABATE SET PROCEDENCIA_FINAL = 1 WHERE ID_REGISTRO_ABATE = 3"));
+    const QStringList heading = {"Motivo Desclassificações", "Código", "Descrição", "Quantidade"};
+
+    EXPECT_EQ(reasonTable(pages()),
+              heading + QStringList({"07", "Contusão grau 2", "1", "12", "Hematoma", "3", "Total", "4"}));
+
+    window->cxDateEditDataAbate->setDate(kDay.addDays(1));  // a day without readings
+    EXPECT_EQ(reasonTable(pages()), QStringList());
+    EXPECT_EQ(scratchRows(5), QStringList());
+    EXPECT_EQ(scratchRows(6), QStringList());
+
+    window->cxDateEditDataAbate->setDate(kDay);
+    window->edtDestinos->setPlainText(QStringLiteral("CHN"));
+    window->edtCamara->setPlainText(QStringLiteral("104"));
+    EXPECT_EQ(reasonTable(pages()), heading + QStringList({"12", "Hematoma", "2", "Total", "2"}));
+    EXPECT_EQ(scratchRows(5, QStringLiteral("CARACTER")), QStringList({"CHN", "CHN"}));
+}
+
+// What a section of a page (a chamber opening, from its chamber header to
+// the next one) shows, read by where the layout puts each field.
+struct Section {
+    QString maturation;
+    QString opened;
+    QStringList lots;
+    QString heads;
+    QStringList readings;  // pH values, sorted
+    QStringList totals;    // the quantities, then their sum
+    QString phHeading;
+
+    bool operator==(const Section&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Section& s) {
+        return out << (QStringList{s.maturation, s.opened, s.lots.join(' '), s.heads, s.readings.join(' '),
+                                   s.totals.join(' '), s.phHeading})
+                          .join(QStringLiteral(" | "))
+                          .toStdString();
+    }
+};
+
+std::vector<Section> sectionsOf(const ph::report::Page& page, const QString& chamber) {
+    constexpr double kLeft = 6.35;
+    const auto at = [](const TextItem* text, double left) { return qAbs(text->box.left() - (kLeft + left)) < 1e-6; };
+    std::vector<double> tops;
+    for (const TextItem* name : findTexts(page, chamber)) tops.push_back(name->box.top());
+    std::sort(tops.begin(), tops.end());
+    std::vector<Section> sections(tops.size());
+    for (const TextItem* text : itemsOf<TextItem>(page)) {
+        const auto next = std::upper_bound(tops.begin(), tops.end(), text->box.top() + 1);
+        if (next == tops.begin()) continue;
+        const double top = *(next - 1);
+        Section& s = sections[size_t(next - tops.begin() - 1)];
+        const double row = text->box.top() - top;
+        if (at(text, 244.475)) s.maturation = text->text;
+        else if (at(text, 27.252) && qAbs(row - (9.79 - 0.794)) < 1e-6) s.opened = text->text;
+        else if (qAbs(text->box.width() - 3.175) < 1e-6 && !text->text.isEmpty()) s.lots << text->text;
+        else if (at(text, 245.798)) s.heads = text->text;
+        else if ((at(text, 60.722) || at(text, 142.748 + 60.722)) && text->text.contains(',')) s.readings << text->text;
+        else if (at(text, 46.302)) s.totals << text->text;
+        else if (at(text, 74.613) && text->text.startsWith(QStringLiteral("pH"))) s.phHeading = text->text;
+    }
+    for (Section& s : sections) s.readings.sort();
+    return sections;
+}
+
+TEST_F(ReportBandsTest, EachOpeningOfAChamberPrintsAsASectionOfItsOwn) {
+    // A second opening of chamber 101 on the day, with maturation, two hours
+    // later: lots 8 and 3, three carcasses.
+    opening(107, 1, 1, std::nullopt, QStringLiteral("2026-12-15 09:00:00"), QStringLiteral("2026-12-17 09:30:00"));
+    carcass({.id = 10, .opening = 107, .lot = 80, .sequencia = 30, .a = {5.71}, .b = {5.72}});
+    carcass({.id = 11, .opening = 107, .lot = 30, .sequencia = 31, .a = {5.73}, .b = {5.74}});
+    carcass({.id = 12, .opening = 107, .lot = 80, .sequencia = 32, .a = {5.75}, .b = {5.76}});
+
+    const Document document = pages();
+    // The second section does not fit below the first: it starts the next
+    // page with its header; chamber 104 still starts a page of its own.
+    ASSERT_EQ(document.pageCount(), 3);
+    const std::vector<Section> expected = {
+        {"SEM MATURAÇÃO", "15/12/2026 07:00:00", {"3", "7"}, "2", {"5,60", "5,60", "6,20", "6,30"},
+         {"2", "2", "4"}, "pH Aceito"},
+        {"MATURAÇÃO", "15/12/2026 09:00:00", {"3", "8"}, "3", {"5,71", "5,72", "5,73", "5,74", "5,75", "5,76"},
+         {"6", "6"}, "pH Aceito Maturacao"},
+    };
+    const QString chamber = QStringLiteral("1 - Resfriamento 01");
+    EXPECT_EQ(sectionsOf(document.page(0), chamber), std::vector<Section>({expected[0]}));
+    EXPECT_EQ(sectionsOf(document.page(1), chamber), std::vector<Section>({expected[1]}));
+    EXPECT_EQ(sectionsOf(document.page(2), QStringLiteral("4 - Resfriamento 04")).size(), 1u);
+}
+
+TEST_F(ReportBandsTest, TotalsWithoutRowsStillPrintTheirTableAndTheLegendsBelow) {
+    // Chamber 104's carcass: pH origin CHN (its lot's), final origin HIL; the
+    // totals statement filters on the final origin and finds nothing for CHN.
+    anomaly(3, "A", QStringLiteral("12"));
+    exec(QStringLiteral("UPDATE REGISTRO_ABATE SET PROCEDENCIA_FINAL = 1 WHERE ID_REGISTRO_ABATE = 3"));
+    exec(QStringLiteral("UPDATE HISTORICO_ABERTURA_CAMARA_ITEM SET ID_DESTINO_ABATE = 2 WHERE ID_REGISTRO_ABATE = 3"));
+    window->edtDestinos->setPlainText(QStringLiteral("CHN"));
+    window->edtCamara->setPlainText(QStringLiteral("104"));
+
+    const Document document = pages();
+    ASSERT_EQ(document.pageCount(), 1);
+    const std::vector<Section> sections = sectionsOf(document.page(0), QStringLiteral("4 - Resfriamento 04"));
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(sections[0].readings, QStringList({"5,60", "5,60"}));
+    EXPECT_EQ(sections[0].totals, QStringList({"0"}));  // no quantity rows, a total of 0
+    EXPECT_EQ(sections[0].phHeading, QStringLiteral("pH Aceito"));
+    const QStringList texts = textsOf(document.page(0));
+    for (const char* shown : {"Total de Meias Carcaças", "Status", "Quantidade", "Legenda", "CHN - China", "<= 6,00"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(shown))) << shown;
+    EXPECT_EQ(reasonTable(document).mid(4), QStringList({"12", "Hematoma", "1", "Total", "1"}));
+}
+
+TEST_F(ReportBandsTest, ADayWithoutReadingsSaysSoUnderTheWindowsOwnChoices) {
+    // The line, date and situation of the parameter block, as printed.
+    const auto choices = [](const ph::report::Page& page) {
+        QStringList shown;
+        for (const double top : {18.785, 22.754, 38.1}) {
+            QStringList at;
+            for (const TextItem* text : itemsOf<TextItem>(page))
+                if (qAbs(text->box.left() - (6.35 + 28.046)) < 1e-6 && qAbs(text->box.top() - (6.35 + top)) < 1e-6)
+                    at << text->text;
+            shown << at.join(QStringLiteral(" + "));
+        }
+        return shown;
+    };
+    const QString noReadings = QStringLiteral("Nenhuma leitura de pH para os filtros escolhidos.");
+    window->rgSituacao->setItemIndex(0);
+
+    window->cxDateEditDataAbate->setDate(kDay.addDays(1));
+    Document document = pages();
+    ASSERT_EQ(document.pageCount(), 1);
+    EXPECT_EQ(choices(document.page(0)), QStringList({"Abate Bovinos", "16/12/2026", "Conforme"}));
+    const TextItem& line = textOn(document.page(0), noReadings);
+    EXPECT_GT(line.box.top(), 6.35 + 47.625);  // in the page body, below the page header
+
+    window->cxDateEditDataAbate->setDate(kDay);
+    document = pages();
+    EXPECT_EQ(choices(document.page(0)), QStringList({"Abate Bovinos", "15/12/2026", "Conforme"}));
+    for (int page = 0; page < document.pageCount(); ++page) EXPECT_TRUE(findTexts(document.page(page), noReadings).empty());
+}
+
+// The top and bottom of what a primitive paints, in page millimetres.
+std::pair<double, double> verticalExtent(const ph::report::Primitive& item) {
+    if (const auto* line = std::get_if<ph::report::LineItem>(&item))
+        return std::minmax(line->line.y1(), line->line.y2());
+    const QRectF box = std::visit(
+        [](const auto& p) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(p)>, ph::report::LineItem>) return QRectF();
+            else return p.box;
+        },
+        item);
+    return {box.top(), box.bottom()};
+}
+
+TEST_F(ReportBandsTest, AChamberOfManyLotsPrintsEachReadingOnceAndNothingOverTheFooter) {
+    // 170 lots of one carcass each: the lot list runs 25 rows, taller than a page body.
+    chamber(7, 106, 6, QStringLiteral("Resfriamento 06"));
+    opening(107, 7);
+    for (int n = 0; n < 170; ++n) {
+        lot(1000 + n, 10 + n, 1);
+        carcass({.id = 1000 + n, .opening = 107, .lot = 1000 + n, .sequencia = n + 1,
+                 .numeroDia = QStringLiteral("D%1").arg(n + 1, 4, 10, QLatin1Char('0'))});
+    }
+    window->edtCamara->setPlainText(QStringLiteral("106"));
+
+    const Document document = pages();
+    EXPECT_LT(document.pageCount(), 12);
+    // Each half carcass once; the lot list once, not once per page.
+    for (int n = 1; n <= 170; ++n) {
+        size_t prints = 0;
+        const QString dia = QStringLiteral("D%1").arg(n, 4, 10, QLatin1Char('0'));
+        for (int page = 0; page < document.pageCount(); ++page) prints += findTexts(document.page(page), dia).size();
+        EXPECT_EQ(prints, 2u) << dia.toStdString();
+    }
+    int lotNumbers = 0;
+    const double footerTop = 210 - 6.35 - 22.49;
+    for (int page = 0; page < document.pageCount(); ++page) {
+        for (const TextItem* text : itemsOf<TextItem>(document.page(page)))
+            if (qAbs(text->box.width() - 3.175) < 1e-6 && !text->text.isEmpty()) ++lotNumbers;
+        // Everything on the page ends above the footer or belongs to it.
+        for (const ph::report::Primitive& item : document.page(page).items) {
+            const auto [top, bottom] = verticalExtent(item);
+            EXPECT_TRUE(bottom <= footerTop + 1e-6 || top >= footerTop - 1e-6) << "page " << page + 1 << ": " << top;
+        }
+        // The header printed again on a later page says where the lots are.
+        const bool continued = page > 0 && !findTexts(document.page(page), QStringLiteral("6 - Resfriamento 06")).empty();
+        EXPECT_EQ(findTexts(document.page(page), QStringLiteral("170 lotes (ver início da abertura)")).size(),
+                  continued ? 1u : 0u)
+            << page + 1;
+    }
+    EXPECT_EQ(lotNumbers, 170);
+    EXPECT_EQ(statementsLike(QStringLiteral("DISTINCT T.LOTE")), 2);  // once in each of the two runs
+}
+
+TEST_F(ReportBandsTest, TheLotsOfAnOpeningAreReadOncePerRunAndAShortListPrintsOnEveryPage) {
+    // Chamber 101 gets a second opening; each of its two openings runs over
+    // two pages.
+    opening(107, 1);
+    for (int n = 0; n < 40; ++n) {
+        carcass({.id = 100 + n, .opening = 101, .lot = n % 2 ? 70 : 30, .sequencia = 100 + n});
+        carcass({.id = 200 + n, .opening = 107, .lot = 80, .sequencia = 200 + n});
+    }
+    window->edtCamara->setPlainText(QStringLiteral("101"));
+    ASSERT_TRUE(printToPdf());
+    trace.clear();
+    const Document document = ph::report::ReportGenerator(window->ppRelatorio).generate();
+    EXPECT_EQ(statementsLike(QStringLiteral("DISTINCT T.LOTE")), 2);
+    int headers = 0;
+    for (int page = 0; page < document.pageCount(); ++page) {
+        for (const Section& section : sectionsOf(document.page(page), QStringLiteral("1 - Resfriamento 01"))) {
+            ++headers;
+            EXPECT_TRUE(section.lots == QStringList({"3", "7"}) || section.lots == QStringList({"8"})) << section;
+        }
+    }
+    EXPECT_GT(headers, 4);  // printed again on the further pages of each opening
 }
 
 TEST_F(ReportBandsTest, TheLogoIsFetchedOncePerWindow) {

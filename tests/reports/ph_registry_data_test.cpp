@@ -83,7 +83,7 @@ TEST_F(PhRegistryDataTest, TheMainDataSetHasOneRowPerOpeningWithItsCaptions) {
     EXPECT_EQ(r.value(QStringLiteral("CODIGO_ENTIDADE")).toInt64(), 5001);
     EXPECT_EQ(r.value(QStringLiteral("NOME_ENTIDADE")).toString(), QStringLiteral("Marcos Antônio da Silva"));
     EXPECT_EQ(r.value(QStringLiteral("USUARIO")).toString(), QStringLiteral("TESTE"));
-    EXPECT_EQ(r.value(QStringLiteral("TOTAL_HORAS")).toString(), QStringLiteral("24:50"));  // 24.5 hours
+    EXPECT_EQ(r.value(QStringLiteral("TOTAL_HORAS")).toString(), QStringLiteral("24:30"));  // 24 h 30 min
     EXPECT_EQ(r.value(QStringLiteral("DESC_MATURACA")).toString(), QStringLiteral("SEM MATURAÇÃO"));
     EXPECT_EQ(r.value(QStringLiteral("SITUACAO_FILTRO")).toString(), QStringLiteral("Todas"));
     EXPECT_EQ(r.value(QStringLiteral("OBSERVACAO_CHECAGEM_PH")).toString(),
@@ -105,6 +105,28 @@ TEST_F(PhRegistryDataTest, TheMainDataSetHasOneRowPerOpeningWithItsCaptions) {
     EXPECT_DOUBLE_EQ(o.idHistoricoAberturaCamara, 200);
     EXPECT_DOUBLE_EQ(o.idCamara, 2);
     EXPECT_EQ(o.situacao, 0);
+}
+
+TEST_F(PhRegistryDataTest, TotalHorasReadsHoursAndMinutes) {
+    const struct {
+        const char* closed;
+        const char* shown;
+    } cases[] = {
+        {"2026-12-16 07:57:00", "24:57"},
+        {"2026-12-17 07:30:00", "48:30"},
+        {"2026-12-16 06:59:40", "24:00"},  // 23 h 59 min 40 s: the minute rounds up into the hour
+        {"2026-12-15 16:05:00", "09:05"},
+    };
+    int id = 2;
+    for (const auto& c : cases) {
+        chamber(id, 100 + id, id, QStringLiteral("Resfriamento %1").arg(id));
+        opening(100 * id, id, 0, std::nullopt, QStringLiteral("2026-12-15 07:00:00"), QString::fromLatin1(c.closed));
+        carcass({.id = 10 * id, .opening = 100 * id, .lot = 70, .sequencia = id});
+        ++id;
+    }
+    data->openRelatorio(selection());
+    EXPECT_EQ(column(data->cds_Relatorio, QStringLiteral("TOTAL_HORAS")),
+              QStringList({"24:30", "24:57", "48:30", "24:00", "09:05"}));
 }
 
 TEST_F(PhRegistryDataTest, TheInspectionCaptionFallsBackToTheCompany) {

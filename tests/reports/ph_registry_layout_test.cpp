@@ -210,8 +210,12 @@ TEST_F(PhRegistryLayoutTest, ThirtyOneOpeningsOfAChamberBreakThePageAndKeepTheir
         EXPECT_LE(onPage, 30) << page;
         if (page == 0) onFirstPage = onPage;
         openings += onPage;
-        // No page without the chamber: the hidden reason legend takes no room.
-        EXPECT_EQ(findTexts(doc.page(page), QStringLiteral("1 - Resfriamento 01")).size(), 1u) << page;
+        // Each opening under a chamber header of its own (a page may also
+        // begin with the header of a section whose totals continue there),
+        // and no page without one: the hidden reason legend takes no room.
+        const int headers = int(findTexts(doc.page(page), QStringLiteral("1 - Resfriamento 01")).size());
+        EXPECT_GE(headers, std::max(onPage, 1)) << page;
+        EXPECT_LE(headers, onPage + 1) << page;
     }
     EXPECT_EQ(openings, 31);
     EXPECT_LT(onFirstPage, 31);

@@ -79,6 +79,24 @@ TEST_F(ReportExportTest, PrintsTheChosenReportIntoThePdfAndSaysWhere) {
     EXPECT_EQ(leftOver(), QStringList({"r10.pdf", "settings.txt"}));
 }
 
+TEST_F(ReportExportTest, ADayWithoutReadingsIsSaidOnThePageAndOnStandardError) {
+    const Run empty = run({QStringLiteral("--settings"), settingsFile(), QStringLiteral("--output"), output(),
+                           QStringLiteral("--date"), QStringLiteral("16/12/2026")});
+    ASSERT_EQ(empty.status, 0) << empty.err.toStdString();
+    EXPECT_EQ(empty.out.trimmed(), output());
+    EXPECT_TRUE(empty.err.split(QLatin1Char('\n'))
+                    .contains(QStringLiteral("phregistry-export: Nenhuma leitura de pH para os filtros escolhidos.")))
+        << empty.err.toStdString();
+    const QString text = pdfText();
+    for (const char* shown : {"Nenhuma leitura de pH para os filtros escolhidos.", "Abate Bovinos", "16/12/2026", "Todas"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+
+    const Run full = run(base());
+    ASSERT_EQ(full.status, 0);
+    EXPECT_FALSE(full.err.contains(QStringLiteral("phregistry-export"))) << full.err.toStdString();
+    EXPECT_FALSE(pdfText().contains(QStringLiteral("Nenhuma leitura")));
+}
+
 TEST_F(ReportExportTest, RefusesBadInputWithAMessageAndLeavesNoFile) {
     const QByteArray badPassword = QByteArray(db.settingsText()).replace("PASSWORD=teste123", "PASSWORD=errada");
     QFile refused(dir.filePath(QStringLiteral("refused.txt")));

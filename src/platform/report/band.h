@@ -9,8 +9,8 @@
 namespace ph::report {
 
 // A band of a report: a strip of fixed height holding elements. It grows
-// when the sub-reports it holds need more room; a band that holds only
-// sub-reports takes no room when they are all hidden. Its before-print event runs
+// when the sub-reports it holds need more room; a band that holds sub-reports
+// takes no room when nothing on it is visible. Its before-print event runs
 // each time it is about to print; what a handler changes on the band or its
 // elements shows on that print.
 class Band {

@@ -27,12 +27,12 @@ void Totals::accumulate(Pipeline& rows) {
 
 namespace {
 
-// Whether every element of the band is a sub-report, now hidden.
-bool onlyHiddenSubReports(const Band& band) {
+// Whether the band holds sub-reports and nothing on it is visible.
+bool nothingShows(const Band& band) {
     const auto& elements = band.elements();
-    return !elements.empty() && std::all_of(elements.begin(), elements.end(), [](const auto& element) {
-        return !element->visible && dynamic_cast<const SubReport*>(element.get());
-    });
+    return std::any_of(elements.begin(), elements.end(),
+                       [](const auto& element) { return dynamic_cast<const SubReport*>(element.get()); }) &&
+           std::none_of(elements.begin(), elements.end(), [](const auto& element) { return element->visible; });
 }
 
 }  // namespace
@@ -41,8 +41,8 @@ std::optional<BandContent> ContentGenerator::print(Band& band, Pipeline* reportP
     band.BeforePrint();
     if (!band.visible) return std::nullopt;
     BandContent content;
-    // A band there only for its sub-reports takes no room when they are hidden.
-    content.height = onlyHiddenSubReports(band) ? 0 : band.height;
+    // A band there for its sub-reports takes no room when nothing on it shows.
+    content.height = nothingShows(band) ? 0 : band.height;
     content.items.reserve(band.elements().size());
     BandWriter writer(*this, reportPipeline, content);
     for (const auto& element : band.elements()) {
@@ -60,10 +60,9 @@ FlowContent ContentGenerator::printSubReport(SubReport& subReport) {
     Totals totals(sums_, {&child.title, &child.columnHeader, &child.detail, &child.columnFooter, &child.summary});
     totals.reset();
     Pipeline* rows = child.pipeline;
-    const int count = rows && rows->isOpen() ? rows->recordCount() : 0;
-    if (count == 0) return flow;
-
-    rows->moveTo(0);
+    if (!rows || !rows->isOpen()) return flow;
+    const int count = rows->recordCount();
+    if (count > 0) rows->moveTo(0);
     flow.details.reserve(size_t(count));
     flow.title = print(child.title, rows);
     flow.columnHeader = print(child.columnHeader, rows);

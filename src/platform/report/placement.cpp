@@ -58,17 +58,21 @@ private:
     double bottom_;
 };
 
-// Whether the band, placed at `y` in a column or page of the frame whose
-// content starts at `top`, would end in the column or page it starts in.
-bool fits(const Frame& frame, double top, double y, const BandContent& band) {
-    if (y + band.height > frame.bottom() + kEpsilon) return false;
+// Where the band, placed at `y` in a column or page of the frame whose
+// content starts at `top`, would end; nothing when it would not end in the
+// column or page it starts in.
+std::optional<double> endFrom(const Frame& frame, double top, double y, const BandContent& band) {
+    if (y + band.height > frame.bottom() + kEpsilon) return std::nullopt;
     ProbeFrame probe(frame, top);
     try {
-        placeUnmoved(probe, y, band);
+        return placeUnmoved(probe, y, band);
     } catch (const ProbeFrame::Overflow&) {
-        return false;
+        return std::nullopt;
     }
-    return true;
+}
+
+bool fits(const Frame& frame, double top, double y, const BandContent& band) {
+    return endFrom(frame, top, y, band).has_value();
 }
 
 // The whole width of a sub-report, for its title and summary.
@@ -267,13 +271,19 @@ double placeUnmoved(Frame& frame, double y, const BandContent& band) {
 
 }  // namespace
 
+bool movesOn(const Frame& frame, double y, const BandContent& band) {
+    if (y <= frame.top() + kEpsilon) return false;
+    const bool overflows = y + band.height > frame.bottom() + kEpsilon;
+    return overflows || (band.keepTogether && !fits(frame, frame.top(), y, band) &&
+                         fits(frame, frame.nextTop(), frame.nextTop(), band));
+}
+
+std::optional<double> endInPlace(const Frame& frame, double y, const BandContent& band) {
+    return endFrom(frame, frame.top(), y, band);
+}
+
 double placeBand(Frame& frame, double y, const BandContent& band) {
-    if (y > frame.top() + kEpsilon) {
-        const bool overflows = y + band.height > frame.bottom() + kEpsilon;
-        if (overflows || (band.keepTogether && !fits(frame, frame.top(), y, band) &&
-                          fits(frame, frame.nextTop(), frame.nextTop(), band)))
-            y = frame.advance();
-    }
+    if (movesOn(frame, y, band)) y = frame.advance();
     return placeUnmoved(frame, y, band);
 }
 

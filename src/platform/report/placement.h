@@ -2,6 +2,8 @@
 
 #include "platform/report/band_content.h"
 
+#include <optional>
+
 namespace ph::report {
 
 // Where printed bands go: a strip of the current page (the page body, or a
@@ -27,5 +29,12 @@ public:
 // sub-reports break over further columns and pages as they need. Returns
 // where the band ends on the page it ends on.
 double placeBand(Frame& frame, double y, const BandContent& band);
+
+// Whether placeBand(frame, y, band) would first move on to the next column or page.
+bool movesOn(const Frame& frame, double y, const BandContent& band);
+
+// Where the band would end, placed at `y` without moving on; nothing when it
+// would not end in the column or page it starts in.
+std::optional<double> endInPlace(const Frame& frame, double y, const BandContent& band);
 
 }  // namespace ph::report

@@ -25,11 +25,12 @@ struct Columns {
 };
 
 // The report a sub-report prints: each time the sub-report prints, its
-// pipeline runs from the first row to the last; with no rows it prints
-// nothing. The title prints once at the start and the summary once at the
-// end, across the sub-report's width; the column header prints at the top of
-// each column, the column footer at the foot of each full column and after
-// the last row. Column headers and footers hold no sub-reports.
+// pipeline runs from the first row to the last; an open pipeline without rows
+// prints every band but the detail, a closed one (or none) prints nothing.
+// The title prints once at the start and the summary once at the end, across
+// the sub-report's width; the column header prints at the top of each column,
+// the column footer at the foot of each full column and after the last row.
+// Column headers and footers hold no sub-reports.
 class ChildReport {
 public:
     Pipeline* pipeline = nullptr;
@@ -56,7 +57,9 @@ public:
 };
 
 // A group on a field of the report's pipeline: its header prints before the
-// first row of each value, its footer after the last one.
+// first row of each value, its footer after the last one. The header of the
+// innermost group never ends a page alone: when the first detail of its value
+// would move on to the next page, the header moves with it.
 class Group {
 public:
     explicit Group(QString fieldName) : fieldName(std::move(fieldName)) {}

@@ -61,8 +61,8 @@ public:
         size_t firstChanged = 0;
         for (int row = 0; row < count; ++row) {
             rows->moveTo(row);
-            for (size_t level = firstChanged; level < groupCount; ++level) openGroup(level);
-            printDetail(*rows);
+            for (size_t level = firstChanged; level + 1 < groupCount; ++level) openGroup(level);
+            printDetail(*rows, firstChanged < groupCount);
             firstChanged = row + 1 < count ? firstGroupChanging(*rows, row) : 0;
             for (size_t level = groupCount; level-- > firstChanged;) closeGroup(level);
         }
@@ -136,21 +136,37 @@ private:
         pageDone_(document_.pageCount());
     }
 
-    bool print(Band& band) {
+    void print(Band& band) {
         const std::optional<BandContent> content = content_.print(band, report_.pipeline);
         if (content) y_ = placeBand(*this, y_, *content);
-        return content.has_value();
     }
 
     void openGroup(size_t level) {
+        placeGroupHeader(level, startGroup(level));
+    }
+
+    // Runs the header's before-print event, on a new page when its group asks for one.
+    std::optional<BandContent> startGroup(size_t level) {
         Group& group = *report_.groups()[level];
         if (group.newPage && y_ > bodyTop_ + kEpsilon) y_ = advance();
+        return content_.print(group.header, report_.pipeline);
+    }
+
+    void placeGroupHeader(size_t level, const std::optional<BandContent>& header) {
         const int page = document_.pageCount();
         const double start = y_;
-        print(group.header);
+        if (header) y_ = placeBand(*this, y_, *header);
         // Moved to a new page, the header starts at the top of its body.
         groupHeaderHeights_[level] = y_ - (document_.pageCount() == page ? start : bodyTop_);
         openGroups_ = level + 1;
+    }
+
+    // Whether the header, placed here, would end the page alone: the detail
+    // printed after it would move on to the next page.
+    bool leftAlone(const BandContent& header, const BandContent& detail) const {
+        if (y_ <= bodyTop_ + kEpsilon) return false;
+        const std::optional<double> end = endInPlace(*this, y_, header);
+        return end && movesOn(*this, *end, detail);
     }
 
     void closeGroup(size_t level) {
@@ -158,10 +174,23 @@ private:
         openGroups_ = level;
     }
 
-    void printDetail(Pipeline& rows) {
+    // The row's detail, after the header of the innermost group when that
+    // group starts at the row: the header goes to the next page with the
+    // detail rather than end a page alone.
+    void printDetail(Pipeline& rows, bool innermostStarts) {
         if (report_.detailLimitPerPage > 0 && detailsOnPage_ >= report_.detailLimitPerPage) y_ = advance();
+        const size_t innermost = report_.groups().size() - 1;
+        std::optional<BandContent> header;
+        if (innermostStarts) header = startGroup(innermost);
         totals_.accumulate(rows);
-        if (print(report_.detail)) ++detailsOnPage_;
+        const std::optional<BandContent> detail = content_.print(report_.detail, report_.pipeline);
+        if (innermostStarts) {
+            if (header && detail && leftAlone(*header, *detail)) y_ = advance();
+            placeGroupHeader(innermost, header);
+        }
+        if (!detail) return;
+        y_ = placeBand(*this, y_, *detail);
+        ++detailsOnPage_;
     }
 
     // The outermost group whose value changes from `row` to the next row, or

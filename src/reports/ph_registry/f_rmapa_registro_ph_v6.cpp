@@ -315,7 +315,10 @@ void TF_RMapaRegistroPHV6::printReport() {
 }
 
 void TF_RMapaRegistroPHV6::ppRelatorioBeforePrint() {
-    legendasMontadas_ = false;
+    // Built before anything prints, so that both legends describe this run's
+    // readings also when no chamber footer prints (an empty run clears them).
+    montarLegendas();
+    lotesDaAbertura_.reset();
     ph::report::Image& logo = Layout.ppImage1;
     if (logo.visible && logo.tag == 0) {
         logo.tag = 1;
@@ -329,6 +332,22 @@ void TF_RMapaRegistroPHV6::ppRelatorioBeforePrint() {
     Layout.ppLblCamara.text = listaCamaraFiltro;
     Layout.ppLblLote.text = listaLoteFiltro;
     Layout.ppLblProcedencia.text = listaProcedenciaFiltro;
+    mostrarEscolhasSemLeituras();
+}
+
+// Without readings the parameter block has no row to read: it prints the
+// window's own choices, and the page body says that nothing was found.
+void TF_RMapaRegistroPHV6::mostrarEscolhasSemLeituras() {
+    const bool semLeituras = cds_Relatorio.isEmpty();
+    const QAbstractButton* situacao = rgSituacao->button(rgSituacao->itemIndex());
+    Layout.lineChoice.choice.text = DBLookupComboBoxLinha->currentText();
+    Layout.dateChoice.choice.text = dataAbateTexto();
+    Layout.situationChoice.choice.text = situacao ? situacao->text() : QString();
+    for (ph::PhRegistryLayout::ChoiceEcho* echo : {&Layout.lineChoice, &Layout.dateChoice, &Layout.situationChoice}) {
+        echo->field.visible = !semLeituras;
+        echo->choice.visible = semLeituras;
+    }
+    Layout.noReadings.visible = semLeituras;
 }
 
 void TF_RMapaRegistroPHV6::ppHeaderBand1BeforePrint() {
@@ -336,7 +355,23 @@ void TF_RMapaRegistroPHV6::ppHeaderBand1BeforePrint() {
     Layout.ppSystemVariable1.visible = ImprimiDataEmissao;
 }
 
-void TF_RMapaRegistroPHV6::ppGroupHeaderBand1BeforePrint() { Dados.openLotes(Dados.currentOpening(selection())); }
+void TF_RMapaRegistroPHV6::ppGroupHeaderBand1BeforePrint() {
+    const ph::OpeningSelection opening = Dados.currentOpening(selection());
+    // The lots of an opening are the same on every page of its section.
+    const bool printedAgain = lotesDaAbertura_ == opening.idHistoricoAberturaCamara;
+    if (!printedAgain) {
+        Dados.openLotes(opening);
+        lotesDaAbertura_ = opening.idHistoricoAberturaCamara;
+    }
+    // A list longer than one row prints under the section's first header only:
+    // printed again, the header keeps its one-row height, whatever the number
+    // of lots, and leaves its pages to the readings.
+    const int lotes = Dados.cds_lotes.recordCount();
+    const bool listaInteira = !printedAgain || lotes <= Layout.ppSubReport2.report.columns.count;
+    Layout.ppSubReport2.visible = listaInteira;
+    Layout.lotsElsewhere.visible = !listaInteira;
+    Layout.lotsElsewhere.text = QStringLiteral("%1 lotes (ver início da abertura)").arg(lotes);
+}
 
 void TF_RMapaRegistroPHV6::ppDetailBand1BeforePrint() {
     const ph::OpeningSelection opening = Dados.currentOpening(selection());
@@ -352,7 +387,6 @@ void TF_RMapaRegistroPHV6::ppDetailBand5BeforePrint() {
 }
 
 void TF_RMapaRegistroPHV6::ppSummaryBand2BeforePrint() {
-    montarLegendas();
     const ph::OpeningSelection opening = Dados.currentOpening(selection());
     Dados.openLegenda(opening.idCamara, opening.idHistoricoAberturaCamara);
 }
@@ -363,9 +397,6 @@ void TF_RMapaRegistroPHV6::ppSummaryBand1BeforePrint() {
 }
 
 void TF_RMapaRegistroPHV6::montarLegendas() {
-    // The selection cannot change within a run: the rows written at its first
-    // chamber footer are those every later footer would write again.
-    if (legendasMontadas_) return;
     limparClausula(kChaveLegendaProcedencia);
     limparClausula(kChaveLegendaAnomalia);
     ph::ClientDataSet& anomalias = Dados.Q_Anomalias;
@@ -381,7 +412,6 @@ void TF_RMapaRegistroPHV6::montarLegendas() {
     inserirClausulaQuantidade(kChaveLegendaProcedencia, procedencias, 1.0);
     // A code the legend cannot take is left out; the others go in.
     Dados.insertLegendRowsSkippingRefused(kChaveLegendaAnomalia, codigos, 1.0);
-    legendasMontadas_ = true;
 }
 
 void TF_RMapaRegistroPHV6::inserirClausulaQuantidade(qint32 chave, const QStringList& codigos, double quantidade) {

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <optional>
 
 // "R10 - Registro de pH em Meias Carcaças": the user picks the production
 // line, the slaughter date, the situation and the lists of qualifications,
@@ -95,6 +96,7 @@ private:
     void montarFiltroProcedencia();
     void montarFiltroCamara();
     void montarLegendas();
+    void mostrarEscolhasSemLeituras();
     // Writes the codes under the key, each with the quantity, as one batch.
     void inserirClausulaQuantidade(qint32 chave, const QStringList& codigos, double quantidade);
     void limparClausula(qint32 chave);
@@ -107,8 +109,8 @@ private:
     void printReport();
 
     ph::Connection& connection_;
-    // The legend rows of this run's selection are written.
-    bool legendasMontadas_ = false;
+    // The opening whose lots cds_lotes holds in this run.
+    std::optional<double> lotesDaAbertura_;
 };
 
 // The report window opened last by the entry point.

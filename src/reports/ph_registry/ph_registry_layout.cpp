@@ -1,5 +1,6 @@
 #include "reports/ph_registry/ph_registry_layout.h"
 
+#include "platform/errors.h"
 #include "reports/ph_registry/ph_registry_data.h"
 
 namespace ph {
@@ -110,11 +111,6 @@ Label& lotList(Band& header) {
     return listLabel(header, QRectF(28.046, 30.692, 8.805, 3.302), QStringLiteral("LblLote"));
 }
 
-Label& chamberList(Band& header) {
-    label(header, QRectF(15.896, 34.396, 11.091, 3.302), QStringLiteral("Câmara:"), arialBold(8), Qt::AlignRight);
-    return listLabel(header, QRectF(28.046, 34.396, 13.208, 3.302), QStringLiteral("LblCamara"));
-}
-
 // Page header, after the list labels: situation, inspection caption and the
 // report's number.
 void situationAndInspection(Band& header) {
@@ -125,6 +121,14 @@ void situationAndInspection(Band& header) {
     sif.autoSize = true;  // the caption is long; the frame grows to the left
     box(header, QRectF(273.58, 41.01, 10.583, 6.35), kLightGrey, QColor());  // ppShape31
     label(header, QRectF(275.696, 41.804, 7.144, 4.763), QStringLiteral("R10"), arialBold(11), Qt::AlignRight);
+}
+
+// The chamber list, and the rest of the page header after it.
+Label& chamberListAndInspection(Band& header) {
+    label(header, QRectF(15.896, 34.396, 11.091, 3.302), QStringLiteral("Câmara:"), arialBold(8), Qt::AlignRight);
+    Label& list = listLabel(header, QRectF(28.046, 34.396, 13.208, 3.302), QStringLiteral("LblCamara"));
+    situationAndInspection(header);
+    return list;
 }
 
 // Lot numbers of the opening, seven to a row, left to right.
@@ -359,6 +363,34 @@ Label& signaturesAndUser(Band& footer) {
     return emission;
 }
 
+// A hidden label over a field of the parameter block, in the field's font.
+PhRegistryLayout::ChoiceEcho choiceEcho(Band& header, const QString& fieldName) {
+    for (const auto& element : header.elements()) {
+        auto* field = dynamic_cast<DBText*>(element.get());
+        if (!field || field->fieldName != fieldName) continue;
+        Label& choice = header.add<Label>(field->rect, QString());
+        choice.font = field->font;
+        choice.visible = false;
+        return {*field, choice};
+    }
+    throw Error(QStringLiteral("Campo %1 ausente do cabeçalho.").arg(fieldName));
+}
+
+// Where the reason legend would print: a run without readings says so.
+Label& noReadingsLine(Band& summary) {
+    Label& line = label(summary, QRectF(0.529, 3.704, 100, 3.81),
+                        QStringLiteral("Nenhuma leitura de pH para os filtros escolhidos."), arialBold(9));
+    line.visible = false;
+    return line;
+}
+
+// Where the lot numbers start, a line that says where they are.
+Label& lotsElsewhereNote(Band& header) {
+    Label& note = label(header, QRectF(231.511 + 3.81 + 0.794, 16.933, 40, 3.429), QString(), arial(7));
+    note.visible = false;
+    return note;
+}
+
 SystemVariable& footerVariable(Band& footer, const QRectF& rect, SystemVariableKind kind,
                                Qt::Alignment alignment = Qt::AlignLeft) {
     SystemVariable& added = footer.add<SystemVariable>(rect, kind);
@@ -379,10 +411,11 @@ PhRegistryLayout::PhRegistryLayout(PhRegistryData& data)
       ppBDEPipeline5(data.cds_lotes),
       ppBDEPipeline6(data.cdsLegendaAnomalias),
       ppGroup1(ppRelatorio.addGroup(QStringLiteral("ID_CAMARA"))),
+      ppGroup2(ppRelatorio.addGroup(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"))),
       ppHeaderBand1(ppRelatorio.pageHeader),
-      ppGroupHeaderBand1(ppGroup1.header),
+      ppGroupHeaderBand1(ppGroup2.header),
       ppDetailBand1(ppRelatorio.detail),
-      ppGroupFooterBand1(ppGroup1.footer),
+      ppGroupFooterBand1(ppGroup2.footer),
       ppSummaryBand1(ppRelatorio.summary),
       ppFooterBand1(ppRelatorio.pageFooter),
       ppSubReport1(totals(ppGroupFooterBand1, ppBDEPipeline3)),
@@ -395,7 +428,7 @@ PhRegistryLayout::PhRegistryLayout(PhRegistryData& data)
       ppImage1(ppHeaderBand1.add<Image>(QRectF(0, 1.058, 44.979, 16.404))),
       ppLblProcedencia(parameterBlock(ppHeaderBand1)),
       ppLblLote(lotList(ppHeaderBand1)),
-      ppLblCamara(chamberList(ppHeaderBand1)),
+      ppLblCamara(chamberListAndInspection(ppHeaderBand1)),
       ppShape18(readingCells(ppDetailBand5)),
       ppDBText24(readingFields(ppDetailBand5)),
       ppLabel7(signaturesAndUser(ppFooterBand1)),
@@ -403,7 +436,12 @@ PhRegistryLayout::PhRegistryLayout(PhRegistryData& data)
       // The page number is wider than its frame, which ends near the paper's
       // right margin: it grows to the left.
       ppSystemVariable2(footerVariable(ppFooterBand1, QRectF(268.553, 19.315, 11.113, 3.175),
-                                       SystemVariableKind::PageNofM, Qt::AlignRight)) {
+                                       SystemVariableKind::PageNofM, Qt::AlignRight)),
+      lineChoice(choiceEcho(ppHeaderBand1, QStringLiteral("DESCRICAO_LINHA"))),
+      dateChoice(choiceEcho(ppHeaderBand1, QStringLiteral("DATA_ABATE"))),
+      situationChoice(choiceEcho(ppHeaderBand1, QStringLiteral("SITUACAO_FILTRO"))),
+      noReadings(noReadingsLine(ppSummaryBand1)),
+      lotsElsewhere(lotsElsewhereNote(ppGroupHeaderBand1)) {
     ppRelatorio.page.documentName = QStringLiteral("Report");
     ppRelatorio.page.paper = QPageSize::A4;
     ppRelatorio.page.orientation = QPageLayout::Landscape;
@@ -413,13 +451,12 @@ PhRegistryLayout::PhRegistryLayout(PhRegistryData& data)
     ppRelatorio.previewThumbnails = true;
 
     ppGroup1.newPage = true;
-    ppGroup1.reprintHeader = true;
+    ppGroup2.reprintHeader = true;
 
     ppHeaderBand1.height = 47.625;
     ppImage1.stretch = true;
     ppImage1.maintainAspectRatio = true;
     ppImage1.center = true;
-    situationAndInspection(ppHeaderBand1);
 
     readingField(ppDetailBand5, kReadingColumns[kReasonColumn]);  // ANOMALIAS, over the last cell
 

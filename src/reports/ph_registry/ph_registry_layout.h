@@ -27,11 +27,14 @@ public:
     report::DataSetPipeline ppBDEPipeline6;  // cdsLegendaAnomalias
 
     report::Report ppRelatorio;
-    report::Group& ppGroup1;                // on ID_CAMARA
+    report::Group& ppGroup1;                // on ID_CAMARA: each chamber starts a page
+    // On ID_HISTORICO_ABERTURA_CAMARA: each opening of a chamber is a section
+    // with its own header (dates, maturation, lots, head count) and totals.
+    report::Group& ppGroup2;
     report::Band& ppHeaderBand1;
-    report::Band& ppGroupHeaderBand1;
+    report::Band& ppGroupHeaderBand1;       // the header of an opening
     report::Band& ppDetailBand1;
-    report::Band& ppGroupFooterBand1;
+    report::Band& ppGroupFooterBand1;       // the totals of an opening
     report::Band& ppSummaryBand1;
     report::Band& ppFooterBand1;
 
@@ -52,6 +55,20 @@ public:
     report::Label& ppLabel7;          // "Emissão:"
     report::SystemVariable& ppSystemVariable1;  // the emission date
     report::SystemVariable& ppSystemVariable2;  // page n of m
+
+    // A field of the parameter block and, in its place, the window's own
+    // choice, printed instead when the main data set has no rows.
+    struct ChoiceEcho {
+        report::DBText& field;
+        report::Label& choice;
+    };
+    ChoiceEcho lineChoice;       // DESCRICAO_LINHA
+    ChoiceEcho dateChoice;       // DATA_ABATE
+    ChoiceEcho situationChoice;  // SITUACAO_FILTRO
+    // In the summary, shown when the main data set has no rows.
+    report::Label& noReadings;
+    // In the chamber header, in place of the lot numbers when they are not printed.
+    report::Label& lotsElsewhere;
 };
 
 }  // namespace ph

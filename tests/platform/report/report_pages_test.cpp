@@ -94,6 +94,27 @@ TEST_F(GroupedReport, TheDetailLimitStartsANewPage) {
     EXPECT_TRUE(findTexts(doc.page(1), "Fim").empty());
 }
 
+TEST_F(GroupedReport, AGroupHeaderNeverEndsAPageAlone) {
+    report_.groups().front()->newPage = false;
+    struct Case {
+        int firstItems;
+        int pageOfSecond;
+        double topOfSecond;
+        int headerPrints;
+    };
+    // A's footer ends at 245 or 265 mm; B's header, item and footer take 25 mm of the 277.
+    const Case cases[] = {{20, 0, 245, 2}, {22, 1, 30, 2}};
+    for (const Case& c : cases) {
+        headerPrints_ = 0;
+        fill({{"A", c.firstItems}, {"B", 1}});
+        const Document doc = generate(report_);
+        EXPECT_EQ(doc.pageCount(), c.pageOfSecond + 1) << c.firstItems;
+        EXPECT_DOUBLE_EQ(textOn(doc.page(c.pageOfSecond), "B").box.top(), c.topOfSecond) << c.firstItems;
+        EXPECT_DOUBLE_EQ(textOn(doc.page(c.pageOfSecond), "B-1").box.top(), c.topOfSecond + 10) << c.firstItems;
+        EXPECT_EQ(headerPrints_, c.headerPrints) << c.firstItems;
+    }
+}
+
 // One main row whose detail band holds a sub-report of numbered rows.
 struct SubReportFixture {
     SubReportFixture(int rowCount) : main({"ID"}), items({"N"}) {
@@ -388,6 +409,27 @@ TEST(ReportSubReports, ABandOfHiddenSubReportsTakesNoRoom) {
         const Document doc = generate(report);
         EXPECT_EQ(doc.pageCount(), hidden ? 1 : 2) << hidden;
         EXPECT_EQ(findTexts(doc.page(doc.pageCount() - 1), "Contusão").size(), hidden ? 0u : 1u) << hidden;
+    }
+}
+
+// A totals table whose data set came back empty still prints its heading and
+// its total; one whose data set is closed prints nothing.
+TEST(ReportSubReports, AnEmptyPipelinePrintsEveryBandButTheDetail) {
+    for (const bool open : {true, false}) {
+        SubReportFixture f(0);
+        if (!open) f.items.close();
+        ChildReport& totals = f.sub->report;
+        totals.title.height = 5;
+        totals.title.add<Label>(QRectF(0, 0, 40, 4), QStringLiteral("Total de Meias Carcaças"));
+        totals.columnHeader.height = 5;
+        totals.columnHeader.add<Label>(QRectF(0, 0, 40, 4), QStringLiteral("Quantidade"));
+        totals.summary.height = 5;
+        totals.summary.add<DBCalc>(QRectF(0, 0, 20, 4), QStringLiteral("N"));
+        const Document doc = generate(f.report);
+        ASSERT_EQ(doc.pageCount(), 1);
+        EXPECT_EQ(textsOf(doc.page(0)), open ? QStringList({"Total de Meias Carcaças", "Quantidade", "0", "Depois"})
+                                             : QStringList({"Depois"}));
+        EXPECT_DOUBLE_EQ(textOn(doc.page(0), "Depois").box.top(), open ? 25 : 15) << open;
     }
 }
 
