@@ -97,6 +97,11 @@ void Connection::replaceParams(const Params& params) {
     params_ = params;
 }
 
+QString Connection::sqliteFilePath(const QString& database) {
+    const QString value = trimmed(database);
+    return value.startsWith(kSqlitePrefix, Qt::CaseInsensitive) ? value.mid(kSqlitePrefix.size()) : QString();
+}
+
 Engine Connection::engine() const {
     return databaseName().startsWith(kSqlitePrefix, Qt::CaseInsensitive) ? Engine::Sqlite : Engine::Oracle;
 }
@@ -139,7 +144,7 @@ void Connection::connectOracle() {
 void Connection::connectSqlite() {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         throw DatabaseError(QStringLiteral("O driver SQLite do Qt (QSQLITE) não está instalado."));
-    const QString path = databaseName().mid(kSqlitePrefix.size());
+    const QString path = sqliteFilePath(databaseName());
     checkSqliteFile(path);
     try {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);

@@ -80,6 +80,9 @@ public:
     Event<void(Connection& sender)> afterConnect;
 
     static QString trimmed(const QString& value);
+    // The file of an embedded database text ("sqlite:PATH", blanks around it
+    // dropped as the setter does); empty for any other engine's.
+    static QString sqliteFilePath(const QString& database);
 
 private:
     void setTypedParam(const QString& name, const QString& value);
