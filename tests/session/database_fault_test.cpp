@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <functional>
@@ -105,6 +106,24 @@ TEST(SessionOnABrokenDatabase, APathThatCannotBeReachedIsNotMissing) {
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.said))) << message.toStdString();
         EXPECT_TRUE(message.contains(c.path)) << message.toStdString();
     }
+}
+
+// The file is opened without create, as a URI: characters a URI reserves are
+// part of the file's name.
+TEST(SessionOnABrokenDatabase, APathWithTheCharactersOfAUriOpensThatFile) {
+    TestDatabase db;
+    {
+        QSqlDatabase raw = db.raw();
+        raw.close();
+    }
+    QTemporaryDir dir;
+    const QString odd = dir.filePath(QStringLiteral("planta 50% #1?mode=ro&x.sqlite"));
+    ASSERT_TRUE(QFile::copy(db.path(), odd));
+    ph::Connection connection(QStringLiteral("teste"));
+    db.configure(connection);
+    connection.setDatabase(QStringLiteral("sqlite:") + odd);
+    EXPECT_EQ(openFailure(connection), QStringLiteral("<abriu>"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({QFileInfo(odd).fileName()}));
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 
 #include <QAtomicInt>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <algorithm>
 #include <filesystem>
 
@@ -148,7 +150,11 @@ void Connection::connectSqlite() {
     checkSqliteFile(path);
     try {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
-        db.setDatabaseName(path);
+        // Read-write without create: a file removed since the check is never
+        // made again, empty.
+        db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                           QStringLiteral("?mode=rw"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         if (!db.open()) throw DatabaseError(databaseErrorText(db.lastError()));
         if (sqliteSetup_) sqliteSetup_(db, *this);
     } catch (...) {
