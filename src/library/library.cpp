@@ -13,6 +13,8 @@
 #include "session/server_routines.h"
 #include "session/global_library.h"
 
+#include <QPixmapCache>
+
 #include <memory>
 #include <utility>
 
@@ -82,6 +84,10 @@ void unload() {
     Global_Library = nullptr;
     libraryApplicationHolder().reset();
     removeFontSubstitutes();
+    // Qt's pixmap cache cannot tell the library's entries (its icons in each
+    // state, style pieces drawn in its windows' palettes) from the host's:
+    // emptied, the host's are drawn again when next needed.
+    QPixmapCache::clear();
 }
 
 void DBSyncXE(const char* settings) {
