@@ -167,6 +167,18 @@ TEST_F(ReportExportTest, HelpListsTheOptions) {
         EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
 }
 
+// A link at the output path keeps pointing at the report it names.
+TEST_F(ReportExportTest, ALinkAtTheOutputPathIsFollowed) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("relatorios")));
+    const QString target = dir.filePath(QStringLiteral("relatorios/r10.pdf"));
+    write(target, "%PDF- the report of yesterday");
+    ASSERT_TRUE(QFile::link(target, output()));
+    const Run done = run(base());
+    ASSERT_EQ(done.status, 0) << done.err.toStdString();
+    EXPECT_EQ(QFileInfo(output()).symLinkTarget(), target);
+    EXPECT_TRUE(contentOf(target).startsWith("%PDF-1.")) << contentOf(target).left(20).toStdString();
+}
+
 // A report that cannot be written whole fails: exit 1, the previous report
 // as it was, no temporary file left.
 TEST_F(ReportExportTest, AFailedWriteKeepsThePreviousReport) {
