@@ -93,6 +93,7 @@ void unload() {
 void DBSyncXE(const char* settings) {
     requireNotReleased();
     application().objectOwner();
+    if (settings) requireEightBitSettingsText(settings);
     const ConnectionSettings values = readConnectionSettings(decodeSettingsText(settings));
     Connection& connection = mainConnection();
     connection.setDatabase(values.serverName);

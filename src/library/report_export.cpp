@@ -9,6 +9,7 @@
 #include "platform/data/connection.h"
 #include "platform/errors.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/shown_value.h"
 #include "platform/report/print_dialog.h"
 #include "platform/ui/form.h"
 #include "reports/ph_registry/f_rmapa_registro_ph_v6.h"
@@ -66,7 +67,7 @@ Options parseOptions(const QStringList& arguments) {
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (!argument.startsWith(QStringLiteral("--")))
-            throw UsageError(QStringLiteral("Argumento inesperado: %1").arg(argument));
+            throw UsageError(QStringLiteral("Argumento inesperado: %1").arg(shownValue(argument)));
         QString name = argument.mid(2);
         std::optional<QString> value;
         if (const int equals = int(name.indexOf(QLatin1Char('='))); equals >= 0) {
@@ -77,7 +78,7 @@ Options parseOptions(const QStringList& arguments) {
             options[name] = QString();
             continue;
         }
-        if (!kValueOptions.contains(name)) throw UsageError(QStringLiteral("Opção desconhecida: --%1").arg(name));
+        if (!kValueOptions.contains(name)) throw UsageError(QStringLiteral("Opção desconhecida: --%1").arg(shownValue(name)));
         if (!value) {
             if (i + 1 >= arguments.size()) throw UsageError(QStringLiteral("Falta o valor da opção --%1.").arg(name));
             value = arguments[++i];
@@ -95,7 +96,7 @@ Options parseOptions(const QStringList& arguments) {
 double numberOption(const Options& options, const QString& name, const QString& what) {
     bool ok = false;
     const double value = options.at(name).trimmed().toDouble(&ok);
-    if (!ok) throw Error(QStringLiteral("%1 deve ser um número: \"%2\".").arg(what, options.at(name)));
+    if (!ok) throw Error(QStringLiteral("%1 deve ser um número: \"%2\".").arg(what, shownValue(options.at(name))));
     return value;
 }
 
@@ -139,19 +140,19 @@ void chooseFromOptions(TF_RMapaRegistroPHV6& window, const Options& options) {
         const double line = numberOption(options, QStringLiteral("line"), QStringLiteral("A linha de produção"));
         window.DBLookupComboBoxLinha->setKeyValue(line);
         if (window.DBLookupComboBoxLinha->currentIndex() < 0)
-            throw Error(QStringLiteral("A linha de produção %1 não está na lista da empresa.").arg(options.at(QStringLiteral("line"))));
+            throw Error(QStringLiteral("A linha de produção %1 não está na lista da empresa.").arg(shownValue(options.at(QStringLiteral("line")))));
         window.DBLookupComboBoxLinhaCloseUp(window.DBLookupComboBoxLinha);
     }
     if (options.count(QStringLiteral("date"))) {
         const QDate date = QDate::fromString(options.at(QStringLiteral("date")), QStringLiteral("dd/MM/yyyy"));
         if (!date.isValid())
-            throw Error(QStringLiteral("Data do abate inválida: \"%1\" (use DD/MM/AAAA).").arg(options.at(QStringLiteral("date"))));
+            throw Error(QStringLiteral("Data do abate inválida: \"%1\" (use DD/MM/AAAA).").arg(shownValue(options.at(QStringLiteral("date")))));
         window.cxDateEditDataAbate->setDate(date);
     }
     if (options.count(QStringLiteral("situation"))) {
         const QString situation = options.at(QStringLiteral("situation")).trimmed();
         if (situation != QStringLiteral("0") && situation != QStringLiteral("1") && situation != QStringLiteral("2"))
-            throw Error(QStringLiteral("Situação inválida: \"%1\" (use 0, 1 ou 2).").arg(situation));
+            throw Error(QStringLiteral("Situação inválida: \"%1\" (use 0, 1 ou 2).").arg(shownValue(situation)));
         window.rgSituacao->setItemIndex(situation.toInt());
     }
     const std::pair<const char*, Memo*> lists[] = {
@@ -211,11 +212,12 @@ std::vector<KeptFile> keptFiles(const QString& settingsFile, const QByteArray& s
 QString exportReport(const Options& options) {
     const QString settingsFile = options.at(QStringLiteral("settings"));
     const QByteArray settings = readSettings(settingsFile);
+    requireEightBitSettingsText(settings);
     std::optional<double> company;
     if (options.count(QStringLiteral("company"))) {
         company = numberOption(options, QStringLiteral("company"), QStringLiteral("A empresa"));
         if (!std::isfinite(*company) || *company < 0)
-            throw Error(QStringLiteral("A empresa deve ser um número não negativo: \"%1\".").arg(options.at(QStringLiteral("company"))));
+            throw Error(QStringLiteral("A empresa deve ser um número não negativo: \"%1\".").arg(shownValue(options.at(QStringLiteral("company")))));
     }
     const std::vector<KeptFile> kept = keptFiles(settingsFile, settings);
     const QString output = checkedOutputPath(QFileInfo(options.at(QStringLiteral("output"))).absoluteFilePath(), kept);

@@ -263,6 +263,12 @@ TEST_F(ReportExportTest, RefusesCompaniesAndSettingsFilesThatCannotBeRight) {
     write(oversized, db.settingsText() + QByteArray(1024 * 1024, '#'));
     const QString fifo = elsewhere.filePath(QStringLiteral("fifo.txt"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    // Saved as UTF-16 by an editor, without a byte-order mark.
+    const QString utf16 = elsewhere.filePath(QStringLiteral("utf16.txt"));
+    const QString text = QString::fromLatin1(db.settingsText());
+    write(utf16, QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+    const QString longCompany(500, QLatin1Char('x'));
+    const QByteArray longCompanyCut = "\"" + QByteArray(80, 'x') + "\xE2\x80\xA6\".";
     const struct {
         QStringList arguments;
         const char* message;
@@ -273,6 +279,8 @@ TEST_F(ReportExportTest, RefusesCompaniesAndSettingsFilesThatCannotBeRight) {
         {base() << "--company" << "-1", "A empresa deve ser um número não negativo"},
         {{"--settings", oversized, "--output", output()}, "tem mais de 1 MiB"},
         {{"--settings", fifo, "--output", output()}, "não é um arquivo comum"},
+        {{"--settings", utf16, "--output", output()}, "não está em uma codificação aceita"},
+        {base() << "--company" << longCompany, longCompanyCut.constData()},
     };
     for (const auto& c : cases) {
         const Run refused = run(c.arguments);
