@@ -77,7 +77,8 @@ TEST(SessionOnABrokenDatabase, ALockedDatabaseSaysItIsLocked) {
     QSqlQuery lock(db.raw());
     ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
 
-    EXPECT_TRUE(openFailure(connection).contains(QLatin1String("database is locked")));
+    EXPECT_EQ(openFailure(connection),
+              QStringLiteral("Não foi possível abrir o banco de dados \"%1\": database is locked").arg(db.path()));
     EXPECT_FALSE(connection.isConnected());
 
     ASSERT_TRUE(lock.exec(QStringLiteral("COMMIT")));

@@ -104,6 +104,18 @@ QString Connection::sqliteFilePath(const QString& database) {
     return value.startsWith(kSqlitePrefix, Qt::CaseInsensitive) ? value.mid(kSqlitePrefix.size()) : QString();
 }
 
+QString Connection::failureText(Access access, const QString& databaseWords) const {
+    const QString sqlitePath = sqliteFilePath(databaseName());
+    const QString database = sqlitePath.isEmpty() ? databaseName() : sqlitePath;
+    QString doing;
+    switch (access) {
+    case Access::Open: doing = QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2"); break;
+    case Access::Read: doing = QStringLiteral("Não foi possível ler o banco de dados \"%1\": %2"); break;
+    case Access::Run: doing = QStringLiteral("Não foi possível executar a instrução no banco de dados \"%1\": %2"); break;
+    }
+    return doing.arg(database, databaseWords);
+}
+
 Engine Connection::engine() const {
     return databaseName().startsWith(kSqlitePrefix, Qt::CaseInsensitive) ? Engine::Sqlite : Engine::Oracle;
 }
@@ -135,7 +147,7 @@ void Connection::connectOracle() {
         db.setUserName(userName());
         db.setPassword(password());
         if (!db.open()) {
-            const QString message = databaseErrorText(db.lastError());
+            const QString message = failureText(Access::Open, databaseErrorText(db.lastError()));
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(qtName_);
             throw DatabaseError(message);
@@ -148,6 +160,13 @@ void Connection::connectSqlite() {
         throw DatabaseError(QStringLiteral("O driver SQLite do Qt (QSQLITE) não está instalado."));
     const QString path = sqliteFilePath(databaseName());
     checkSqliteFile(path);
+    const auto forget = [this] {
+        {
+            QSqlDatabase db = QSqlDatabase::database(qtName_, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(qtName_);
+    };
     try {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
         // Read-write without create: a file removed since the check is never
@@ -157,12 +176,11 @@ void Connection::connectSqlite() {
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         if (!db.open()) throw DatabaseError(databaseErrorText(db.lastError()));
         if (sqliteSetup_) sqliteSetup_(db, *this);
+    } catch (const DatabaseError& e) {
+        forget();
+        throw DatabaseError(failureText(Access::Open, e.message()));
     } catch (...) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(qtName_, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(qtName_);
+        forget();
         throw;
     }
 }

@@ -236,10 +236,6 @@ const QueryParam* findParam(const QVector<QueryParam>& params, const QString& na
     return nullptr;
 }
 
-// Runs a statement already bound; raises the database's error.
-void run(QSqlQuery& q) {
-    if (!q.exec()) throw DatabaseError(databaseErrorText(q.lastError()));
-}
 
 // For each placeholder, the column of the batch that feeds it, or -1 when the
 // query's own parameter does. Raises an error for a batch that does not fit.
@@ -268,7 +264,15 @@ QSqlDatabase connectedHandle(Connection& connection) {
     return connection.handle();
 }
 
-QSqlQuery& Query::prepared() {
+DatabaseError Query::failure(Connection::Access access, const QSqlError& error) const {
+    return DatabaseError(connection_->failureText(access, databaseErrorText(error)));
+}
+
+void Query::run(QSqlQuery& q, Connection::Access access) const {
+    if (!q.exec()) throw failure(access, q.lastError());
+}
+
+QSqlQuery& Query::prepared(Connection::Access access) {
     const QSqlDatabase database = connectedHandle(*connection_);
     const QString statement = text();
     if (const std::shared_ptr<QSqlQuery> kept = prepared_.statement.lock(); kept && prepared_.text == statement)
@@ -278,7 +282,7 @@ QSqlQuery& Query::prepared() {
     auto q = std::make_unique<QSqlQuery>(database);
     q->setForwardOnly(true);
     const PositionalStatement positional = toPositional(statement);
-    if (!q->prepare(positional.text)) throw DatabaseError(databaseErrorText(q->lastError()));
+    if (!q->prepare(positional.text)) throw failure(access, q->lastError());
     prepared_.text = statement;
     prepared_.placeholders = positional.names;
     if (connection_->engine() == Engine::Sqlite) prepared_.columnTypes = typeAnnotations(statement);
@@ -318,17 +322,17 @@ void Query::bindParams(QSqlQuery& q) const {
 }
 
 void Query::execSql() {
-    QSqlQuery& q = prepared();
+    QSqlQuery& q = prepared(Connection::Access::Run);
     bindParams(q);
-    run(q);
+    run(q, Connection::Access::Run);
     q.finish();
 }
 
 ResultSet Query::open() {
     const Engine engine = connection_->engine();
-    QSqlQuery& q = prepared();
+    QSqlQuery& q = prepared(Connection::Access::Read);
     bindParams(q);
-    run(q);
+    run(q, Connection::Access::Read);
     const auto finish = qScopeGuard([&q] { q.finish(); });
 
     ResultSet result;
@@ -366,7 +370,7 @@ ResultSet Query::open() {
         }
         result.rows.append(std::move(row));
     }
-    if (q.lastError().isValid()) throw DatabaseError(databaseErrorText(q.lastError()));
+    if (q.lastError().isValid()) throw failure(Connection::Access::Read, q.lastError());
     for (int i = 0; i < columns; ++i)
         if (!resolved[i]) result.fields[i].type = result.fields[i].driverType = ColumnType{DataType::WideString, 0, 0, 0};
     return result;
@@ -374,15 +378,15 @@ ResultSet Query::open() {
 
 void Query::execBatch(const BatchRows& batch) {
     if (batch.rows.isEmpty()) return;
-    QSqlQuery& q = prepared();
+    QSqlQuery& q = prepared(Connection::Access::Run);
     const QVector<int> columns = batchColumns(prepared_.placeholders, batch);
     Transaction transaction(connection_->handle());
     if (columns.isEmpty()) {
         // The driver cannot batch a statement without values: it runs per row.
-        for (int row = 0; row < batch.rows.size(); ++row) run(q);
+        for (int row = 0; row < batch.rows.size(); ++row) run(q, Connection::Access::Run);
     } else {
         bindColumns(q, columns, batch);
-        if (!q.execBatch()) throw DatabaseError(databaseErrorText(q.lastError()));
+        if (!q.execBatch()) throw failure(Connection::Access::Run, q.lastError());
     }
     q.finish();
     transaction.commit();
@@ -395,7 +399,7 @@ QVector<RejectedRow> Query::execBatchSkippingFailures(const BatchRows& batch) {
     } catch (const DatabaseError&) {
         // Undone as a whole: run again row by row, each failure undone alone.
     }
-    QSqlQuery& q = prepared();
+    QSqlQuery& q = prepared(Connection::Access::Run);
     const QVector<int> columns = batchColumns(prepared_.placeholders, batch);
     Transaction transaction(connection_->handle());
     QVector<RejectedRow> rejected;
