@@ -287,7 +287,12 @@ bool TNumEdit::FitsInBox(const QString& text) const {
     // One pixel stays free for the caret.
     const QRect area = TextArea();
     const int lineWidth = area.width() - 2 * GetTextMargins(area, text).x();
-    return qCeil(QFontMetricsF(font()).horizontalAdvance(text)) < lineWidth;
+    const QFontMetricsF metrics(font());
+    // A text fits only if its start does: as many characters as the line has
+    // pixels are measured first, so a long paste costs what the box shows.
+    const qsizetype start = std::max(lineWidth, 1) + 1;
+    if (text.size() > start && qCeil(metrics.horizontalAdvance(text.left(start))) >= lineWidth) return false;
+    return qCeil(metrics.horizontalAdvance(text)) < lineWidth;
 }
 
 void TNumEdit::paintEvent(QPaintEvent* event) {

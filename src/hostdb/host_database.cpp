@@ -90,8 +90,7 @@ void openSession(QSqlDatabase& database, const QString& user, const QString& pas
             const QSqlError error = q.lastError();
             const QString reason = databaseErrorText(error);
             if (error.nativeErrorCode() != QString::number(SQLITE_ERROR)) throw DatabaseError(reason);
-            throw DatabaseError(QStringLiteral("\"%1\" não é um banco de dados do sistema hospedeiro (%2).")
-                                    .arg(database.databaseName(), reason));
+            throw DatabaseError(QStringLiteral("o arquivo não é um banco de dados do sistema hospedeiro (%1).").arg(reason));
         }
         if (!q.next() || q.value(0).toString() != passwordDigest(password))
             throw DatabaseError(QStringLiteral("ORA-01017: invalid username/password; logon denied"));

@@ -14,6 +14,8 @@
 #include "session/server_routines.h"
 #include "session/global_library.h"
 
+#include <QPixmapCache>
+
 #include <memory>
 #include <utility>
 
@@ -83,11 +85,16 @@ void unload() {
     Global_Library = nullptr;
     libraryApplicationHolder().reset();
     removeFontSubstitutes();
+    // Qt's pixmap cache cannot tell the library's entries (its icons in each
+    // state, style pieces drawn in its windows' palettes) from the host's:
+    // emptied, the host's are drawn again when next needed.
+    QPixmapCache::clear();
 }
 
 void DBSyncXE(const char* settings) {
     requireNotReleased();
     application().objectOwner();
+    if (settings) requireEightBitSettingsText(settings);
     const ConnectionSettings values = readConnectionSettings(decodeSettingsText(settings));
     Connection& connection = mainConnection();
     connection.setDatabase(values.serverName);

@@ -88,8 +88,6 @@ LibraryApplication::LibraryApplication(void (*beforeHostApplicationGoes)()) {
         arguments_ = std::make_unique<Arguments>(choseHiddenPlatform_);
         application_ = std::make_unique<QApplication>(arguments_->count, arguments_->pointers.data());
         installTranslator();
-        // A box nobody can see would wait forever for its answer.
-        if (choseHiddenPlatform_) previousBoxHandler_ = setMessageBoxHandler(logInsteadOfShowing);
     } else {
         beforeHostApplicationGoes_ = beforeHostApplicationGoes;
         qAddPostRoutine(releaseBeforeHostApplication);
@@ -101,7 +99,6 @@ LibraryApplication::~LibraryApplication() {
     qRemovePostRoutine(releaseBeforeHostApplication);
     releaseOwned();
     removeTranslator();
-    if (choseHiddenPlatform_) setMessageBoxHandler(std::move(previousBoxHandler_));
     application_.reset();
     current = nullptr;
 }

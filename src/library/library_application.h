@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/ui/message_box.h"
-
 #include <QApplication>
 #include <QString>
 #include <QTranslator>
@@ -24,8 +22,8 @@ QString windowRefusal(WindowSupport support, bool modal);
 
 // The library's own application object: it owns every window and the data
 // module of the library, and creates the QApplication when the host process
-// has none (then also Qt's Portuguese texts, and, without a screen, message
-// boxes written to the log instead of waiting for an answer nobody can give).
+// has none (then also Qt's Portuguese texts, and, without a screen, Qt's
+// offscreen platform, where message boxes go to the log).
 // It never runs an event loop of its own.
 class LibraryApplication {
 public:
@@ -62,7 +60,6 @@ private:
     std::unique_ptr<Arguments> arguments_;
     std::unique_ptr<QApplication> application_;
     bool choseHiddenPlatform_ = false;
-    MessageBoxHandler previousBoxHandler_;
     std::unique_ptr<QTranslator> qtTranslator_;
     std::unique_ptr<QObject> owner_;
     void (*beforeHostApplicationGoes_)() = nullptr;

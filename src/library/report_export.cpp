@@ -1,8 +1,15 @@
 #include "library/report_export.h"
 
+#include "library/checked_copy.h"
 #include "library/library.h"
 #include "library/library_application.h"
+#include "library/output_target.h"
+#include "library/pending_file.h"
+#include "library/settings_text.h"
+#include "platform/data/connection.h"
 #include "platform/errors.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/shown_value.h"
 #include "platform/report/print_dialog.h"
 #include "platform/ui/form.h"
 #include "reports/ph_registry/f_rmapa_registro_ph_v6.h"
@@ -12,16 +19,16 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QScopeGuard>
-#include <QTemporaryFile>
 #include <QTextStream>
 
-#include <filesystem>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <optional>
-
-#ifdef Q_OS_UNIX
 #include <sys/stat.h>
-#endif
+#include <vector>
 
 namespace ph::library {
 
@@ -60,7 +67,7 @@ Options parseOptions(const QStringList& arguments) {
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (!argument.startsWith(QStringLiteral("--")))
-            throw UsageError(QStringLiteral("Argumento inesperado: %1").arg(argument));
+            throw UsageError(QStringLiteral("Argumento inesperado: %1").arg(shownValue(argument)));
         QString name = argument.mid(2);
         std::optional<QString> value;
         if (const int equals = int(name.indexOf(QLatin1Char('='))); equals >= 0) {
@@ -71,7 +78,7 @@ Options parseOptions(const QStringList& arguments) {
             options[name] = QString();
             continue;
         }
-        if (!kValueOptions.contains(name)) throw UsageError(QStringLiteral("Opção desconhecida: --%1").arg(name));
+        if (!kValueOptions.contains(name)) throw UsageError(QStringLiteral("Opção desconhecida: --%1").arg(shownValue(name)));
         if (!value) {
             if (i + 1 >= arguments.size()) throw UsageError(QStringLiteral("Falta o valor da opção --%1.").arg(name));
             value = arguments[++i];
@@ -89,15 +96,30 @@ Options parseOptions(const QStringList& arguments) {
 double numberOption(const Options& options, const QString& name, const QString& what) {
     bool ok = false;
     const double value = options.at(name).trimmed().toDouble(&ok);
-    if (!ok) throw Error(QStringLiteral("%1 deve ser um número: \"%2\".").arg(what, options.at(name)));
+    if (!ok) throw Error(QStringLiteral("%1 deve ser um número: \"%2\".").arg(what, shownValue(options.at(name))));
     return value;
 }
 
+// A settings text is a few lines: anything but a small regular file is a
+// mistake. Opened without waiting, as a FIFO would have it wait for a writer.
 QByteArray readSettings(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Não foi possível ler o texto de conexão \"%1\": %2").arg(fileName, file.errorString()));
-    return file.readAll();
+    constexpr qint64 kMostBytes = 1024 * 1024;
+    const QString shown = QDir::toNativeSeparators(fileName);
+    const auto unreadable = [&](const QString& reason) {
+        return Error(QStringLiteral("Não foi possível ler o texto de conexão \"%1\": %2").arg(shown, reason));
+    };
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw unreadable(QString::fromLocal8Bit(std::strerror(errno)));
+    QFile file;
+    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        throw Error(QStringLiteral("O texto de conexão \"%1\" não é um arquivo comum.").arg(shown));
+    const QByteArray text = file.read(kMostBytes + 1);
+    if (file.error() != QFileDevice::NoError) throw unreadable(file.errorString());
+    if (text.size() > kMostBytes)
+        throw Error(QStringLiteral("O texto de conexão \"%1\" tem mais de 1 MiB: não é um texto de conexão.").arg(shown));
+    return text;
 }
 
 // The library started as a host starts it, released on every path.
@@ -118,19 +140,19 @@ void chooseFromOptions(TF_RMapaRegistroPHV6& window, const Options& options) {
         const double line = numberOption(options, QStringLiteral("line"), QStringLiteral("A linha de produção"));
         window.DBLookupComboBoxLinha->setKeyValue(line);
         if (window.DBLookupComboBoxLinha->currentIndex() < 0)
-            throw Error(QStringLiteral("A linha de produção %1 não está na lista da empresa.").arg(options.at(QStringLiteral("line"))));
+            throw Error(QStringLiteral("A linha de produção %1 não está na lista da empresa.").arg(shownValue(options.at(QStringLiteral("line")))));
         window.DBLookupComboBoxLinhaCloseUp(window.DBLookupComboBoxLinha);
     }
     if (options.count(QStringLiteral("date"))) {
         const QDate date = QDate::fromString(options.at(QStringLiteral("date")), QStringLiteral("dd/MM/yyyy"));
         if (!date.isValid())
-            throw Error(QStringLiteral("Data do abate inválida: \"%1\" (use DD/MM/AAAA).").arg(options.at(QStringLiteral("date"))));
+            throw Error(QStringLiteral("Data do abate inválida: \"%1\" (use DD/MM/AAAA).").arg(shownValue(options.at(QStringLiteral("date")))));
         window.cxDateEditDataAbate->setDate(date);
     }
     if (options.count(QStringLiteral("situation"))) {
         const QString situation = options.at(QStringLiteral("situation")).trimmed();
         if (situation != QStringLiteral("0") && situation != QStringLiteral("1") && situation != QStringLiteral("2"))
-            throw Error(QStringLiteral("Situação inválida: \"%1\" (use 0, 1 ou 2).").arg(situation));
+            throw Error(QStringLiteral("Situação inválida: \"%1\" (use 0, 1 ou 2).").arg(shownValue(situation)));
         window.rgSituacao->setItemIndex(situation.toInt());
     }
     const std::pair<const char*, Memo*> lists[] = {
@@ -155,22 +177,36 @@ void printToPdf(TF_RMapaRegistroPHV6& window, const QString& fileName) {
     if (!printed) throw Error(QStringLiteral("O relatório não foi impresso."));
 }
 
-// A temporary file is private to its owner; the report takes the permissions
-// of the file it replaces, or those the user's new files get.
-void giveOutputPermissions(const std::filesystem::path& partial, const std::filesystem::path& output) {
-    namespace fs = std::filesystem;
-    std::error_code ignored;
-    fs::perms wanted = fs::status(output, ignored).permissions();
-    if (wanted == fs::perms::unknown) {
-#ifdef Q_OS_UNIX
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        wanted = fs::perms(0666 & ~mask);
-#else
-        return;
-#endif
+// Nobody sees the window: a box it raises (an error its show handler met)
+// ends the export with the box's text instead of waiting for a click.
+class BoxesEndTheExport {
+public:
+    BoxesEndTheExport()
+        : previous_(setMessageBoxHandler([this](const MessageBoxRequest& request) {
+              if (text_.isEmpty()) text_ = request.text;
+              return closingAnswer(request);
+          })) {}
+    ~BoxesEndTheExport() { setMessageBoxHandler(std::move(previous_)); }
+    BoxesEndTheExport(const BoxesEndTheExport&) = delete;
+    BoxesEndTheExport& operator=(const BoxesEndTheExport&) = delete;
+
+    void raiseAny() const {
+        if (!text_.isEmpty()) throw Error(text_);
     }
-    fs::permissions(partial, wanted, ignored);
+
+private:
+    QString text_;
+    MessageBoxHandler previous_;
+};
+
+// The files a report must never replace: the settings text and the
+// embedded database it names.
+std::vector<KeptFile> keptFiles(const QString& settingsFile, const QByteArray& settings) {
+    std::vector<KeptFile> kept{{settingsFile, QStringLiteral("o texto de conexão")}};
+    const QString database =
+        Connection::sqliteFilePath(readConnectionSettings(decodeSettingsText(settings.constData())).serverName);
+    if (!database.isEmpty()) kept.push_back({database, QStringLiteral("o banco de dados")});
+    return kept;
 }
 
 // The file written, and what the report had to say about its data.
@@ -180,38 +216,39 @@ struct Exported {
 };
 
 Exported exportReport(const Options& options) {
-    const QString output = QFileInfo(options.at(QStringLiteral("output"))).absoluteFilePath();
-    const QByteArray settings = readSettings(options.at(QStringLiteral("settings")));
+    const QString settingsFile = options.at(QStringLiteral("settings"));
+    const QByteArray settings = readSettings(settingsFile);
+    requireEightBitSettingsText(settings);
     std::optional<double> company;
-    if (options.count(QStringLiteral("company")))
+    if (options.count(QStringLiteral("company"))) {
         company = numberOption(options, QStringLiteral("company"), QStringLiteral("A empresa"));
+        if (!std::isfinite(*company) || *company < 0)
+            throw Error(QStringLiteral("A empresa deve ser um número não negativo: \"%1\".").arg(shownValue(options.at(QStringLiteral("company")))));
+    }
+    const std::vector<KeptFile> kept = keptFiles(settingsFile, settings);
+    const QString output = checkedOutputPath(QFileInfo(options.at(QStringLiteral("output"))).absoluteFilePath(), kept);
 
-    // Written beside the output and renamed over it only once complete.
-    QTemporaryFile partial(QFileInfo(output).dir().filePath(QStringLiteral(".phregistry-export-XXXXXX.pdf")));
-    if (!partial.open())
-        throw Error(QStringLiteral("Não foi possível gravar em \"%1\": %2").arg(QFileInfo(output).path(), partial.errorString()));
-    partial.close();
-
+    PendingFile pdf(output);
     StartedLibrary library;
     DBSyncXE(settings.constData());
     if (company) SetEmpresa(*company);
-    std::unique_ptr<TF_RMapaRegistroPHV6> window = createForm<TF_RMapaRegistroPHV6>(&application().owner());
-    // Shown only for its show handler, which sets the defaults.
-    window->setAttribute(Qt::WA_DontShowOnScreen);
-    window->show();
-    chooseFromOptions(*window, options);
-    printToPdf(*window, partial.fileName());
-    const QString notice = window->cds_Relatorio.isEmpty() ? window->Layout.noReadings.text : QString();
-    window.reset();
-
-    const std::filesystem::path partialPath = QFile::encodeName(partial.fileName()).toStdString();
-    const std::filesystem::path outputPath = QFile::encodeName(output).toStdString();
-    giveOutputPermissions(partialPath, outputPath);
-    std::error_code failed;
-    std::filesystem::rename(partialPath, outputPath, failed);
-    if (failed)
-        throw Error(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(output, QString::fromLocal8Bit(failed.message())));
-    partial.setAutoRemove(false);
+    CheckedCopy copy(pdf);
+    QString notice;
+    {
+        const BoxesEndTheExport boxes;
+        std::unique_ptr<TF_RMapaRegistroPHV6> window = createForm<TF_RMapaRegistroPHV6>(&application().owner());
+        // Shown only for its show handler, which sets the defaults.
+        window->setAttribute(Qt::WA_DontShowOnScreen);
+        window->show();
+        boxes.raiseAny();
+        chooseFromOptions(*window, options);
+        printToPdf(*window, copy.path());
+        boxes.raiseAny();
+        if (window->cds_Relatorio.isEmpty()) notice = window->Layout.noReadings.text;
+    }
+    copy.finish();
+    // What is there may have changed during a long report.
+    pdf.publish(checkedOutputPath(output, kept));
     return {output, notice};
 }
 

@@ -1,6 +1,7 @@
 #include "library/settings_text.h"
 
 #include "platform/data/oracle_options.h"
+#include "platform/errors.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -34,6 +35,14 @@ QString decodeSettingsText(const char* text) {
     QStringDecoder system(QStringDecoder::System, QStringDecoder::Flag::Stateless);
     const QString decoded = system.decode(bytes);
     return system.hasError() ? fromWindows1252(bytes) : decoded;
+}
+
+void requireEightBitSettingsText(QByteArrayView bytes) {
+    const bool utf16Mark = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    const bool utf32Mark = bytes.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4));
+    if (utf16Mark || utf32Mark || bytes.contains('\0'))
+        throw Error(QStringLiteral("O texto de conexão não está em uma codificação aceita (parece UTF-16 ou UTF-32): "
+                                   "grave-o no código de página do sistema."));
 }
 
 QStringList settingsLines(const QString& text) {

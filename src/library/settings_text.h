@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,11 @@ struct ConnectionSettings {
 // The host's 8-bit text, decoded with the system's code page; text that is not
 // valid there is read as Windows-1252, never with replacement characters.
 QString decodeSettingsText(const char* text);
+
+// Raises ph::Error for a text in an encoding the settings never come in:
+// UTF-16 or UTF-32 (a byte-order mark, or NUL bytes inside the text), which
+// would otherwise read as a text that names no database.
+void requireEightBitSettingsText(QByteArrayView bytes);
 
 // Lines separated by CR LF, CR or LF.
 QStringList settingsLines(const QString& text);

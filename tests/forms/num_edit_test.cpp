@@ -406,6 +406,21 @@ TEST_F(NumEdit, TypingStopsWhenTheTextFillsTheBox) {
     EXPECT_EQ(edit->text(), QStringLiteral("1234567"));
 }
 
+// A text far wider than the box, as a paste leaves it, takes no more typed
+// characters; replacing it by a selection still does.
+TEST_F(NumEdit, ALongPastedTextTakesNoMoreTypedCharacters) {
+    const QString pasted = QString(32767, QLatin1Char('7'));
+    editing(pasted, int(pasted.size()));
+    type(QStringLiteral("5"));
+    EXPECT_EQ(edit->text(), pasted);
+    edit->setCursorPosition(3);
+    type(QStringLiteral("5"));
+    EXPECT_EQ(edit->text(), pasted);
+    edit->selectAll();
+    type(QStringLiteral("5"));
+    EXPECT_EQ(edit->text(), QStringLiteral("5"));
+}
+
 TEST_F(NumEdit, EveryTextChangeRaisesOnChange) {
     ph::test::MessageBoxRecorder boxes;
     QStringList texts;

@@ -178,6 +178,21 @@ TEST_F(LoadedLibrary, ReportsBadSettingsClearly) {
     }
 }
 
+// A settings text in UTF-16 says so, instead of naming no database.
+TEST_F(LoadedLibrary, RefusesASettingsTextInUtf16) {
+    const QString text = QStringLiteral("SERVER NAME=%1\r\nUSER NAME=TESTE\r\nPASSWORD=teste123").arg(db.serverName());
+    for (const QByteArray& bytes : {QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2),
+                                    QByteArray("\xFE\xFF") + text.toUtf8()}) {
+        try {
+            DBSyncXE(bytes.constData());
+            ADD_FAILURE() << "no error";
+        } catch (const ph::Error& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("não está em uma codificação aceita"))) << e.what();
+        }
+        EXPECT_FALSE(Global_Library->DBXConnection.isConnected());
+    }
+}
+
 TEST(ServerClock, AgreesWithinThreeHoursEitherWayBoundsIncluded) {
     const QDateTime local(QDate(2026, 12, 15), QTime(12, 0));
     const struct {

@@ -1,13 +1,24 @@
 #include "report_fixture.h"
 #include "support/qt_printers.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,12 +51,30 @@ protected:
         QString err;
     };
 
-    Run run(const QStringList& arguments) {
+    // Runs the export, ended by force when it outlives the time limit (a
+    // hang); `inChild` prepares the child process before the program starts.
+    Run run(const QStringList& arguments, const std::function<void()>& inChild = {}) {
         QProcess process;
+        if (inChild) process.setChildProcessModifier(inChild);
         process.start(QStringLiteral(PH_EXPORT_TOOL), arguments);
-        EXPECT_TRUE(process.waitForFinished(60000));
+        if (!process.waitForFinished(30000)) {
+            ADD_FAILURE() << "the export did not end within 30 s: " << arguments.join(QLatin1Char(' ')).toStdString();
+            process.kill();
+            process.waitForFinished();
+        }
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    static QByteArray contentOf(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void write(const QString& path, const QByteArray& content) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(content), content.size());
     }
 
     QStringList base() const {
@@ -154,6 +183,200 @@ TEST_F(ReportExportTest, HelpListsTheOptions) {
     for (const char* option : {"--settings", "--output", "--company", "--line", "--date", "--situation",
                                "--qualifications", "--lots", "--chambers"})
         EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
+}
+
+// A link at the output path keeps pointing at the report it names.
+TEST_F(ReportExportTest, ALinkAtTheOutputPathIsFollowed) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("relatorios")));
+    const QString target = dir.filePath(QStringLiteral("relatorios/r10.pdf"));
+    write(target, "%PDF- the report of yesterday");
+    ASSERT_TRUE(QFile::link(target, output()));
+    const Run done = run(base());
+    ASSERT_EQ(done.status, 0) << done.err.toStdString();
+    EXPECT_EQ(QFileInfo(output()).symLinkTarget(), target);
+    EXPECT_TRUE(contentOf(target).startsWith("%PDF-1.")) << contentOf(target).left(20).toStdString();
+}
+
+// A report that cannot be written whole fails: exit 1, the previous report
+// as it was, no temporary file left.
+TEST_F(ReportExportTest, AFailedWriteKeepsThePreviousReport) {
+    const QByteArray previous = "%PDF- the report of yesterday";
+    write(output(), previous);
+    const Run failed = run(base(), [] {
+        // Writes past 16 KiB fail with EFBIG instead of ending the process.
+        const rlimit limit{16 * 1024, 16 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, SIG_IGN);
+    });
+    EXPECT_EQ(failed.status, 1) << failed.out.toStdString();
+    EXPECT_TRUE(failed.err.contains(QStringLiteral("Não foi possível gravar"))) << failed.err.toStdString();
+    EXPECT_EQ(contentOf(output()), previous);
+    EXPECT_EQ(leftOver(), QStringList({"r10.pdf", "settings.txt"}));
+}
+
+// The report goes only to a new file or over a regular file the user may
+// write; whatever else sits at the output path stays as it was.
+TEST_F(ReportExportTest, RefusesOutputsThatAreNotAReportFile) {
+    const QString fifo = dir.filePath(QStringLiteral("fifo.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString folder = dir.filePath(QStringLiteral("pasta.pdf"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString socketPath = dir.filePath(QStringLiteral("socket.pdf"));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const auto closeSocket = qScopeGuard([socket] { ::close(socket); });
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray encodedSocket = QFile::encodeName(socketPath);
+    ASSERT_LT(encodedSocket.size(), int(sizeof address.sun_path));
+    std::memcpy(address.sun_path, encodedSocket.constData(), encodedSocket.size());
+    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const QString readOnly = dir.filePath(QStringLiteral("somente-leitura.pdf"));
+    write(readOnly, "%PDF- kept");
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QString linkToSettings = dir.filePath(QStringLiteral("link.pdf"));
+    ASSERT_TRUE(QFile::link(settingsFile(), linkToSettings));
+    const QString hardLinkToDatabase = dir.filePath(QStringLiteral("banco.pdf"));
+    ASSERT_EQ(::link(QFile::encodeName(db.path()).constData(), QFile::encodeName(hardLinkToDatabase).constData()), 0);
+
+    const struct {
+        QString output;
+        const char* message;
+    } cases[] = {
+        {fifo, "não é um arquivo comum"},
+        {socketPath, "não é um arquivo comum"},
+        {folder, "é uma pasta"},
+        {readOnly, "é somente leitura"},
+        {db.path(), "é o banco de dados"},
+        {hardLinkToDatabase, "é o banco de dados"},
+        {settingsFile(), "é o texto de conexão"},
+        {linkToSettings, "é o texto de conexão"},
+    };
+    const auto snapshot = [&] {
+        QStringList entries;
+        for (QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot); it.hasNext();) {
+            const QFileInfo entry(it.next());
+            entries << QStringLiteral("%1 %2 %3 %4")
+                           .arg(entry.fileName())
+                           .arg(entry.isSymLink() ? QStringLiteral("link") : entry.isFile() ? QStringLiteral("file") : QStringLiteral("other"))
+                           .arg(entry.isFile() ? QString::fromLatin1(QCryptographicHash::hash(contentOf(entry.filePath()), QCryptographicHash::Sha1).toHex()) : QString())
+                           .arg(int(entry.permissions()));
+        }
+        entries.sort();
+        return entries;
+    };
+    const QStringList before = snapshot();
+    for (const auto& c : cases) {
+        const Run refused = run({QStringLiteral("--settings"), settingsFile(), QStringLiteral("--output"), c.output});
+        EXPECT_EQ(refused.status, 1) << c.message;
+        EXPECT_TRUE(refused.err.contains(QString::fromUtf8(c.message))) << refused.err.toStdString();
+        EXPECT_EQ(snapshot(), before) << c.message;
+    }
+}
+
+// A company code is a number of a company: never negative, infinite or NaN.
+// A settings text is a small regular file.
+TEST_F(ReportExportTest, RefusesCompaniesAndSettingsFilesThatCannotBeRight) {
+    QTemporaryDir elsewhere;
+    const QString oversized = elsewhere.filePath(QStringLiteral("grande.txt"));
+    write(oversized, db.settingsText() + QByteArray(1024 * 1024, '#'));
+    const QString fifo = elsewhere.filePath(QStringLiteral("fifo.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    // Saved as UTF-16 by an editor, without a byte-order mark.
+    const QString utf16 = elsewhere.filePath(QStringLiteral("utf16.txt"));
+    const QString text = QString::fromLatin1(db.settingsText());
+    write(utf16, QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+    const QString longCompany(500, QLatin1Char('x'));
+    const QByteArray longCompanyCut = "\"" + QByteArray(80, 'x') + "\xE2\x80\xA6\".";
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {base() << "--company" << "nan", "A empresa deve ser um número não negativo"},
+        {base() << "--company" << "inf", "A empresa deve ser um número não negativo"},
+        {base() << "--company" << "-inf", "A empresa deve ser um número não negativo"},
+        {base() << "--company" << "-1", "A empresa deve ser um número não negativo"},
+        {{"--settings", oversized, "--output", output()}, "tem mais de 1 MiB"},
+        {{"--settings", fifo, "--output", output()}, "não é um arquivo comum"},
+        {{"--settings", utf16, "--output", output()}, "não está em uma codificação aceita"},
+        {base() << "--company" << longCompany, longCompanyCut.constData()},
+    };
+    for (const auto& c : cases) {
+        const Run refused = run(c.arguments);
+        EXPECT_EQ(refused.status, 1) << c.message;
+        EXPECT_TRUE(refused.err.contains(QString::fromUtf8(c.message))) << refused.err.toStdString();
+        EXPECT_EQ(leftOver(), QStringList({"settings.txt"})) << c.message;
+    }
+}
+
+// Whether the export holds a file of `folder` other than the database open
+// that already has content: the report is being written.
+bool writesInto(qint64 pid, const QString& folder, const QString& database) {
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QByteArray link = QFile::encodeName(fds + QLatin1Char('/') + fd);
+        char target[4096];
+        const ssize_t length = ::readlink(link.constData(), target, sizeof target);
+        struct stat status {};
+        const QString targetName = QFile::decodeName(QByteArray(target, int(std::max<ssize_t>(length, 0))));
+        if (targetName.startsWith(folder + QLatin1Char('/')) && targetName != database &&
+            ::stat(link.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+            return true;
+    }
+    return false;
+}
+
+// A signal that ends the export while it writes a large report leaves the
+// previous report and no temporary file; the file being written has no name,
+// so that even SIGKILL leaves nothing.
+TEST_F(ReportExportTest, ASignalDuringALargeExportLeavesNoTemporaryFile) {
+    QProcess demo;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PHREGISTRY_DEMO_PASSWORD"), QStringLiteral("demo-sinal"));
+    demo.setProcessEnvironment(environment);
+    const QString database = dir.filePath(QStringLiteral("dia-cheio.sqlite"));
+    demo.start(QStringLiteral(PH_DEMODB_TOOL), {QStringLiteral("--output"), database, QStringLiteral("--date"),
+                                                kDay.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("--days"),
+                                                QStringLiteral("1"), QStringLiteral("--chambers"), QStringLiteral("24"),
+                                                QStringLiteral("--readings"), QStringLiteral("6400")});
+    ASSERT_TRUE(demo.waitForFinished(60000));
+    ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
+    const QString heavySettings = dir.filePath(QStringLiteral("dia-cheio.txt"));
+    write(heavySettings, "SERVER NAME=sqlite:" + QFile::encodeName(database) +
+                             "\r\nUSER NAME=DEMO\r\nPASSWORD=demo-sinal\r\nDEFAULT COMPANY=1\r\n");
+    const QByteArray previous = "%PDF- the report of yesterday";
+    write(output(), previous);
+    const QStringList before = leftOver();
+
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+        QProcess exporting;
+        exporting.start(QStringLiteral(PH_EXPORT_TOOL), {QStringLiteral("--settings"), heavySettings, QStringLiteral("--output"),
+                                                         output(), QStringLiteral("--date"),
+                                                         kDay.toString(QStringLiteral("dd/MM/yyyy"))});
+        ASSERT_TRUE(exporting.waitForStarted());
+        while (exporting.state() == QProcess::Running && !writesInto(exporting.processId(), dir.path(), database))
+            exporting.waitForFinished(1);
+        ASSERT_EQ(exporting.state(), QProcess::Running)
+            << "the export ended before it was seen writing: " << exporting.readAllStandardError().toStdString();
+        ::kill(pid_t(exporting.processId()), signal);
+        ASSERT_TRUE(exporting.waitForFinished(30000)) << signal;
+        EXPECT_EQ(exporting.exitStatus(), QProcess::CrashExit) << signal;
+        EXPECT_EQ(contentOf(output()), previous) << signal;
+        EXPECT_EQ(leftOver(), before) << signal;
+    }
+}
+
+// Where nobody sees the window, a database error its show handler meets ends
+// the export with the database's words instead of waiting for a click.
+TEST_F(ReportExportTest, AnErrorWhileTheWindowOpensEndsTheExport) {
+    for (const char* table : {"LINHA_PRODUCAO", "PARAMETROS"}) {
+        exec(QStringLiteral("ALTER TABLE %1 RENAME TO GUARDADA").arg(QLatin1String(table)));
+        const Run failed = run(base());
+        exec(QStringLiteral("ALTER TABLE GUARDADA RENAME TO %1").arg(QLatin1String(table)));
+        EXPECT_EQ(failed.status, 1) << table;
+        EXPECT_TRUE(failed.err.contains(QStringLiteral("no such table"))) << failed.err.toStdString();
+        EXPECT_TRUE(failed.out.isEmpty()) << failed.out.toStdString();
+        EXPECT_EQ(leftOver(), QStringList({"settings.txt"})) << table;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <functional>
@@ -76,7 +77,8 @@ TEST(SessionOnABrokenDatabase, ALockedDatabaseSaysItIsLocked) {
     QSqlQuery lock(db.raw());
     ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
 
-    EXPECT_TRUE(openFailure(connection).contains(QLatin1String("database is locked")));
+    EXPECT_EQ(openFailure(connection),
+              QStringLiteral("Não foi possível abrir o banco de dados \"%1\": database is locked").arg(db.path()));
     EXPECT_FALSE(connection.isConnected());
 
     ASSERT_TRUE(lock.exec(QStringLiteral("COMMIT")));
@@ -105,6 +107,24 @@ TEST(SessionOnABrokenDatabase, APathThatCannotBeReachedIsNotMissing) {
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.said))) << message.toStdString();
         EXPECT_TRUE(message.contains(c.path)) << message.toStdString();
     }
+}
+
+// The file is opened without create, as a URI: characters a URI reserves are
+// part of the file's name.
+TEST(SessionOnABrokenDatabase, APathWithTheCharactersOfAUriOpensThatFile) {
+    TestDatabase db;
+    {
+        QSqlDatabase raw = db.raw();
+        raw.close();
+    }
+    QTemporaryDir dir;
+    const QString odd = dir.filePath(QStringLiteral("planta 50% #1?mode=ro&x.sqlite"));
+    ASSERT_TRUE(QFile::copy(db.path(), odd));
+    ph::Connection connection(QStringLiteral("teste"));
+    db.configure(connection);
+    connection.setDatabase(QStringLiteral("sqlite:") + odd);
+    EXPECT_EQ(openFailure(connection), QStringLiteral("<abriu>"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({QFileInfo(odd).fileName()}));
 }
 
 }  // namespace

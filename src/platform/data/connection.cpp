@@ -6,8 +6,10 @@
 
 #include <QAtomicInt>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <algorithm>
 #include <filesystem>
 
@@ -98,6 +100,23 @@ void Connection::replaceParams(const Params& params) {
     params_ = params;
 }
 
+QString Connection::sqliteFilePath(const QString& database) {
+    const QString value = trimmed(database);
+    return value.startsWith(kSqlitePrefix, Qt::CaseInsensitive) ? value.mid(kSqlitePrefix.size()) : QString();
+}
+
+QString Connection::failureText(Access access, const QString& databaseWords) const {
+    const QString sqlitePath = sqliteFilePath(databaseName());
+    const QString database = sqlitePath.isEmpty() ? databaseName() : sqlitePath;
+    QString doing;
+    switch (access) {
+    case Access::Open: doing = QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2"); break;
+    case Access::Read: doing = QStringLiteral("Não foi possível ler o banco de dados \"%1\": %2"); break;
+    case Access::Run: doing = QStringLiteral("Não foi possível executar a instrução no banco de dados \"%1\": %2"); break;
+    }
+    return doing.arg(database, databaseWords);
+}
+
 Engine Connection::engine() const {
     return databaseName().startsWith(kSqlitePrefix, Qt::CaseInsensitive) ? Engine::Sqlite : Engine::Oracle;
 }
@@ -137,7 +156,7 @@ void Connection::connectOracle() {
         db.setPassword(password());
         db.setConnectOptions(options);
         if (!db.open()) {
-            const QString message = databaseErrorText(db.lastError());
+            const QString message = failureText(Access::Open, databaseErrorText(db.lastError()));
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(qtName_);
             throw DatabaseError(message);
@@ -148,19 +167,29 @@ void Connection::connectOracle() {
 void Connection::connectSqlite() {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         throw DatabaseError(QStringLiteral("O driver SQLite do Qt (QSQLITE) não está instalado."));
-    const QString path = databaseName().mid(kSqlitePrefix.size());
+    const QString path = sqliteFilePath(databaseName());
     checkSqliteFile(path);
-    try {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
-        db.setDatabaseName(path);
-        if (!db.open()) throw DatabaseError(databaseErrorText(db.lastError()));
-        if (sqliteSetup_) sqliteSetup_(db, *this);
-    } catch (...) {
+    const auto forget = [this] {
         {
             QSqlDatabase db = QSqlDatabase::database(qtName_, false);
             db.close();
         }
         QSqlDatabase::removeDatabase(qtName_);
+    };
+    try {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
+        // Read-write without create: a file removed since the check is never
+        // made again, empty.
+        db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                           QStringLiteral("?mode=rw"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        if (!db.open()) throw DatabaseError(databaseErrorText(db.lastError()));
+        if (sqliteSetup_) sqliteSetup_(db, *this);
+    } catch (const DatabaseError& e) {
+        forget();
+        throw DatabaseError(failureText(Access::Open, e.message()));
+    } catch (...) {
+        forget();
         throw;
     }
 }

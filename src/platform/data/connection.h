@@ -64,6 +64,12 @@ public:
 
     // The database text picks the engine: "sqlite:PATH" is the embedded one.
     Engine engine() const;
+
+    // What the library was doing when the database failed.
+    enum class Access { Open, Read, Run };
+    // The database's own words, after what the library was doing and on
+    // which database (the embedded one's file, or the connect identifier).
+    QString failureText(Access access, const QString& databaseWords) const;
     QSqlDatabase handle() const;  // throws DatabaseError when not connected
 
     const TypeMapping& typeMapping() const { return typeMapping_; }
@@ -80,6 +86,9 @@ public:
     Event<void(Connection& sender)> afterConnect;
 
     static QString trimmed(const QString& value);
+    // The file of an embedded database text ("sqlite:PATH", blanks around it
+    // dropped as the setter does); empty for any other engine's.
+    static QString sqliteFilePath(const QString& database);
 
 private:
     void setTypedParam(const QString& name, const QString& value);

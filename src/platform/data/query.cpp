@@ -244,10 +244,6 @@ const QueryParam* findParam(const QVector<QueryParam>& params, const QString& na
     return nullptr;
 }
 
-// Runs a statement already bound; raises the database's error.
-void run(QSqlQuery& q) {
-    if (!q.exec()) throw DatabaseError(databaseErrorText(q.lastError()));
-}
 
 // For each placeholder, the column of the batch that feeds it, or -1 when the
 // query's own parameter does. Raises an error for a batch that does not fit.
@@ -276,7 +272,15 @@ QSqlDatabase connectedHandle(Connection& connection) {
     return connection.handle();
 }
 
-QSqlQuery& Query::prepared(CommitMode mode) {
+DatabaseError Query::failure(Connection::Access access, const QSqlError& error) const {
+    return DatabaseError(connection_->failureText(access, databaseErrorText(error)));
+}
+
+void Query::run(QSqlQuery& q, Connection::Access access) const {
+    if (!q.exec()) throw failure(access, q.lastError());
+}
+
+QSqlQuery& Query::prepared(Connection::Access access, CommitMode mode) {
     const QSqlDatabase database = connectedHandle(*connection_);
     const QString statement = text();
     if (const std::shared_ptr<QSqlQuery> kept = prepared_.statement.lock();
@@ -287,7 +291,7 @@ QSqlQuery& Query::prepared(CommitMode mode) {
     auto q = std::make_unique<QSqlQuery>(database);
     q->setForwardOnly(true);
     const PositionalStatement positional = toPositional(statement);
-    if (!q->prepare(positional.text)) throw DatabaseError(databaseErrorText(q->lastError()));
+    if (!q->prepare(positional.text)) throw failure(access, q->lastError());
     prepared_.text = statement;
     prepared_.mode = mode;
     prepared_.placeholders = positional.names;
@@ -328,17 +332,17 @@ void Query::bindParams(QSqlQuery& q) const {
 }
 
 void Query::execSql() {
-    QSqlQuery& q = prepared();
+    QSqlQuery& q = prepared(Connection::Access::Run);
     bindParams(q);
-    run(q);
+    run(q, Connection::Access::Run);
     q.finish();
 }
 
 ResultSet Query::open() {
     const Engine engine = connection_->engine();
-    QSqlQuery& q = prepared();
+    QSqlQuery& q = prepared(Connection::Access::Read);
     bindParams(q);
-    run(q);
+    run(q, Connection::Access::Read);
     const auto finish = qScopeGuard([&q] { q.finish(); });
 
     ResultSet result;
@@ -376,7 +380,7 @@ ResultSet Query::open() {
         }
         result.rows.append(std::move(row));
     }
-    if (q.lastError().isValid()) throw DatabaseError(databaseErrorText(q.lastError()));
+    if (q.lastError().isValid()) throw failure(Connection::Access::Read, q.lastError());
     for (int i = 0; i < columns; ++i)
         if (!resolved[i]) result.fields[i].type = result.fields[i].driverType = ColumnType{DataType::WideString, 0, 0, 0};
     return result;
@@ -386,17 +390,17 @@ void Query::execBatch(const BatchRows& batch) {
     if (batch.rows.isEmpty()) return;
     const QVector<int> columns = batchColumns(toPositional(text()).names, batch);
     Transaction transaction(connectedHandle(*connection_));
-    QSqlQuery& q = prepared(CommitMode::InTransaction);
+    QSqlQuery& q = prepared(Connection::Access::Run, CommitMode::InTransaction);
     if (columns.isEmpty() || !q.driver()->hasFeature(QSqlDriver::BatchOperations)) {
         // A statement without batch values cannot go as an array, and a
         // driver without array execution (SQLite) runs a row at a time.
         for (int row = 0; row < batch.rows.size(); ++row) {
             bindRow(q, columns, batch, row);
-            run(q);
+            run(q, Connection::Access::Run);
         }
     } else {
         bindColumns(q, columns, batch);
-        if (!q.execBatch()) throw DatabaseError(databaseErrorText(q.lastError()));
+        if (!q.execBatch()) throw failure(Connection::Access::Run, q.lastError());
     }
     q.finish();
     transaction.commit();
@@ -411,7 +415,7 @@ QVector<RejectedRow> Query::execBatchSkippingFailures(const BatchRows& batch) {
     }
     const QVector<int> columns = batchColumns(toPositional(text()).names, batch);
     Transaction transaction(connectedHandle(*connection_));
-    QSqlQuery& q = prepared(CommitMode::InTransaction);
+    QSqlQuery& q = prepared(Connection::Access::Run, CommitMode::InTransaction);
     QVector<RejectedRow> rejected;
     for (int row = 0; row < batch.rows.size(); ++row) {
         bindRow(q, columns, batch, row);

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "platform/data/connection.h"
 #include "platform/data/type_mapping.h"
 #include "platform/data/variant.h"
+#include "platform/errors.h"
 
 #include <QHash>
 #include <QStringList>
 #include <QVector>
 #include <memory>
 
+class QSqlError;
 class QSqlQuery;
 
 namespace ph {
@@ -125,7 +128,10 @@ private:
 
     // Prepares the text when it or the commit mode changed, or the
     // connection was closed since.
-    QSqlQuery& prepared(CommitMode mode = CommitMode::PerStatement);
+    QSqlQuery& prepared(Connection::Access access, CommitMode mode = CommitMode::PerStatement);
+    // Runs the statement already bound; raises the database's error.
+    void run(QSqlQuery& q, Connection::Access access) const;
+    DatabaseError failure(Connection::Access access, const QSqlError& error) const;
     // `columns`: per placeholder, the batch column that feeds it, or -1.
     void bindRow(QSqlQuery& q, const QVector<int>& columns, const BatchRows& batch, int row) const;
     void bindColumns(QSqlQuery& q, const QVector<int>& columns, const BatchRows& batch) const;

@@ -29,7 +29,8 @@ void writePdf(const Document& document, const QString& fileName) {
         if (index > 0) writer.newPage();
         paintPage(painter, document, index);
     }
-    painter.end();
+    if (!painter.end())
+        throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(QDir::toNativeSeparators(fileName)));
 }
 
 void print(const Document& document, QPrinter& printer) {
@@ -49,7 +50,7 @@ void print(const Document& document, QPrinter& printer) {
         if (number > first) printer.newPage();
         paintPage(painter, document, number - 1);
     }
-    painter.end();
+    if (!painter.end()) throw Error(QStringLiteral("Não foi possível concluir a impressão."));
 }
 
 QSize pagePixelSize(const PageSetup& setup, double dotsPerInch) {

@@ -2,6 +2,7 @@
 
 #include "platform/data/variant.h"
 #include "platform/errors.h"
+#include "platform/ui/shown_value.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -172,14 +173,14 @@ bool FormatSettings::tryStrToFloat(const QString& text, double& value) const {
 double FormatSettings::strToFloat(const QString& text) const {
     double value = 0;
     if (!tryStrToFloat(text, value))
-        throw ConversionError(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(text));
+        throw ConversionError(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(shownValue(text)));
     return value;
 }
 
 int FormatSettings::strToInt(const QString& text) const {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok, 10);
-    if (!ok) throw ConversionError(QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
+    if (!ok) throw ConversionError(QStringLiteral("'%1' não é um valor inteiro válido").arg(shownValue(text)));
     return value;
 }
 

@@ -17,15 +17,26 @@ QMessageBox::StandardButton showModalBox(const MessageBoxRequest& request) {
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+// Platforms that draw nowhere: a box there could never be answered.
+bool nobodyCanSeeWindows() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
 }  // namespace
 
 QMessageBox::StandardButton showMessageBox(const MessageBoxRequest& request) {
     const MessageBoxHandler& handler = installedHandler();
-    return handler ? handler(request) : showModalBox(request);
+    if (handler) return handler(request);
+    return nobodyCanSeeWindows() ? logInsteadOfShowing(request) : showModalBox(request);
 }
 
 QMessageBox::StandardButton logInsteadOfShowing(const MessageBoxRequest& request) {
     qWarning("%s", qUtf8Printable(request.text));
+    return closingAnswer(request);
+}
+
+QMessageBox::StandardButton closingAnswer(const MessageBoxRequest& request) {
     const QMessageBox::StandardButtons b = request.buttons;
     for (const QMessageBox::StandardButton only : {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::No})
         if (b == only) return only;

@@ -20,7 +20,8 @@ struct MessageBoxRequest {
 using MessageBoxHandler = std::function<QMessageBox::StandardButton(const MessageBoxRequest&)>;
 
 // Every message box of the library is shown here, modally, over the active
-// window (or through the handler a test installed).
+// window (or through the handler a test installed). On a platform that draws
+// nowhere (offscreen, minimal) the box is logged instead (logInsteadOfShowing).
 QMessageBox::StandardButton showMessageBox(const MessageBoxRequest& request);
 
 // Installs the handler that shows message boxes; an empty one restores the
@@ -28,9 +29,12 @@ QMessageBox::StandardButton showMessageBox(const MessageBoxRequest& request);
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
 
 // For a process where nobody could see or answer a box: writes the text to
-// Qt's log and answers as closing the box would (its only button, else
-// Cancel, else No, else its default button, else OK).
+// Qt's log and answers as closing the box would (closingAnswer).
 QMessageBox::StandardButton logInsteadOfShowing(const MessageBoxRequest& request);
+
+// The answer closing the box gives: its only button, else Cancel, else No,
+// else its default button, else OK.
+QMessageBox::StandardButton closingAnswer(const MessageBoxRequest& request);
 
 // The standard error box: a critical box with the error's text and OK, titled
 // with the application's name.

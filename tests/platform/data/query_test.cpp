@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "support/test_database.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -92,6 +93,33 @@ TEST_F(ScratchList, ABatchWritesAllItsRowsOrNone) {
         EXPECT_EQ(rejected, c.rejected);
         EXPECT_EQ(codes(), c.written);
     }
+}
+
+// A failure names what was being done and on which database before the
+// database's own words.
+TEST_F(ScratchList, AFailureSaysWhatWasDoneOnWhichDatabase) {
+    const QString database = QLatin1Char('"') + db.path() + QStringLiteral("\": ");
+    const auto failure = [](const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const ph::DatabaseError& e) {
+            return e.message();
+        }
+        return QStringLiteral("<sem erro>");
+    };
+    Query missing(connection);
+    missing.setSql(QStringLiteral("SELECT 1 FROM TABELA_INEXISTENTE"));
+    EXPECT_EQ(failure([&] { missing.open(); }),
+              QStringLiteral("Não foi possível ler o banco de dados ") + database + "no such table: TABELA_INEXISTENTE");
+    Query insert(connection);
+    insert.setSql(kInsert);
+    insert.setParam(QStringLiteral("CHAVE"), Variant(6));
+    insert.setParam(QStringLiteral("HABILITACAO"), Variant(QString(101, QLatin1Char('X'))));
+    insert.setParam(QStringLiteral("QTDE"), Variant(1.0));
+    const QString refused = failure([&] { insert.execSql(); });
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("Não foi possível executar a instrução no banco de dados ") + database +
+                                   "CHECK constraint failed"))
+        << refused.toStdString();
 }
 
 TEST_F(ScratchList, ABatchThatDoesNotFitTheStatementRunsNothing) {

@@ -38,6 +38,8 @@ TEST(Dispatcher, TheSilentAbortEndsTheEventWithoutABox) {
 }
 
 TEST(Dispatcher, TheErrorBoxIsAModalCriticalBoxWithTheText) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "nobody could answer a box here (see UnseenMessageBoxes); the run on a screen shows it";
     QString shownText;
     QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
     ph::test::ModalAnswer answer([&](QWidget* modal) {
@@ -99,6 +101,35 @@ TEST(SpeedButton, AClickLeavesTheFocusWhereItWas) {
     edit->setFocus();
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(edit->hasFocus());
+}
+
+namespace {
+
+QStringList loggedWarnings;
+
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg) loggedWarnings << message;
+}
+
+}  // namespace
+
+// A host that runs on the offscreen platform gets the error in its log; a box
+// there would wait for a click nobody can give.
+TEST(UnseenMessageBoxes, OnAPlatformThatDrawsNowhereTheErrorIsLoggedNotWaitedOn) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) GTEST_SKIP() << "a screen shows the box";
+    bool shown = false;
+    // Closes a box that was shown anyway, so that the test ends.
+    ph::test::ModalAnswer answer([&](QWidget* modal) {
+        shown = true;
+        modal->close();
+    });
+    loggedWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    const bool ended = ph::dispatch([] { throw ph::DatabaseError(QStringLiteral("no such table: PARAMETROS")); });
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(ended);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(loggedWarnings, QStringList({"no such table: PARAMETROS"}));
 }
 
 TEST(UnseenMessageBoxes, AnswerAsClosingTheBoxWould) {

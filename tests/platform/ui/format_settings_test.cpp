@@ -1,7 +1,10 @@
 #include "platform/errors.h"
 #include "platform/ui/format_settings.h"
+#include "platform/ui/shown_value.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using ph::FormatSettings;
 
@@ -93,4 +96,29 @@ TEST(FormatSettings, ALocaleWithoutANumericDateKeepsThePlatformSeparators) {
 
     const FormatSettings hu = FormatSettings::fromLocale(QLocale(QLocale::Hungarian, QLocale::Hungary));
     EXPECT_EQ(hu.dateSeparator, QLatin1Char('.'));
+}
+
+// A message repeats at most 80 characters of the text it refuses.
+TEST(FormatSettings, AMessageRepeatsTheStartOfALongBadValue) {
+    const ph::FormatSettings fs;
+    const QString pasted = QStringLiteral("7a") + QString(32765, QLatin1Char('9'));
+    const struct {
+        std::function<void()> read;
+        QString message;
+    } cases[] = {
+        {[&] { fs.strToInt(pasted); }, QStringLiteral("'%1…' não é um valor inteiro válido").arg(pasted.left(80))},
+        {[&] { fs.strToFloat(pasted); }, QStringLiteral("'%1…' não é um valor de ponto flutuante válido").arg(pasted.left(80))},
+        {[&] { fs.strToInt(QStringLiteral("7a")); }, QStringLiteral("'7a' não é um valor inteiro válido")},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.read();
+            ADD_FAILURE() << "read " << c.message.toStdString();
+        } catch (const ph::ConversionError& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+    }
+    // A character outside the basic plane is never cut in two.
+    const QString emoji = QString(79, QLatin1Char('x')) + QString::fromUtf8("\xF0\x9F\x90\x84") + QStringLiteral("yy");
+    EXPECT_EQ(ph::shownValue(emoji), QString(79, QLatin1Char('x')) + QChar(0x2026));
 }

@@ -1,0 +1,58 @@
+#include "library/checked_copy.h"
+
+#include "library/pending_file.h"
+#include "platform/errors.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace ph::library {
+
+CheckedCopy::CheckedCopy(PendingFile& file) : file_(file) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        throw Error(QStringLiteral("Não foi possível preparar a gravação: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    writeEnd_ = ends[1];
+    copier_ = std::thread([this, from = ends[0]] { copy(from); });
+}
+
+CheckedCopy::~CheckedCopy() {
+    if (copier_.joinable()) {
+        ::close(writeEnd_);
+        copier_.join();
+    }
+}
+
+QString CheckedCopy::path() const { return QStringLiteral("/proc/self/fd/%1").arg(writeEnd_); }
+
+void CheckedCopy::finish() {
+    ::close(writeEnd_);
+    copier_.join();
+    if (failure_) std::rethrow_exception(failure_);
+}
+
+void CheckedCopy::copy(int from) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got == 0) break;
+        if (got < 0) {
+            failure_ = std::make_exception_ptr(
+                Error(QStringLiteral("Não foi possível gravar: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))));
+            break;
+        }
+        // After a failure the rest is read and dropped, so the writer never blocks.
+        if (failure_) continue;
+        try {
+            file_.write(buffer, std::size_t(got));
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+    }
+    ::close(from);
+}
+
+}  // namespace ph::library

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <thread>
+
+namespace ph::library {
+
+class PendingFile;
+
+// A pipe whose bytes a thread of its own copies into a pending file, every
+// write checked. A writer that never reports its own write errors (Qt's PDF
+// output) writes into the pipe, which takes any amount, instead of into the
+// file, where a full disk or the file size limit would pass unnoticed.
+class CheckedCopy {
+public:
+    explicit CheckedCopy(PendingFile& file);
+    // Waits for the copy to end: every other end of the pipe must be closed.
+    ~CheckedCopy();
+    CheckedCopy(const CheckedCopy&) = delete;
+    CheckedCopy& operator=(const CheckedCopy&) = delete;
+
+    // A path the writer opens for writing.
+    QString path() const;
+
+    // Once the writer has closed its end: waits for every byte to be copied
+    // and raises the first write failure.
+    void finish();
+
+private:
+    void copy(int from);
+
+    PendingFile& file_;
+    int writeEnd_ = -1;
+    std::exception_ptr failure_;
+    std::thread copier_;
+};
+
+}  // namespace ph::library

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <thread>
+
+namespace ph::library {
+
+// For the export tool's process: SIGINT, SIGTERM and SIGHUP remove the
+// temporary files (removeNamedTemporariesForGood) and then end the process
+// as the signal would have. Made first in main, before any other thread, so
+// that only its watcher thread ever receives these signals.
+class SignalCleanup {
+public:
+    SignalCleanup();
+    ~SignalCleanup();
+    SignalCleanup(const SignalCleanup&) = delete;
+    SignalCleanup& operator=(const SignalCleanup&) = delete;
+
+private:
+    int signals_ = -1;  // signalfd
+    int stop_ = -1;     // eventfd that ends the watcher
+    std::thread watcher_;
+};
+
+}  // namespace ph::library
