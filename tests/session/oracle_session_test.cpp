@@ -117,7 +117,7 @@ TEST_F(OracleSession, ARoleOracleRefusesStopsTheSetUpWithOraclesMessage) {
         module.DBXConnection.open();
         FAIL() << "the refused role must fail the connect";
     } catch (const ph::DatabaseError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("ORA-01979"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral(": ORA-01979"))) << e.what();
     }
     EXPECT_EQ(recording.executions.size(), 1);
     EXPECT_TRUE(module.DBXConnection.isConnected());

@@ -97,7 +97,9 @@ TEST_F(OracleConnection, ARefusedLogonRaisesOraclesMessage) {
         connection.open();
         FAIL() << "the refused logon must fail the connect";
     } catch (const ph::DatabaseError& e) {
-        EXPECT_EQ(e.message(), recording.openError);
+        // What the library was doing and which database, then Oracle's words.
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Não foi possível abrir o banco de dados \"PRODUCAO\": ") + recording.openError);
     }
     EXPECT_FALSE(connection.isConnected());
 }
@@ -112,7 +114,9 @@ TEST_F(OracleConnection, AStatementOracleRefusesRaisesOraclesMessage) {
         q.execSql();
         FAIL() << "the refused statement must raise";
     } catch (const ph::DatabaseError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("ORA-00942: table or view does not exist"));
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível"))) << e.what();
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("\"PRODUCAO\": ORA-00942: table or view does not exist")))
+            << e.what();
     }
 }
 
@@ -155,7 +159,7 @@ TEST_F(OracleConnection, ABatchOracleRefusesIsRolledBackWithOraclesMessage) {
         insertCodes(q, {QStringLiteral("A"), QStringLiteral("B")});
         FAIL() << "the refused batch must raise";
     } catch (const ph::DatabaseError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("ORA-12899"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral(": ORA-12899"))) << e.what();
     }
     EXPECT_EQ(recording.transactions, (QStringList{QStringLiteral("begin"), QStringLiteral("rollback")}));
 }
