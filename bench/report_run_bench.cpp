@@ -162,7 +162,8 @@ void printRun(const char* title, const Run& run) {
     std::printf("  %s %10.1f ms\n\n", QStringLiteral("total").leftJustified(44).toUtf8().constData(), run.total());
 }
 
-// How long the preview takes to show page 1 and to have laid out the last page.
+// How long the preview takes, from the click that opens it, to show page 1
+// (painted) and to have laid out the last page.
 struct PreviewTimes {
     double firstPage = -1;
     double lastPage = 0;
@@ -170,7 +171,6 @@ struct PreviewTimes {
 };
 
 PreviewTimes previewTimes(TF_RMapaRegistroPHV6& window, const ReportSelection& selection) {
-    window.Dados.openRelatorio(selection);
     report::Viewer viewer;
     viewer.setAttribute(Qt::WA_DontShowOnScreen);
     viewer.resize(1000, 700);
@@ -178,12 +178,14 @@ PreviewTimes previewTimes(TF_RMapaRegistroPHV6& window, const ReportSelection& s
     PreviewTimes times;
     QElapsedTimer timer;
     viewer.OnPageChange = [&](QObject*) {
-        if (times.firstPage < 0) times.firstPage = milliseconds(timer);
+        if (times.firstPage >= 0) return;
+        viewer.pageArea()->repaint();
+        times.firstPage = milliseconds(timer);
     };
-    viewer.setReport(&window.ppRelatorio);
     timer.start();
+    window.Dados.openRelatorio(selection);
+    viewer.setReport(&window.ppRelatorio);
     viewer.PrintToDevices();
-    while (viewer.generating()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     times.lastPage = milliseconds(timer);
     times.pages = viewer.pageCount();
     return times;
