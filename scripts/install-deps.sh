@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
-  poppler-utils
+  poppler-utils time
   qt6-translations-l10n
   xvfb xauth x11-utils jwm
 )
