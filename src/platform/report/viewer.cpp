@@ -241,6 +241,8 @@ void Viewer::pagesReady(std::unique_ptr<Document> document) {
     document_ = std::move(document);
     pages_ = document_.get();
     pageCount_ = document_->pageCount();
+    // The page shown so far stays, now with its page numbers.
+    applyZoom();
     thumbnailModel_->setDocument(document_.get());
     thumbnailList_->setIconSize(thumbnailModel_->pictureSize());
     thumbnailList_->setVisible(report_->previewThumbnails);
@@ -248,8 +250,6 @@ void Viewer::pagesReady(std::unique_ptr<Document> document) {
         showPage(1);
         return;
     }
-    // The page shown so far stays, now with its page numbers.
-    applyZoom();
     thumbnailList_->setCurrentIndex(thumbnailModel_->index(pageNo_ - 1));
     setStatus(pageNofMText(pageNo_, pageCount_));
 }
