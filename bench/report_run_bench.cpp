@@ -1,134 +1,78 @@
-// The whole "R10" of a heavy slaughter day printed into a PDF through the
-// report window's print path, as the headless export prints it, against the
-// same work done directly: each statement the layout needs once per chamber
-// or opening, the legend rows built once in a batch per key, and the same
-// pages painted straight onto a QPdfWriter. Prints the statements run on the
-// connection, the time per phase, the page count and the ratio of the two.
-// Both run a few times in turn and the fastest run of each counts, so a busy
-// machine disturbs less.
+// The whole "R10" of a heavy slaughter day through the report window, against
+// the least work that gives the same pages, with what each would cost on
+// Oracle in round trips.
+//  - Round trips: one run of each with its executions recorded as they would
+//    go to Oracle; per statement the executions, the rows fetched and the
+//    round trips with a prefetch of one row and of the connection's default.
+//  - The preview: how long until page 1 is shown, and until the last page.
+//  - Time: the report printed into a PDF through the window's print path, as
+//    the headless export prints it, against the baseline: each data set
+//    fetched once per run, the legends built in memory, and the report's own
+//    pages painted straight onto a QPdfWriter with each text laid out once
+//    (no report engine). Both run a few times in turn and the fastest run of
+//    each counts, so a busy machine disturbs less.
 //   report_run_bench [--chambers N] [--readings N] [--seed N] [--rounds N] [--keep DIR]
-#include "hostdb/host_database.h"
-#include "hostdb/host_functions.h"
+// With --rounds 0 only the round trips, the preview and the page model.
+#include "platform/data/oracle_options.h"
 #include "platform/errors.h"
 #include "platform/report/print_dialog.h"
 #include "platform/report/report_generator.h"
+#include "platform/report/viewer.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/form.h"
 #include "platform/ui/format_settings.h"
 #include "reports/ph_registry/f_rmapa_registro_ph_v6.h"
-#include "support/direct_painter.h"
+#include "support/baseline.h"
 #include "support/heavy_day.h"
-#include "support/report_statements.h"
+#include "support/round_trips.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <optional>
-#include <sqlite3.h>
-#include <string>
-#include <tuple>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace ph;
 
 namespace {
 
-// Counts the statements SQLite starts on a connection, by text; statements
-// that the host's functions run inside another one count too.
-class StatementCounter {
-public:
-    struct Tally {
-        int runs = 0;
-        bool inFunction = false;
-    };
-    using Counts = std::map<std::string, Tally, std::less<>>;
-
-    explicit StatementCounter(Connection& connection) {
-        QSqlDatabase database = connection.handle();
-        handle_ = hostdb::nativeHandle(database);
-        sqlite3_trace_v2(handle_, SQLITE_TRACE_STMT | SQLITE_TRACE_CLOSE, &StatementCounter::traced, this);
-    }
-    // The hook goes back to the host functions, which release their statements through it.
-    ~StatementCounter() { hostdb::finalizeStatementsOnClose(handle_); }
-    StatementCounter(const StatementCounter&) = delete;
-    StatementCounter& operator=(const StatementCounter&) = delete;
-
-    int total() const { return total_; }
-    // The counts since the last call.
-    Counts take() {
-        total_ = 0;
-        return std::exchange(counts_, {});
-    }
-
-private:
-    // SQLite reports a statement run inside another one with its text behind "-- ".
-    static int traced(unsigned event, void* self, void* statement, void* reported) {
-        if (event == SQLITE_TRACE_CLOSE) {
-            hostdb::finalizeStatements(static_cast<sqlite3*>(statement));
-            return 0;
-        }
-        auto& counter = *static_cast<StatementCounter*>(self);
-        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
-        const std::string_view text = sql ? sql : "";
-        auto found = counter.counts_.find(text);
-        if (found == counter.counts_.end())
-            found = counter.counts_.emplace(std::string(text), Tally{0, reported != sql}).first;
-        ++found->second.runs;
-        ++counter.total_;
-        return 0;
-    }
-
-    sqlite3* handle_ = nullptr;
-    Counts counts_;
-    int total_ = 0;
-};
-
 double milliseconds(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e6; }
 
-// One phase of a run: its time and the statements it ran.
 struct Phase {
+    const char* name;
     double ms = 0;
-    int statements = 0;
-};
-
-// A run timed at the points it passes: each phase ends where the next begins.
-class PhaseClock {
-public:
-    PhaseClock(StatementCounter& counter, std::vector<Phase>& phases) : counter_(counter), phases_(phases) {
-        timer_.start();
-    }
-    void endPhase() {
-        phases_.push_back({milliseconds(timer_), counter_.total() - statementsBefore_});
-        statementsBefore_ = counter_.total();
-        timer_.restart();
-    }
-
-private:
-    StatementCounter& counter_;
-    std::vector<Phase>& phases_;
-    QElapsedTimer timer_;
-    int statementsBefore_ = 0;
 };
 
 struct Run {
     std::vector<Phase> phases;
     int pages = 0;
-    StatementCounter::Counts statements;
 
     double total() const {
         double ms = 0;
         for (const Phase& phase : phases) ms += phase.ms;
         return ms;
     }
+};
+
+// A run timed at the points it passes: each phase ends where the next begins.
+class PhaseClock {
+public:
+    explicit PhaseClock(std::vector<Phase>& phases) : phases_(phases) { timer_.start(); }
+    void endPhase(const char* name) {
+        phases_.push_back({name, milliseconds(timer_)});
+        timer_.restart();
+    }
+
+private:
+    std::vector<Phase>& phases_;
+    QElapsedTimer timer_;
 };
 
 // Adds up the time spent in some handlers while it lives.
@@ -162,10 +106,9 @@ private:
 // The phases end when the report starts laying out, when the printer dialog
 // comes up and when the click returns; the layout is then split into the
 // engine's own work and the window's band handlers, which run the statements.
-Run printThroughWindow(TF_RMapaRegistroPHV6& window, const QString& fileName, StatementCounter& counter) {
+Run printThroughWindow(TF_RMapaRegistroPHV6& window, const QString& fileName) {
     Run run;
-    counter.take();
-    PhaseClock clock(counter, run.phases);
+    PhaseClock clock(run.phases);
     PhRegistryLayout& layout = window.Layout;
     const HandlerTime handlers({&layout.ppRelatorio.BeforePrint, &layout.ppHeaderBand1.BeforePrint,
                                 &layout.ppGroupHeaderBand1.BeforePrint, &layout.ppDetailBand1.BeforePrint,
@@ -173,11 +116,11 @@ Run printThroughWindow(TF_RMapaRegistroPHV6& window, const QString& fileName, St
                                 &layout.ppSummaryBand1.BeforePrint});
     const auto reportStarts = window.ppRelatorio.BeforePrint.handler();
     window.ppRelatorio.BeforePrint = [&] {
-        clock.endPhase();
+        clock.endPhase("filtros e conjunto principal");
         reportStarts();
     };
     auto dialog = report::PrintDialog::setHandler([&](QPrinter& printer, int, int lastPage) {
-        clock.endPhase();
+        clock.endPhase("layout: o motor");
         run.pages = lastPage;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(fileName);
@@ -188,66 +131,24 @@ Run printThroughWindow(TF_RMapaRegistroPHV6& window, const QString& fileName, St
         window.ppRelatorio.BeforePrint = reportStarts;
     });
     window.B_Imprime->OnClick(window.B_Imprime);
-    clock.endPhase();
-    run.statements = counter.take();
+    clock.endPhase("pintura do PDF");
     if (run.phases.size() != 3) throw Error(QStringLiteral("O relatório não foi impresso."));
-    const Phase layingOut = run.phases[1];
-    run.phases[1] = {layingOut.ms - handlers.ms(), 0};
-    run.phases.insert(run.phases.begin() + 2, {handlers.ms(), layingOut.statements});
+    run.phases[1].ms -= handlers.ms();
+    run.phases.insert(run.phases.begin() + 2, {"layout: os eventos das bandas (instruções)", handlers.ms()});
     return run;
 }
 
-// Paints the primitives of a page model as they stand.
-class PrimitivePainter {
-public:
-    PrimitivePainter(bench::DirectPainter& paint, const report::Document& document) : paint_(paint) {
-        for (const report::FontSpec& font : document.fonts())
-            fonts_.push_back(bench::DirectPainter::font(font.family, font.pointSize, font.bold, font.italic));
-    }
-
-    void operator()(const report::TextItem& text) {
-        if (text.text.isEmpty()) return;
-        paint_.text(text.clipped ? text.box : text.textRect(), fonts_[size_t(text.font)], text.alignment, text.color,
-                    text.text);
-    }
-    void operator()(const report::BoxItem& box) { paint_.box(box.box, box.fill, box.outline, box.outlineWidth); }
-    void operator()(const report::LineItem& line) { paint_.line(line.line.p1(), line.line.p2(), line.color, line.width); }
-    void operator()(const report::ImageItem& image) { paint_.image(image.target, image.image); }
-
-private:
-    bench::DirectPainter& paint_;
-    std::vector<QFont> fonts_;
-};
-
-void paintDirect(const report::Document& document, const QString& fileName) {
-    QPdfWriter writer(fileName);
-    QPageLayout layout = document.setup().pageLayout();
-    layout.setMode(QPageLayout::FullPageMode);
-    writer.setPageLayout(layout);
-    QPainter painter(&writer);
-    bench::DirectPainter paint(painter, writer.resolution());
-    PrimitivePainter primitives(paint, document);
-    for (int page = 0; page < document.pageCount(); ++page) {
-        if (page > 0) writer.newPage();
-        for (const report::Primitive& item : document.page(page).items) std::visit(primitives, item);
-    }
-}
-
-// The statements the report needs, each once per chamber or opening and the
-// legend rows once in a batch per key, then the pages painted straight to PDF.
-Run runDirect(Connection& connection, const ReportSelection& selection, const report::Document& pages,
-              const QString& fileName, StatementCounter& counter) {
-    PhRegistryData data(connection);
+// The baseline: the data sets fetched once and split in memory, then the
+// report's pages painted with each text laid out once.
+Run runBaseline(Connection& connection, const ReportSelection& selection, const report::Document& pages,
+                const QString& fileName) {
     Run run;
-    counter.take();
-    PhaseClock clock(counter, run.phases);
-    bench::Tallies tallies;
-    bench::runReportStatements(data, selection, tallies);
-    clock.endPhase();
-    paintDirect(pages, fileName);
-    clock.endPhase();
+    PhaseClock clock(run.phases);
+    const bench::BaselineData data = bench::fetchBaseline(connection, selection);
+    clock.endPhase("conjuntos de dados, uma vez cada");
+    bench::paintWithCachedText(pages, fileName);
+    clock.endPhase("pintura do PDF, texto em cache");
     run.pages = pages.pageCount();
-    run.statements = counter.take();
     return run;
 }
 
@@ -255,54 +156,73 @@ void keepFastest(Run& best, Run run) {
     if (best.phases.empty() || run.total() < best.total()) best = std::move(run);
 }
 
-// A text padded to `width` characters, for the columns of a table.
-QByteArray column(const QString& text, int width) { return text.leftJustified(width).toUtf8(); }
-
-void printRun(const char* title, const Run& run, const std::vector<const char*>& phaseNames) {
+void printRun(const char* title, const Run& run) {
     std::printf("%s: %d páginas\n", title, run.pages);
-    int statements = 0;
-    for (size_t i = 0; i < run.phases.size(); ++i) {
-        std::printf("  %s %10.1f ms %9d instruções\n", column(QString::fromUtf8(phaseNames[i]), 44).constData(),
-                    run.phases[i].ms, run.phases[i].statements);
-        statements += run.phases[i].statements;
-    }
-    std::printf("  %s %10.1f ms %9d instruções\n\n", column(QStringLiteral("total"), 44).constData(), run.total(),
-                statements);
+    for (const Phase& phase : run.phases)
+        std::printf("  %s %10.1f ms\n", QString::fromUtf8(phase.name).leftJustified(44).toUtf8().constData(), phase.ms);
+    std::printf("  %s %10.1f ms\n\n", QStringLiteral("total").leftJustified(44).toUtf8().constData(), run.total());
 }
 
-// A statement's text without its comment lines, on one line, cut short.
-QString statementText(const std::string& sql) {
-    QStringList lines = QString::fromStdString(sql).split(QLatin1Char('\n'));
-    lines.removeIf([](const QString& line) { return line.trimmed().startsWith(QLatin1String("--")); });
-    const QString text = lines.join(QLatin1Char(' ')).simplified();
-    return text.size() > 60 ? text.left(57) + QStringLiteral("...") : text;
-}
+// How long the preview takes, from the click that opens it, to show page 1
+// (painted) and to have laid out the last page.
+struct PreviewTimes {
+    double firstPage = -1;
+    double lastPage = 0;
+    int pages = 0;
+};
 
-// Each statement with how often the report and the direct work ran it, most run first.
-void printStatements(const Run& report, const Run& direct) {
-    struct Row {
-        QString text;
-        int report = 0;
-        int direct = 0;
+PreviewTimes previewTimes(TF_RMapaRegistroPHV6& window, const ReportSelection& selection) {
+    report::Viewer viewer;
+    viewer.setAttribute(Qt::WA_DontShowOnScreen);
+    viewer.resize(1000, 700);
+    viewer.show();
+    PreviewTimes times;
+    QElapsedTimer timer;
+    viewer.OnPageChange = [&](QObject*) {
+        if (times.firstPage >= 0) return;
+        viewer.pageArea()->repaint();
+        times.firstPage = milliseconds(timer);
     };
-    std::map<std::string, Row> rows;
-    const auto add = [&](const StatementCounter::Counts& counts, int Row::*runs) {
-        for (const auto& [sql, tally] : counts) {
-            Row& row = rows[sql];
-            row.text = (tally.inFunction ? QStringLiteral("(em função) ") : QString()) + statementText(sql);
-            row.*runs = tally.runs;
+    timer.start();
+    window.Dados.openRelatorio(selection);
+    viewer.setReport(&window.ppRelatorio);
+    viewer.PrintToDevices();
+    times.lastPage = milliseconds(timer);
+    times.pages = viewer.pageCount();
+    return times;
+}
+
+int chambersOf(const ClientDataSet& openings) {
+    QSet<qint64> chambers;
+    const int column = openings.fieldIndex(QStringLiteral("ID_CAMARA"));
+    for (int row = 0; row < openings.recordCount(); ++row) chambers.insert(openings.valueAt(row, column).toInt64());
+    return int(chambers.size());
+}
+
+// What the page model of a document holds in memory: its primitives, their
+// texts and each picture once.
+double pageModelMiB(const report::Document& document) {
+    qint64 bytes = 0;
+    QSet<qint64> pictures;
+    for (int page = 0; page < document.pageCount(); ++page) {
+        const std::vector<report::Primitive>& items = document.page(page).items;
+        bytes += qint64(sizeof(report::Page) + items.capacity() * sizeof(report::Primitive));
+        for (const report::Primitive& item : items) {
+            if (const auto* text = std::get_if<report::TextItem>(&item))
+                bytes += text->text.capacity() * qint64(sizeof(QChar)) + 16;
+            else if (const auto* image = std::get_if<report::ImageItem>(&item); image && !pictures.contains(image->image.cacheKey())) {
+                pictures.insert(image->image.cacheKey());
+                bytes += image->image.sizeInBytes();
+            }
         }
-    };
-    add(report.statements, &Row::report);
-    add(direct.statements, &Row::direct);
-    std::vector<Row> sorted;
-    for (auto& [sql, row] : rows) sorted.push_back(std::move(row));
-    std::sort(sorted.begin(), sorted.end(),
-              [](const Row& a, const Row& b) { return std::tie(a.report, a.direct) > std::tie(b.report, b.direct); });
-    std::printf("%s %s %10s\n", column(QStringLiteral("instruções executadas na conexão"), 72).constData(),
-                QStringLiteral("relatório").rightJustified(10).toUtf8().constData(), "direto");
-    for (const Row& row : sorted) std::printf("%s %10d %10d\n", column(row.text, 72).constData(), row.report, row.direct);
-    std::printf("\n");
+    }
+    return bytes / 1048576.0;
+}
+
+double peakMemoryMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
 }
 
 }  // namespace
@@ -326,7 +246,7 @@ int main(int argc, char** argv) {
         QTemporaryDir temporary;
         const QDir out(parser.isSet(keep) ? parser.value(keep) : temporary.path());
         const QString reportPdf = out.filePath(QStringLiteral("relatorio.pdf"));
-        const QString directPdf = out.filePath(QStringLiteral("direto.pdf"));
+        const QString baselinePdf = out.filePath(QStringLiteral("minimo.pdf"));
 
         const ReportSelection selection = day.selection();
         std::unique_ptr<TF_RMapaRegistroPHV6> window = createForm<TF_RMapaRegistroPHV6>(nullptr, day.connection());
@@ -337,23 +257,44 @@ int main(int argc, char** argv) {
         window->DBLookupComboBoxLinhaCloseUp(window->DBLookupComboBoxLinha);
         window->cxDateEditDataAbate->setDate(selection.dataAbate);
 
-        StatementCounter counter(day.connection());
-        Run report;
-        Run direct;
-        std::optional<report::Document> pages;
-        for (int round = 0, count = std::max(1, parser.value(rounds).toInt()); round < count; ++round) {
-            keepFastest(report, printThroughWindow(*window, reportPdf, counter));
-            // The pages the window printed, laid out again on the data sets it left open.
-            if (!pages) pages.emplace(report::ReportGenerator(window->ppRelatorio).generate());
-            keepFastest(direct, runDirect(day.connection(), selection, *pages, directPdf, counter));
+        std::vector<bench::Execution> reportExecutions;
+        std::vector<bench::Execution> baselineExecutions;
+        {
+            bench::ExecutionRecorder recorder(day.connection());
+            printThroughWindow(*window, reportPdf);
+            reportExecutions = recorder.take();
+            bench::fetchBaseline(day.connection(), selection);
+            baselineExecutions = recorder.take();
         }
+        const int chambers = chambersOf(window->Dados.cds_Relatorio);
+        std::printf("Relatório pela janela (Imprime para PDF)\n");
+        bench::printRoundTrips(reportExecutions, kDefaultPrefetchRows, chambers);
+        std::printf("Mínimo (cada conjunto de dados uma vez)\n");
+        bench::printRoundTrips(baselineExecutions, kDefaultPrefetchRows, chambers);
 
-        printStatements(report, direct);
-        printRun("Relatório pela janela (Imprime para PDF)", report,
-                 {"filtros e conjunto principal", "layout: o motor", "layout: os eventos das bandas", "pintura do PDF"});
-        printRun("Trabalho direto", direct, {"instruções, uma vez por câmara ou abertura", "pintura direta do PDF"});
-        std::printf("Relatório / direto: %.2fx (meta: até 2x); melhor de %s execuções de cada\n",
-                    report.total() / direct.total(), qPrintable(parser.value(rounds)));
+        const PreviewTimes preview = previewTimes(*window, selection);
+        std::printf("Visualização: página 1 em %.1f ms, a última (%d) em %.1f ms: %.0f%% (meta: até 25%%)\n\n",
+                    preview.firstPage, preview.pages, preview.lastPage, 100 * preview.firstPage / preview.lastPage);
+
+        // The pages the window printed, laid out again on the data sets it left open.
+        window->Dados.openRelatorio(selection);
+        const report::Document pages = report::ReportGenerator(window->ppRelatorio).generate();
+        const double model = pageModelMiB(pages);
+        std::printf("Modelo das páginas em memória até a pintura: %.1f MiB, %.0f KiB por página\n\n", model,
+                    model * 1024 / pages.pageCount());
+        const int roundCount = parser.value(rounds).toInt();
+        if (roundCount < 1) return 0;
+        Run report;
+        Run baseline;
+        for (int round = 0; round < roundCount; ++round) {
+            keepFastest(report, printThroughWindow(*window, reportPdf));
+            keepFastest(baseline, runBaseline(day.connection(), selection, pages, baselinePdf));
+        }
+        printRun("Relatório pela janela (Imprime para PDF)", report);
+        printRun("Mínimo (sem motor de relatório)", baseline);
+        std::printf("Relatório / mínimo: %.2fx (meta: até 1,5x); melhor de %s execuções de cada\n",
+                    report.total() / baseline.total(), qPrintable(parser.value(rounds)));
+        std::printf("Memória máxima do processo: %.0f MiB\n", peakMemoryMiB());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Erro: %s\n", e.what());
         return 1;

@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
   fonts-urw-base35
-  poppler-utils
+  poppler-utils time
   qt6-translations-l10n
   xvfb xauth x11-utils jwm
 )

@@ -437,6 +437,52 @@ TEST(Preview7Closing, EscDuringTheLayoutClosesTheWindowAndStopsTheLayoutSilently
     EXPECT_TRUE(boxes.requests().isEmpty());
 }
 
+TEST(Preview7Progress, ShowsPageOneAndPagesThroughTheLaidOutPagesBeforeTheLayoutEnds) {
+    ph::substituteFonts();
+    NumberedReport sample(6);
+    auto preview = ph::createForm<TCF_Preview7>();
+    struct Seen {
+        int page;
+        double box;
+        QString status;
+    };
+    std::vector<Seen> seen;
+    int rows = 0;
+    sample.report.detail.BeforePrint = [&] {
+        ++rows;
+        seen.push_back({preview->ppViewer1->AbsolutePageNo(), preview->NumEdit1->Value(), preview->L_Status->text()});
+        // Typed while page 2 is laid out: handled by the window's events
+        // between two pages, when pages 1 and 2 exist.
+        if (rows == 2) {
+            QCoreApplication::postEvent(preview->NumEdit1,
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier));
+            QCoreApplication::postEvent(preview->NumEdit1,
+                                        new QKeyEvent(QEvent::KeyRelease, Qt::Key_End, Qt::ControlModifier));
+        }
+    };
+    preview->ppViewer1->setReport(&sample.report);
+    preview->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows == 6 && !preview->ppViewer1->generating(); }));
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen[0].page, 0);  // nothing laid out yet
+    EXPECT_EQ(seen[1].page, 1);  // page 1 is shown as soon as it is done
+    EXPECT_EQ(seen[1].box, 1);
+    EXPECT_EQ(seen[1].status, QStringLiteral("Gerando o relatório... página 1"));
+    // Ctrl+End went to the last page there was.
+    EXPECT_EQ(seen[2].page, 2);
+    EXPECT_EQ(seen[2].box, 2);
+    EXPECT_EQ(seen[2].status, QStringLiteral("Gerando o relatório... página 2"));
+    EXPECT_EQ(seen[5].page, 2);
+    EXPECT_EQ(seen[5].status, QStringLiteral("Gerando o relatório... página 5"));
+    // The end settles the count and keeps the page.
+    EXPECT_EQ(preview->ppViewer1->AbsolutePageNo(), 2);
+    EXPECT_EQ(preview->NumEdit1->Value(), 2);
+    EXPECT_EQ(preview->L_Status->text(), QStringLiteral("Página 2 de 6"));
+    QTest::keyClick(preview->NumEdit1, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(preview->ppViewer1->AbsolutePageNo(), 6);
+    EXPECT_EQ(sample.layouts, 1);
+}
+
 TEST(Preview7Execute, ShowsTheReportModallyUntilTheUserCloses) {
     ph::substituteFonts();
     NumberedReport sample(2);

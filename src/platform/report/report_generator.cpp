@@ -6,6 +6,7 @@
 #include "platform/report/text_metrics.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <functional>
 #include <limits>
 
@@ -72,6 +73,7 @@ public:
         return std::move(document_);
     }
 
+    const Document& document() const { return document_; }
     Page& page() override { return document_.page(document_.pageCount() - 1); }
     double left() const override { return report_.page.margins.left(); }
     double top() const override { return bodyTop_; }
@@ -229,6 +231,8 @@ Document ReportGenerator::generate() {
         QCoreApplication::processEvents();
         if (cancelled_) throw GenerationCancelled();
     });
+    pages_ = &run.document();
+    const auto finished = qScopeGuard([this] { pages_ = nullptr; });
     return run.run();
 }
 

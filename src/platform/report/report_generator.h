@@ -28,9 +28,15 @@ public:
     // Throws GenerationCancelled, or whatever a before-print handler throws.
     Document generate();
 
+    // While generate() runs, the pages laid out so far: those OnProgress has
+    // counted are complete except for the page numbers, which are filled in
+    // once the last page is done. Null otherwise.
+    const Document* pages() const { return pages_; }
+
 private:
     Report& report_;
     bool cancelled_ = false;
+    const Document* pages_ = nullptr;
 };
 
 }  // namespace ph::report

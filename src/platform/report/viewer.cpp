@@ -211,13 +211,11 @@ void Viewer::setReport(Report* report) {
     dropPages();
 }
 
-int Viewer::pageCount() const { return document_ ? document_->pageCount() : 0; }
-
 void Viewer::PrintToDevices() {
     if (!report_ || generator_) return;
     dropPages();
     ReportGenerator generator(*report_);
-    generator.OnProgress = [this](int pagesDone) { setStatus(progressText(pagesDone)); };
+    generator.OnProgress = [this, &generator](int pagesDone) { pageLaidOut(*generator.pages(), pagesDone); };
     generator_ = &generator;
     const auto finished = qScopeGuard([this] { generator_ = nullptr; });
     setStatus(generatingText());
@@ -225,24 +223,43 @@ void Viewer::PrintToDevices() {
     try {
         document = std::make_unique<Document>(generator.generate());
     } catch (...) {
+        dropPages();
         setStatus(QString());
         throw;
     }
     pagesReady(std::move(document));
 }
 
+void Viewer::pageLaidOut(const Document& pages, int pageCount) {
+    pages_ = &pages;
+    pageCount_ = pageCount;
+    setStatus(progressText(pageCount));
+    if (pageNo_ == 0) showPage(1);
+}
+
 void Viewer::pagesReady(std::unique_ptr<Document> document) {
     document_ = std::move(document);
+    pages_ = document_.get();
+    pageCount_ = document_->pageCount();
+    // The page shown so far stays, now with its page numbers.
+    applyZoom();
     thumbnailModel_->setDocument(document_.get());
     thumbnailList_->setIconSize(thumbnailModel_->pictureSize());
     thumbnailList_->setVisible(report_->previewThumbnails);
-    showPage(1);
+    if (pageNo_ == 0) {
+        showPage(1);
+        return;
+    }
+    thumbnailList_->setCurrentIndex(thumbnailModel_->index(pageNo_ - 1));
+    setStatus(pageNofMText(pageNo_, pageCount_));
 }
 
 void Viewer::dropPages() {
     thumbnailModel_->setDocument(nullptr);
     thumbnailList_->hide();
     pageArea_->setPage(nullptr, 0, 0);
+    pages_ = nullptr;
+    pageCount_ = 0;
     document_.reset();
     pageNo_ = 0;
 }
@@ -258,13 +275,14 @@ void Viewer::LastPage() { showPage(pageCount()); }
 void Viewer::GotoPage(int pageNo) { showPage(pageNo); }
 
 void Viewer::showPage(int pageNo) {
-    if (!document_) return;
-    const int shown = std::exchange(pageNo_, std::clamp(pageNo, 1, document_->pageCount()));
+    if (pageCount_ == 0) return;
+    const int shown = std::exchange(pageNo_, std::clamp(pageNo, 1, pageCount_));
     applyZoom();
     // Another page starts at its top; the page already shown keeps its place.
     if (pageNo_ != shown) verticalScrollBar()->setValue(0);
     thumbnailList_->setCurrentIndex(thumbnailModel_->index(pageNo_ - 1));
-    setStatus(pageNofMText(pageNo_, document_->pageCount()));
+    // While laying out, the status keeps the progress.
+    if (!generator_) setStatus(pageNofMText(pageNo_, pageCount_));
     OnPageChange(this);
 }
 
@@ -280,11 +298,11 @@ void Viewer::SetZoomPercentage(int value) {
 }
 
 void Viewer::applyZoom() {
-    if (document_) pageArea_->setPage(document_.get(), pageNo_ - 1, pixelsPerMillimetre());
+    if (pages_ && pageNo_ > 0) pageArea_->setPage(pages_, pageNo_ - 1, pixelsPerMillimetre());
 }
 
 double Viewer::pixelsPerMillimetre() const {
-    const QSizeF paper = document_->setup().paperSize();
+    const QSizeF paper = pages_->setup().paperSize();
     const QSize room = pageArea_->roomWithoutScrollBars() - QSize(2 * kPageGap, 2 * kPageGap);
     double scale = 0;
     switch (zoomSetting_) {

@@ -40,13 +40,17 @@ public:
     // Drops the pages of the report shown so far.
     void setReport(Report* report);
 
-    // Lays the report out, showing the progress in the status, and shows
-    // its first page. Does nothing without a report or while a layout runs.
-    // An error of the report ends it without pages; hiding the viewer
-    // cancels it (silently, as an abort).
+    // Lays the report out, showing the progress in the status. Page 1 is
+    // shown as soon as it is laid out, and the pages laid out so far can be
+    // paged through while the rest are; the page numbers on the pages and
+    // "Página n de m" in the status come when the last page is done. Does
+    // nothing without a report or while a layout runs. An error of the
+    // report ends it without pages; hiding the viewer cancels it (silently,
+    // as an abort).
     void PrintToDevices();
     bool generating() const { return generator_ != nullptr; }
-    int pageCount() const;
+    // The pages laid out so far while generating.
+    int pageCount() const { return pageCount_; }
 
     void FirstPage();
     void PriorPage();
@@ -69,7 +73,8 @@ public:
     void SetZoomPercentage(int value);
 
     // Prints the pages through the printer dialog, which offers the page
-    // range; lays the report out first when it has no pages yet.
+    // range; lays the report out first when it has no pages yet. Does
+    // nothing while a layout runs.
     void Print();
 
     // The scroll area of the page: positions, ranges (maximum is the
@@ -93,10 +98,13 @@ private:
     double pixelsPerMillimetre() const;
     void setStatus(const QString& status);
     void dropPages();
+    void pageLaidOut(const Document& pages, int pageCount);
     void pagesReady(std::unique_ptr<Document> document);
 
     Report* report_ = nullptr;
     std::unique_ptr<Document> document_;
+    const Document* pages_ = nullptr;  // the finished document, or the one being laid out
+    int pageCount_ = 0;                // of pages_ that are complete
     ReportGenerator* generator_ = nullptr;  // the layout running now, on the stack of PrintToDevices
     int pageNo_ = 0;
     QString status_;

@@ -103,6 +103,41 @@ TEST_F(ViewerTest, LaysTheReportOutWhenToldAndShowsTheFirstPage) {
     EXPECT_EQ(viewer.AbsolutePageNo(), 0);
 }
 
+TEST_F(ViewerTest, ShowsPageOneAtOnceAndPagesThroughThePagesLaidOutSoFar) {
+    NumberedReport five(5);
+    viewer.setReport(&five.report);
+    QImage shownWhileLayingOut;
+    int row = 0;
+    five.report.detail.BeforePrint = [&] {
+        if (++row != 3) return;
+        // Pages 1 and 2 are done, page 3 is being laid out.
+        EXPECT_TRUE(viewer.generating());
+        EXPECT_EQ(viewer.pageCount(), 2);
+        EXPECT_EQ(viewer.AbsolutePageNo(), 1);
+        EXPECT_FALSE(viewer.pageRect().isEmpty());
+        viewer.LastPage();
+        EXPECT_EQ(viewer.AbsolutePageNo(), 2);
+        viewer.GotoPage(5);
+        EXPECT_EQ(viewer.AbsolutePageNo(), 2);
+        viewer.PriorPage();
+        EXPECT_EQ(viewer.AbsolutePageNo(), 1);
+        EXPECT_EQ(viewer.Status(), QStringLiteral("Gerando o relatório... página 2"));
+        // The foot of the page, where its number goes.
+        viewer.verticalScrollBar()->setValue(viewer.verticalScrollBar()->maximum());
+        shownWhileLayingOut = viewer.pageArea()->grab().toImage();
+    };
+    generate();
+    EXPECT_EQ(pageChanges, QList<int>({1, 2, 2, 1}));
+    EXPECT_EQ(statuses.mid(0, 3), QStringList({"Gerando o relatório...", "Gerando o relatório... página 1",
+                                               "Gerando o relatório... página 2"}));
+    EXPECT_EQ(statuses.last(), QStringLiteral("Página 1 de 5"));
+    EXPECT_EQ(viewer.pageCount(), 5);
+    EXPECT_EQ(viewer.AbsolutePageNo(), 1);
+    // The same page, now with its page number.
+    EXPECT_EQ(viewer.verticalScrollBar()->value(), viewer.verticalScrollBar()->maximum());
+    EXPECT_NE(viewer.pageArea()->grab().toImage(), shownWhileLayingOut);
+}
+
 TEST_F(ViewerTest, PagesToTheNearestPageOfTheReport) {
     generate();
     pageChanges.clear();
