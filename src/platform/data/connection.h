@@ -81,6 +81,9 @@ public:
 
     static QString trimmed(const QString& value);
 
+    // Expires when the connection is destroyed (see ConnectionRef).
+    std::weak_ptr<const void> lifetime() const { return lifetime_; }
+
 private:
     void setTypedParam(const QString& name, const QString& value);
     void writeParam(const QString& name, const QString& value);
@@ -95,6 +98,26 @@ private:
     SqliteSetup sqliteSetup_;
     std::vector<std::shared_ptr<QSqlQuery>> prepared_;
     bool connected_ = false;
+    std::shared_ptr<const void> lifetime_ = std::make_shared<char>();
+};
+
+// A connection used by an object that may outlive it: a report window shown
+// without waiting stays until unload, while LibExit frees the data module and
+// its connections. Once the connection is gone, every use raises the "no
+// connection" error instead of reaching freed memory.
+class ConnectionRef {
+public:
+    explicit ConnectionRef(Connection& connection)
+        : connection_(&connection), lifetime_(connection.lifetime()), name_(connection.connectionName()) {}
+
+    // The connection; raises DatabaseError when it no longer exists.
+    Connection& get() const;
+    bool exists() const { return !lifetime_.expired(); }
+
+private:
+    Connection* connection_;
+    std::weak_ptr<const void> lifetime_;
+    QString name_;
 };
 
 }  // namespace ph

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/connection.h"
 #include "platform/data/type_mapping.h"
 #include "platform/data/variant.h"
 
@@ -11,8 +12,6 @@
 class QSqlQuery;
 
 namespace ph {
-
-class Connection;
 
 // Declared parameter types, as a query's parameter list holds them.
 enum class ParamType { Unknown, SmallInt, Integer, Float, Currency, Date, DateTime, String, Blob };
@@ -70,7 +69,8 @@ public:
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
 
-    Connection& connection() const { return *connection_; }
+    // Raises the "no connection" error once the connection is gone.
+    Connection& connection() const { return connection_.get(); }
 
     QStringList& sql() { return sql_; }
     const QStringList& sql() const { return sql_; }
@@ -122,7 +122,7 @@ private:
     void bindColumns(QSqlQuery& q, const QVector<int>& columns, const BatchRows& batch) const;
     void bindParams(QSqlQuery& q) const;  // the query's own parameters
 
-    Connection* connection_;
+    ConnectionRef connection_;
     QStringList sql_;
     QVector<QueryParam> params_;
     Prepared prepared_;

@@ -106,7 +106,8 @@ private:
     QString dataAbateTexto() const;
     void printReport();
 
-    ph::Connection& connection_;
+    // The window may outlive the connection (LibExit); see ConnectionRef.
+    ph::ConnectionRef connection_;
     // The legend rows of this run's selection are written.
     bool legendasMontadas_ = false;
 };
