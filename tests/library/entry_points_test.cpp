@@ -18,6 +18,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -229,6 +230,24 @@ TEST_F(ReportEntryPoint, AModalWindowOpensOnlyWhenTheServerClockIsWithinThreeHou
         EXPECT_EQ(boxes.requests()[0].text, QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
         EXPECT_TRUE(F_RMapaRegistroPHV6.isNull());
     }
+}
+
+// The server's clock is read before the computer's. The server exactly 3
+// hours ahead is within the tolerance, even when its statement waits for the
+// next second: read after it, the computer's clock can only be later.
+TEST_F(ReportEntryPoint, ReadsTheServersClockBeforeTheComputersOne) {
+    serverClockAhead(10800);
+    trace.onStatement = [](const QString& statement) {
+        if (!statement.contains(QStringLiteral("SYSDATE"))) return;
+        const qint64 second = QDateTime::currentSecsSinceEpoch();
+        while (QDateTime::currentSecsSinceEpoch() == second) QThread::msleep(5);
+    };
+    ph::test::MessageBoxRecorder boxes;
+    ph::test::ModalAnswer answer([](QWidget* window) { window->close(); });
+    Ex_F_RMapaRegistroPHV6(1);
+    trace.onStatement = nullptr;
+    EXPECT_TRUE(answer.answered());
+    EXPECT_TRUE(boxes.requests().isEmpty());
 }
 
 TEST_F(ReportEntryPoint, EachCallWithoutWaitingOpensAWindowOfItsOwn) {
