@@ -115,6 +115,35 @@ TEST_F(ReportWindowTest, WithoutADateTheLotLookupWarnsAndTheChamberLookupOffersN
     EXPECT_TRUE(offered.isEmpty());
 }
 
+// The date still being typed, the focus in its box, is what the lookups read.
+TEST_F(ReportWindowTest, TheLookupsReadTheDateAsTypedBeforeTheFocusLeavesItsBox) {
+    ph::DateEdit* date = window->cxDateEditDataAbate;
+    const auto typeOver = [this, date](const QString& keys) {
+        window->activateWindow();  // back from the lookup
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClick(date, Qt::Key_Delete);
+        QTest::keyClicks(date, keys);
+        ASSERT_TRUE(date->hasFocus());
+    };
+    typeOver(kDay.addDays(1).toString(QStringLiteral("ddMMyyyy")));  // a day without openings
+    {
+        const auto answer = answerLookup({});
+        click(window->btnCamara);
+        ASSERT_TRUE(answer->answered());
+        EXPECT_TRUE(offered.isEmpty()) << offered.join(u',').toStdString();
+    }
+    typeOver(QString());
+    MessageBoxRecorder boxes;
+    ModalAnswer unexpected([](QWidget* w) { w->close(); }, 300);
+    click(window->btnLote);
+    QTest::qWait(350);
+    EXPECT_FALSE(unexpected.answered());
+    ASSERT_EQ(boxes.requests().size(), 1);
+    EXPECT_EQ(boxes.requests()[0].text, QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. "));
+}
+
 TEST_F(ReportWindowTest, TheFiltersWriteTheNonBlankLinesAndTheHeaderTexts) {
     window->edtLote->setPlainText(QStringLiteral("7\n\n   \n3"));
     window->edtCamara->setPlainText(QStringLiteral("\n"));

@@ -221,6 +221,8 @@ void TF_RMapaRegistroPHV6::b_pesquisaDestinoClick(QObject*) {
 }
 
 void TF_RMapaRegistroPHV6::btnLoteClick(QObject*) {
+    // A button takes no focus: the date still being typed counts as typed.
+    cxDateEditDataAbate->postEditValue();
     if (!(cxDateEditDataAbate->dateValue() > 0)) {
         ph::showMessageBox({QMessageBox::Warning, QString(),
                             QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. "),
@@ -233,6 +235,7 @@ void TF_RMapaRegistroPHV6::btnLoteClick(QObject*) {
 }
 
 void TF_RMapaRegistroPHV6::btnCamaraClick(QObject*) {
+    cxDateEditDataAbate->postEditValue();
     pesquisar({edtCamara, kChaveCamaraPesquisa, true},
               ph::chamberLookupSql(connection_.get().engine(), qint64(codigoEmpresaDaLinha()), dataAbateTexto()),
               [this](QObject* Sender) { edtCamaraExit(Sender); });
@@ -297,6 +300,7 @@ ph::ReportSelection TF_RMapaRegistroPHV6::selection() const {
 }
 
 void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender) {
+    cxDateEditDataAbate->postEditValue();
     montarFiltroCamara();
     montarFiltroLote();
     montarFiltroProcedencia();
