@@ -1,6 +1,6 @@
 #include "lookup/pesquisa_global7_report.h"
 
-#include "lookup/wait_cursor.h"
+#include "platform/ui/wait_cursor.h"
 #include "platform/ui/message_box.h"
 
 #include <QPainter>

@@ -383,6 +383,9 @@ TEST_F(Preview7, TheMenuShortcutsActWhereverTheFocusIs) {
     press(Qt::Key_P, Qt::ControlModifier);
     ph::report::PrintDialog::setHandler(previous);
     EXPECT_TRUE(QFile::exists(file));
+    // The printing's progress box had the window; the window has it back.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preview.get()));
+    EXPECT_EQ(QApplication::focusWidget(), preview->NumEdit1);
     EXPECT_EQ(sample.layouts, 1);
 
     // A right click anywhere in the window pops the menu up.

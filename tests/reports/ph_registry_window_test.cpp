@@ -2,6 +2,8 @@
 #include "report_window_fixture.h"
 
 #include <QAbstractItemView>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -196,6 +198,61 @@ TEST_F(ReportWindowTest, ALotOrChamberLineThatIsNoIntegerStopsTheRunWithAClearMe
     // The guard was reset: the next run goes through.
     EXPECT_TRUE(printToPdf());
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("r10.pdf"))));
+}
+
+// Notes each progress box shown while printing and, when asked, presses its
+// Cancelar as soon as the printing looks at it.
+class ProgressBoxWatcher : public QObject {
+public:
+    explicit ProgressBoxWatcher(bool cancel) : cancel_(cancel) { qApp->installEventFilter(this); }
+    ~ProgressBoxWatcher() override { qApp->removeEventFilter(this); }
+
+    QStringList labels;
+    QStringList titles;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QProgressDialog*>(watched);
+        if (!box || event->type() != QEvent::Show) return false;
+        labels << box->labelText();
+        titles << box->windowTitle();
+        if (cancel_) {
+            QPushButton* cancel = box->findChild<QPushButton*>();
+            EXPECT_EQ(cancel->text(), QStringLiteral("Cancelar"));
+            QMetaObject::invokeMethod(cancel, [cancel] { QTest::mouseClick(cancel, Qt::LeftButton); },
+                                      Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool cancel_;
+};
+
+TEST_F(ReportWindowTest, ImprimeLaysOutUnderTheWaitCursorAndPrintsPageByPageWithCancelar) {
+    carcass({.id = 3, .opening = 104, .lot = 70, .sequencia = 14, .numeroDia = QStringLiteral("0014")});
+    bool waitingWhileLaidOut = false;
+    const auto laidOut = window->ppRelatorio.BeforePrint.handler();
+    window->ppRelatorio.BeforePrint = [&] {
+        const QCursor* cursor = QApplication::overrideCursor();
+        waitingWhileLaidOut = cursor && cursor->shape() == Qt::WaitCursor;
+        laidOut();
+    };
+    const QString file = dir.filePath(QStringLiteral("r10.pdf"));
+    {
+        ProgressBoxWatcher watcher(false);
+        ASSERT_TRUE(printToPdf());
+        EXPECT_TRUE(waitingWhileLaidOut);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(watcher.labels, QStringList({QStringLiteral("Imprimindo página 1 de 2")}));
+        EXPECT_EQ(watcher.titles, QStringList({window->windowTitle()}));
+        EXPECT_TRUE(QFile::exists(file));
+    }
+    QFile::remove(file);
+    ProgressBoxWatcher watcher(true);
+    ASSERT_TRUE(printToPdf());
+    EXPECT_EQ(watcher.labels.size(), 1);
+    EXPECT_FALSE(QFile::exists(file)) << "cancelled, the job is aborted";
 }
 
 TEST_F(ReportWindowTest, VisualizaShowsAPreviewOfTheWindowsAndReleasesItWhenClosed) {

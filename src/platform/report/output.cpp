@@ -4,6 +4,7 @@
 #include "platform/report/renderer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -32,7 +33,7 @@ void writePdf(const Document& document, const QString& fileName) {
     painter.end();
 }
 
-void print(const Document& document, QPrinter& printer) {
+bool print(const Document& document, QPrinter& printer, const PrintProgress& progress) {
     printer.setDocName(document.setup().documentName);
     printer.setPageLayout(document.setup().pageLayout());
     printer.setFullPage(true);
@@ -42,14 +43,23 @@ void print(const Document& document, QPrinter& printer) {
         first = std::max(first, printer.fromPage());
         last = std::min(last, printer.toPage());
     }
-    if (first > last) return;
+    if (first > last) return true;
     QPainter painter;
     if (!painter.begin(&printer)) throw Error(QStringLiteral("Não foi possível iniciar a impressão."));
     for (int number = first; number <= last; ++number) {
+        if (progress && !progress(number - first + 1, last - first + 1)) {
+            // A file cannot be aborted: half a report is not left behind as if whole.
+            if (!printer.abort() && !printer.outputFileName().isEmpty()) {
+                painter.end();
+                QFile::remove(printer.outputFileName());
+            }
+            return false;
+        }
         if (number > first) printer.newPage();
         paintPage(painter, document, number - 1);
     }
     painter.end();
+    return true;
 }
 
 QSize pagePixelSize(const PageSetup& setup, double dotsPerInch) {

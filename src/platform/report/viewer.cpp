@@ -2,6 +2,7 @@
 
 #include "platform/report/output.h"
 #include "platform/report/print_dialog.h"
+#include "platform/report/print_progress.h"
 #include "platform/report/renderer.h"
 #include "platform/report/report.h"
 #include "platform/report/report_generator.h"
@@ -307,7 +308,7 @@ void Viewer::Print() {
     if (!document_) return;
     printDialog_->setMinMax(1, document_->pageCount());
     if (!printDialog_->execute(window())) return;
-    print(*document_, printDialog_->printer());
+    printShowingProgress(*document_, printDialog_->printer(), window());
 }
 
 QScrollBar* Viewer::verticalScrollBar() const { return pageArea_->verticalScrollBar(); }

@@ -2,11 +2,12 @@
 
 #include "lookup/pesquisa_global7_report.h"
 #include "platform/errors.h"
-#include "platform/report/output.h"
+#include "platform/report/print_progress.h"
 #include "platform/report/report_generator.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/format_settings.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/wait_cursor.h"
 #include "reports/ph_registry/anomaly_codes.h"
 #include "reports/ph_registry/report_statements.h"
 #include "session/server_routines.h"
@@ -312,10 +313,15 @@ void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender) {
 }
 
 void TF_RMapaRegistroPHV6::printReport() {
-    const ph::report::Document document = ph::report::ReportGenerator(ppRelatorio).generate();
-    PrintDialog1->setMinMax(1, document.pageCount());
+    std::optional<ph::report::Document> document;
+    {
+        // The printer dialog offers the page range: the pages are laid out first.
+        const ph::WaitCursor wait;
+        document.emplace(ph::report::ReportGenerator(ppRelatorio).generate());
+    }
+    PrintDialog1->setMinMax(1, document->pageCount());
     if (!PrintDialog1->execute(this)) return;
-    ph::report::print(document, PrintDialog1->printer());
+    ph::report::printShowingProgress(*document, PrintDialog1->printer(), this);
 }
 
 void TF_RMapaRegistroPHV6::ppRelatorioBeforePrint() {
