@@ -146,6 +146,42 @@ TEST_F(ReportWindowTest, TheLookupsReadTheDateAsTypedBeforeTheFocusLeavesItsBox)
     EXPECT_EQ(boxes.requests()[0].text, QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. "));
 }
 
+TEST_F(ReportWindowTest, CtrlEnterStartsALineInEachListAndEnterMovesOn) {
+    const std::pair<ph::Memo*, QWidget*> lists[] = {{window->edtDestinos, window->edtLote},
+                                                    {window->edtLote, window->edtCamara},
+                                                    {window->edtCamara, window->rgSituacao->button(2)}};
+    for (const auto& [list, next] : lists) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        list->setFocus();
+        QTest::keyClicks(list, QStringLiteral("7"));
+        QTest::keyClick(list, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(list, QStringLiteral("3"));
+        EXPECT_EQ(list->lines(), QStringList({"7", "3"}));
+        EXPECT_TRUE(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(list->lines(), QStringList({"7", "3"}));
+        EXPECT_TRUE(next->hasFocus());
+    }
+}
+
+// Tab into the situation lands on the chosen item, whichever it is, so that
+// Space does not change the choice; Shift+Tab comes back to it too.
+TEST_F(ReportWindowTest, TabIntoTheSituationFocusesTheChosenItem) {
+    for (const int chosen : {2, 0, 1}) {
+        QAbstractButton* choice = window->rgSituacao->button(chosen);
+        QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(8, choice->height() / 2));
+        window->edtCamara->setFocus();
+        QTest::keyClick(window->edtCamara, Qt::Key_Tab);
+        EXPECT_TRUE(choice->hasFocus()) << chosen;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(window->rgSituacao->itemIndex(), chosen);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_FALSE(window->rgSituacao->isAncestorOf(QApplication::focusWidget())) << "one stop in the tab order";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_TRUE(choice->hasFocus()) << chosen;
+    }
+}
+
 TEST_F(ReportWindowTest, TheFiltersWriteTheNonBlankLinesAndTheHeaderTexts) {
     window->edtLote->setPlainText(QStringLiteral("7\n\n   \n3"));
     window->edtCamara->setPlainText(QStringLiteral("\n"));

@@ -33,6 +33,11 @@ void Memo::keyPressEvent(QKeyEvent* event) {
     int key = virtualKey(*event);
     if (key != 0 && !raiseEvent(OnKeyDown, this, key, shiftState(*event))) return;
     if (key == 0 && virtualKey(*event) != 0) return;
+    // Enter moves on to the next field; Ctrl+Enter is how a line is started.
+    if (keyChar(*event) == QChar(10)) {
+        insertPlainText(QStringLiteral("\n"));
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 

@@ -8,7 +8,7 @@
 namespace ph {
 
 // A multi-line text box of plain lines, as a list that users type or paste
-// into one value per line.
+// into one value per line; Ctrl+Enter starts a new line.
 class Memo : public QPlainTextEdit {
     Q_OBJECT
 public:
