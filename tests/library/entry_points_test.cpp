@@ -227,6 +227,7 @@ TEST_F(ReportEntryPoint, AModalWindowOpensOnlyWhenTheServerClockIsWithinThreeHou
         EXPECT_FALSE(unexpected.answered()) << seconds;
         ASSERT_EQ(boxes.requests().size(), 1);
         EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(boxes.requests()[0].title, QStringLiteral("Aviso"));
         EXPECT_EQ(boxes.requests()[0].text, QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
         EXPECT_TRUE(F_RMapaRegistroPHV6.isNull());
     }
@@ -307,6 +308,7 @@ TEST_F(ReportEntryPoint, AWindowLeftOpenAfterLibExitAnswersEveryActionWithTheNoC
         EXPECT_FALSE(unexpected.answered()) << name;
         ASSERT_EQ(boxes.requests().size(), 1) << name;
         EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Critical) << name;
+        EXPECT_EQ(boxes.requests()[0].title, QStringLiteral("Erro")) << name;
         EXPECT_TRUE(boxes.requests()[0].text.startsWith(QStringLiteral("Sem conexão com o banco de dados")))
             << name << ": " << boxes.requests()[0].text.toStdString();
     }

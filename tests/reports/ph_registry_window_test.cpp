@@ -107,6 +107,7 @@ TEST_F(ReportWindowTest, WithoutADateTheLotLookupWarnsAndTheChamberLookupOffersN
         EXPECT_FALSE(unexpected.answered());
         ASSERT_EQ(boxes.requests().size(), 1);
         EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(boxes.requests()[0].title, QStringLiteral("Aviso"));
         EXPECT_EQ(boxes.requests()[0].text, QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. "));
     }
     EXPECT_EQ(scratchRows(4), QStringList({"99"}));  // untouched
@@ -228,6 +229,9 @@ TEST_F(ReportWindowTest, ALotOrChamberLineThatIsNoIntegerStopsTheRunWithAClearMe
         EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Critical);
         EXPECT_TRUE(boxes.requests()[0].text.contains(QStringLiteral("'7a' não é um valor inteiro válido")))
             << boxes.requests()[0].text.toStdString();
+        EXPECT_EQ(boxes.requests()[0].title, QStringLiteral("Erro"));
+        EXPECT_EQ(window->focusWidget(), list);  // at the line to correct
+        EXPECT_EQ(list->textCursor().selectedText(), QStringLiteral("7a"));
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("r10.pdf"))));
         list->clear();
     }

@@ -5,6 +5,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QTextBlock>
 
 namespace ph {
 
@@ -27,6 +28,14 @@ void Memo::addLine(const QString& line) {
     QStringList all = lines();
     all.append(line);
     setPlainText(all.join(QLatin1Char('\n')));
+}
+
+void Memo::selectLine(int index) {
+    const QTextBlock line = document()->findBlockByNumber(index);
+    if (!line.isValid()) return;
+    QTextCursor cursor(line);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
 }
 
 void Memo::keyPressEvent(QKeyEvent* event) {

@@ -17,11 +17,24 @@ QMessageBox::StandardButton showModalBox(const MessageBoxRequest& request) {
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+QString defaultTitle(QMessageBox::Icon icon) {
+    switch (icon) {
+    case QMessageBox::Warning: return QStringLiteral("Aviso");
+    case QMessageBox::Critical: return QStringLiteral("Erro");
+    case QMessageBox::Information: return QStringLiteral("Informação");
+    case QMessageBox::Question: return QStringLiteral("Confirmação");
+    case QMessageBox::NoIcon: break;
+    }
+    return QString();
+}
+
 }  // namespace
 
 QMessageBox::StandardButton showMessageBox(const MessageBoxRequest& request) {
+    MessageBoxRequest titled = request;
+    if (titled.title.isEmpty()) titled.title = defaultTitle(titled.icon);
     const MessageBoxHandler& handler = installedHandler();
-    return handler ? handler(request) : showModalBox(request);
+    return handler ? handler(titled) : showModalBox(titled);
 }
 
 QMessageBox::StandardButton logInsteadOfShowing(const MessageBoxRequest& request) {
@@ -41,7 +54,6 @@ MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {
 void showErrorBox(const QString& text) {
     MessageBoxRequest request;
     request.icon = QMessageBox::Critical;
-    request.title = QGuiApplication::applicationDisplayName();
     request.text = text;
     showMessageBox(request);
 }

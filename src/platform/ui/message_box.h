@@ -20,7 +20,8 @@ struct MessageBoxRequest {
 using MessageBoxHandler = std::function<QMessageBox::StandardButton(const MessageBoxRequest&)>;
 
 // Every message box of the library is shown here, modally, over the active
-// window (or through the handler a test installed).
+// window (or through the handler a test installed). A request without a
+// title is titled by its icon: "Aviso", "Erro", "Informação", "Confirmação".
 QMessageBox::StandardButton showMessageBox(const MessageBoxRequest& request);
 
 // Installs the handler that shows message boxes; an empty one restores the
@@ -32,8 +33,8 @@ MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
 // Cancel, else No, else its default button, else OK).
 QMessageBox::StandardButton logInsteadOfShowing(const MessageBoxRequest& request);
 
-// The standard error box: a critical box with the error's text and OK, titled
-// with the application's name.
+// The standard error box: a critical box with the error's text and OK,
+// titled "Erro".
 void showErrorBox(const QString& text);
 
 }  // namespace ph

@@ -195,10 +195,22 @@ void TF_RMapaRegistroPHV6::writeScratchRows(const ListFilter& filter,
                                             const std::function<void(const QString&)>& written) {
     LimpaClausulaIn(filter.key);
     const ph::FormatSettings& settings = ph::FormatSettings::process();
-    for (const QString& line : filter.list->lines()) {
+    const QStringList lines = filter.list->lines();
+    for (int index = 0; index < lines.size(); ++index) {
+        const QString& line = lines[index];
         if (line.trimmed().isEmpty()) continue;
-        InsereClausulaIn(filter.key, filter.integers ? ph::Variant(std::int32_t(settings.strToInt(line)))
-                                                     : ph::Variant(line));
+        ph::Variant value(line);
+        if (filter.integers) {
+            try {
+                value = ph::Variant(std::int32_t(settings.strToInt(line)));
+            } catch (const ph::ConversionError&) {
+                // The user is taken to the line to correct.
+                filter.list->selectLine(index);
+                filter.list->setFocus();
+                throw;
+            }
+        }
+        InsereClausulaIn(filter.key, value);
         if (written) written(line);
     }
 }
