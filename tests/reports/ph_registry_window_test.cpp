@@ -87,6 +87,40 @@ TEST_F(ReportWindowTest, EachLookupLeavesOutTheListedCodesAndAppendsThePicks) {
     }
 }
 
+// The shared lookup opens over the window it was opened from, and a search
+// typed for one list is not there when another list's lookup opens.
+TEST_F(ReportWindowTest, EachLookupOpensCentredOverTheWindowWithoutAnotherListsSearch) {
+    TF_PesquisaGlobal7Report& dialog = lookup();
+    window->move(0, 0);  // away from the middle of the screen
+    QTest::qWaitFor([&] { return window->frameGeometry().topLeft() == QPoint(0, 0); }, 1000);
+    const auto centredOverTheWindow = [&] {
+        return (dialog.frameGeometry().center() - window->frameGeometry().center()).manhattanLength() <= 40;
+    };
+    {
+        ModalAnswer answer([&](QWidget*) {
+            EXPECT_TRUE(centredOverTheWindow()) << dialog.x() << "," << dialog.y();
+            dialog.Word_Search->setText(QStringLiteral("ZZZ"));
+            click(dialog.B_Localiza);
+            EXPECT_EQ(dialog.cdsMain->recordCount(), 0);
+            click(dialog.B_Cancela);
+        });
+        click(window->b_pesquisaDestino);
+        ASSERT_TRUE(answer.answered());
+    }
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    {
+        ModalAnswer answer([&](QWidget*) {
+            EXPECT_TRUE(centredOverTheWindow()) << dialog.x() << "," << dialog.y();
+            EXPECT_EQ(dialog.Word_Search->text(), QString());
+            EXPECT_EQ(dialog.cdsMain->recordCount(), 3);  // lots 3, 7 and 8
+            click(dialog.B_Cancela);
+        });
+        click(window->btnLote);
+        ASSERT_TRUE(answer.answered());
+    }
+}
+
 TEST_F(ReportWindowTest, F3InEachListOpensItsLookup) {
     for (ph::Memo* list : {window->edtDestinos, window->edtLote, window->edtCamara}) {
         list->setFocus();
