@@ -47,6 +47,21 @@ TEST_F(ReportWindowTest, ClosingTheLineListRecomputesTheEmissionFlagEvenWithoutA
     EXPECT_EQ(window->cds_LinhaProducao.value(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble(), 11.0);
 }
 
+// Two companies' lines with one description are told apart in the open list.
+TEST_F(ReportWindowTest, TheOpenLineListShowsTheCompanyBesideARepeatedDescription) {
+    exec(QStringLiteral("INSERT INTO LINHA_PRODUCAO VALUES (21, 2, 'Abate Bovinos', 1, 'M', NULL, NULL)"));
+    window->cds_LinhaProducao.close();
+    window->Dados.openLinhaProducao();
+    ph::DBLookupComboBox* box = window->DBLookupComboBoxLinha;
+    QStringList listed;
+    for (int row = 0; row < box->count(); ++row) listed << box->listText(row);
+    EXPECT_EQ(listed, QStringList({"Abate Bovinos (empresa 1)", "Abate Bovinos - Linha 2", "Abate Bovinos (empresa 2)",
+                                   "Abate Filial"}));
+    EXPECT_EQ(box->currentText(), QStringLiteral("Abate Bovinos"));  // the closed box: the description
+    box->setKeyValue(21);
+    EXPECT_EQ(box->currentText(), QStringLiteral("Abate Bovinos"));
+}
+
 TEST_F(ReportWindowTest, EachLookupLeavesOutTheListedCodesAndAppendsThePicks) {
     const struct {
         ph::Memo* list;
@@ -92,7 +107,8 @@ TEST_F(ReportWindowTest, EachLookupLeavesOutTheListedCodesAndAppendsThePicks) {
 TEST_F(ReportWindowTest, EachLookupOpensCentredOverTheWindowWithoutAnotherListsSearch) {
     TF_PesquisaGlobal7Report& dialog = lookup();
     window->move(0, 0);  // away from the middle of the screen
-    QTest::qWaitFor([&] { return window->frameGeometry().topLeft() == QPoint(0, 0); }, 1000);
+    // A window manager may keep it off the corner: anywhere away from the middle will do.
+    static_cast<void>(QTest::qWaitFor([&] { return window->frameGeometry().topLeft() == QPoint(0, 0); }, 1000));
     const auto centredOverTheWindow = [&] {
         return (dialog.frameGeometry().center() - window->frameGeometry().center()).manhattanLength() <= 40;
     };

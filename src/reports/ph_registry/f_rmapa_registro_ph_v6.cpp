@@ -103,6 +103,8 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget* AOwner, ph::Connection& conn
     DBLookupComboBoxLinha = new ph::DBLookupComboBox(cds_LinhaProducao, QStringLiteral("ID_LINHA_PRODUCAO"),
                                                      QStringLiteral("DESCRICAO"), this);
     place(DBLookupComboBoxLinha, QStringLiteral("DBLookupComboBoxLinha"), 133, 84, 353, 21);
+    // Lines of different companies may share a description.
+    DBLookupComboBoxLinha->setDetailOfRepeatedText(QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("empresa"));
 
     fieldLabel(Label2, QStringLiteral("Label2"), QStringLiteral("Data do Abate"), 60, 114, 69, 13);
     place(cxDateEditDataAbate, QStringLiteral("cxDateEditDataAbate"), 133, 110, 140, 21);
