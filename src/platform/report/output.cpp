@@ -12,8 +12,9 @@
 
 namespace ph::report {
 
-QString defaultPdfFileName() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Report.pdf"));
+QString defaultPdfFileName(const QString& documentName) {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(documentName + QStringLiteral(".pdf"));
 }
 
 void writePdf(const Document& document, const QString& fileName) {

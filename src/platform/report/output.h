@@ -11,8 +11,9 @@ class QPrinter;
 
 namespace ph::report {
 
-// Where a report goes to file unless the user names another place.
-QString defaultPdfFileName();
+// Where a report goes to file unless the user names another place: its
+// document name as a PDF in the user's documents folder.
+QString defaultPdfFileName(const QString& documentName = QStringLiteral("Report"));
 
 // Writes every page to a PDF file on the report's paper, fonts embedded as
 // subsets. Raises ph::Error when the file cannot be written.

@@ -307,6 +307,7 @@ void Viewer::Print() {
     if (!document_) PrintToDevices();
     if (!document_) return;
     printDialog_->setMinMax(1, document_->pageCount());
+    printDialog_->setDocumentName(document_->setup().documentName);
     if (!printDialog_->execute(window())) return;
     printShowingProgress(*document_, printDialog_->printer(), window());
 }

@@ -334,6 +334,7 @@ void TF_RMapaRegistroPHV6::printReport() {
         document.emplace(ph::report::ReportGenerator(ppRelatorio).generate());
     }
     PrintDialog1->setMinMax(1, document->pageCount());
+    PrintDialog1->setDocumentName(document->setup().documentName);
     if (!PrintDialog1->execute(this)) return;
     ph::report::printShowingProgress(*document, PrintDialog1->printer(), this);
 }
