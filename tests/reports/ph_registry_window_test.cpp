@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -343,6 +344,30 @@ TEST_F(ReportWindowTest, ImprimeLaysOutUnderTheWaitCursorAndPrintsPageByPageWith
     ASSERT_TRUE(printToPdf());
     EXPECT_EQ(watcher.labels.size(), 1);
     EXPECT_FALSE(QFile::exists(file)) << "cancelled, the job is aborted";
+}
+
+// The R10's landscape page at "Largura da Página" in a restored preview of
+// any size: no scroll bar sideways, also where the page just fits upright
+// (there a vertical bar's width used to push the page out sideways, and the
+// horizontal bar's height then kept the vertical one).
+TEST_F(ReportWindowTest, ThePreviewAtPageWidthNeverScrollsSideways) {
+    QStringList sideways;
+    ph::test::PreviewAnswer answer([&](TCF_Preview7& preview) {
+        preview.showNormal();
+        static_cast<void>(QTest::qWaitFor([&] { return !(preview.windowState() & Qt::WindowMaximized); }));
+        QScrollBar* horizontal = preview.ppViewer1->horizontalScrollBar();
+        for (int width = 760; width <= 1100; width += 7) {
+            for (int height = 500; height <= 760; height += 11) {
+                preview.resize(width, height);
+                for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+                if (horizontal->maximum() > 0) sideways << QStringLiteral("%1x%2").arg(width).arg(height);
+            }
+        }
+        preview.close();
+    });
+    click(window->B_Visualiza);
+    ASSERT_TRUE(answer.answered());
+    EXPECT_TRUE(sideways.isEmpty()) << sideways.join(u' ').toStdString();
 }
 
 TEST_F(ReportWindowTest, VisualizaShowsAPreviewOfTheWindowsAndReleasesItWhenClosed) {

@@ -108,8 +108,17 @@ private:
     QSize contentSize() const { return pageSize_ + QSize(2 * kPageGap, 2 * kPageGap); }
 
     void updateScrollBars() {
-        const QSize room = viewport()->size();
+        // Worked out from the room without scroll bars: the viewport's size
+        // still reflects the bars of the last page or zoom, and a bar kept
+        // only by itself (its width pushing the page out the other way)
+        // would never go.
         const QSize content = document_ ? contentSize() : QSize();
+        const QSize full = maximumViewportSize();
+        const int bar = scrollBarExtent();
+        bool vertical = content.height() > full.height();
+        const bool horizontal = content.width() > full.width() - (vertical ? bar : 0);
+        vertical = vertical || (horizontal && content.height() > full.height() - bar);
+        const QSize room(full.width() - (vertical ? bar : 0), full.height() - (horizontal ? bar : 0));
         horizontalScrollBar()->setRange(0, std::max(0, content.width() - room.width()));
         horizontalScrollBar()->setPageStep(room.width());
         horizontalScrollBar()->setSingleStep(kLineStep);
