@@ -15,6 +15,19 @@ using ph::test::ModalAnswer;
 
 using ReportWindowTest = ph::test::ReportWindowFixture;
 
+// The lot button without a date: the warning, and no lookup.
+void pressTheLotButtonExpectingTheDateWarning(TF_RMapaRegistroPHV6& window) {
+    MessageBoxRecorder boxes;
+    ModalAnswer unexpected([](QWidget* w) { w->close(); }, 300);
+    QTest::mouseClick(window.btnLote, Qt::LeftButton);
+    QTest::qWait(350);
+    EXPECT_FALSE(unexpected.answered());
+    ASSERT_EQ(boxes.requests().size(), 1);
+    EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes.requests()[0].title, QStringLiteral("Aviso"));
+    EXPECT_EQ(boxes.requests()[0].text, QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. "));
+}
+
 TEST_F(ReportWindowTest, ShowingPicksTodayTheSessionCompanysFirstLineAndAllSituations) {
     auto fresh = ph::createForm<TF_RMapaRegistroPHV6>(nullptr, module.DBXConnection);
     fresh->show();
@@ -150,17 +163,7 @@ TEST_F(ReportWindowTest, F3InEachListOpensItsLookup) {
 TEST_F(ReportWindowTest, WithoutADateTheLotLookupWarnsAndTheChamberLookupOffersNothing) {
     window->cxDateEditDataAbate->clear();
     scratch(4, ph::Variant(std::int32_t(99)));
-    {
-        MessageBoxRecorder boxes;
-        ModalAnswer unexpected([](QWidget* w) { w->close(); }, 300);
-        click(window->btnLote);
-        QTest::qWait(350);
-        EXPECT_FALSE(unexpected.answered());
-        ASSERT_EQ(boxes.requests().size(), 1);
-        EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Warning);
-        EXPECT_EQ(boxes.requests()[0].title, QStringLiteral("Aviso"));
-        EXPECT_EQ(boxes.requests()[0].text, QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. "));
-    }
+    pressTheLotButtonExpectingTheDateWarning(*window);
     EXPECT_EQ(scratchRows(4), QStringList({"99"}));  // untouched
 
     const auto answer = answerLookup({});
@@ -189,13 +192,7 @@ TEST_F(ReportWindowTest, TheLookupsReadTheDateAsTypedBeforeTheFocusLeavesItsBox)
         EXPECT_TRUE(offered.isEmpty()) << offered.join(u',').toStdString();
     }
     typeOver(QString());
-    MessageBoxRecorder boxes;
-    ModalAnswer unexpected([](QWidget* w) { w->close(); }, 300);
-    click(window->btnLote);
-    QTest::qWait(350);
-    EXPECT_FALSE(unexpected.answered());
-    ASSERT_EQ(boxes.requests().size(), 1);
-    EXPECT_EQ(boxes.requests()[0].text, QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. "));
+    pressTheLotButtonExpectingTheDateWarning(*window);
 }
 
 TEST_F(ReportWindowTest, CtrlEnterStartsALineInEachListAndEnterMovesOn) {
