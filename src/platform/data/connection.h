@@ -112,6 +112,8 @@ public:
 
     // The connection; raises DatabaseError when it no longer exists.
     Connection& get() const;
+    Connection& operator*() const { return get(); }
+    Connection* operator->() const { return &get(); }
     bool exists() const { return !lifetime_.expired(); }
 
 private:

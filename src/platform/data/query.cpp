@@ -202,7 +202,7 @@ Query::Query(Connection& connection) : connection_(connection) {}
 
 Query::~Query() {
     // A statement still kept means the connection is still open, so alive.
-    if (!prepared_.statement.expired()) connection().dropPrepared(prepared_.statement);
+    if (!prepared_.statement.expired()) connection_->dropPrepared(prepared_.statement);
 }
 
 void Query::setSql(const QString& text) {
@@ -269,11 +269,11 @@ QSqlDatabase connectedHandle(Connection& connection) {
 }
 
 QSqlQuery& Query::prepared() {
-    const QSqlDatabase database = connectedHandle(connection());
+    const QSqlDatabase database = connectedHandle(*connection_);
     const QString statement = text();
     if (const std::shared_ptr<QSqlQuery> kept = prepared_.statement.lock(); kept && prepared_.text == statement)
         return *kept;
-    connection().dropPrepared(prepared_.statement);
+    connection_->dropPrepared(prepared_.statement);
     prepared_ = Prepared();
     auto q = std::make_unique<QSqlQuery>(database);
     q->setForwardOnly(true);
@@ -281,13 +281,13 @@ QSqlQuery& Query::prepared() {
     if (!q->prepare(positional.text)) throw DatabaseError(databaseErrorText(q->lastError()));
     prepared_.text = statement;
     prepared_.placeholders = positional.names;
-    if (connection().engine() == Engine::Sqlite) prepared_.columnTypes = typeAnnotations(statement);
-    prepared_.statement = connection().keepPrepared(std::move(q));
+    if (connection_->engine() == Engine::Sqlite) prepared_.columnTypes = typeAnnotations(statement);
+    prepared_.statement = connection_->keepPrepared(std::move(q));
     return *prepared_.statement.lock();
 }
 
 void Query::bindRow(QSqlQuery& q, const QVector<int>& columns, const BatchRows& batch, int row) const {
-    const Engine engine = connection().engine();
+    const Engine engine = connection_->engine();
     for (int i = 0; i < columns.size(); ++i) {
         const QueryParam* param = findParam(params_, prepared_.placeholders[i]);
         const ParamType declared = param ? param->declaredType : ParamType::Unknown;
@@ -297,7 +297,7 @@ void Query::bindRow(QSqlQuery& q, const QVector<int>& columns, const BatchRows& 
 }
 
 void Query::bindColumns(QSqlQuery& q, const QVector<int>& columns, const BatchRows& batch) const {
-    const Engine engine = connection().engine();
+    const Engine engine = connection_->engine();
     for (int i = 0; i < columns.size(); ++i) {
         const QueryParam* param = findParam(params_, prepared_.placeholders[i]);
         const ParamType declared = param ? param->declaredType : ParamType::Unknown;
@@ -325,7 +325,7 @@ void Query::execSql() {
 }
 
 ResultSet Query::open() {
-    const Engine engine = connection().engine();
+    const Engine engine = connection_->engine();
     QSqlQuery& q = prepared();
     bindParams(q);
     run(q);
@@ -350,7 +350,7 @@ ResultSet Query::open() {
         } else {
             resolved[i] = false;
         }
-        f.type = connection().typeMapping().map(f.driverType);
+        f.type = connection_->typeMapping().map(f.driverType);
     }
 
     while (q.next()) {
@@ -359,7 +359,7 @@ ResultSet Query::open() {
             const QVariant raw = q.value(i);
             if (!resolved[i] && !raw.isNull()) {
                 result.fields[i].driverType = inferredColumnType(raw);
-                result.fields[i].type = connection().typeMapping().map(result.fields[i].driverType);
+                result.fields[i].type = connection_->typeMapping().map(result.fields[i].driverType);
                 resolved[i] = true;
             }
             row[i] = toVariant(raw, result.fields[i].type);
@@ -376,7 +376,7 @@ void Query::execBatch(const BatchRows& batch) {
     if (batch.rows.isEmpty()) return;
     QSqlQuery& q = prepared();
     const QVector<int> columns = batchColumns(prepared_.placeholders, batch);
-    Transaction transaction(connection().handle());
+    Transaction transaction(connection_->handle());
     if (columns.isEmpty()) {
         // The driver cannot batch a statement without values: it runs per row.
         for (int row = 0; row < batch.rows.size(); ++row) run(q);
@@ -397,7 +397,7 @@ QVector<RejectedRow> Query::execBatchSkippingFailures(const BatchRows& batch) {
     }
     QSqlQuery& q = prepared();
     const QVector<int> columns = batchColumns(prepared_.placeholders, batch);
-    Transaction transaction(connection().handle());
+    Transaction transaction(connection_->handle());
     QVector<RejectedRow> rejected;
     for (int row = 0; row < batch.rows.size(); ++row) {
         bindRow(q, columns, batch, row);

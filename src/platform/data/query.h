@@ -70,7 +70,7 @@ public:
     Query& operator=(const Query&) = delete;
 
     // Raises the "no connection" error once the connection is gone.
-    Connection& connection() const { return connection_.get(); }
+    Connection& connection() const { return *connection_; }
 
     QStringList& sql() { return sql_; }
     const QStringList& sql() const { return sql_; }

@@ -231,7 +231,7 @@ void TF_RMapaRegistroPHV6::pesquisar(const ListFilter& filter, const QString& sq
 }
 
 void TF_RMapaRegistroPHV6::b_pesquisaDestinoClick(QObject*) {
-    pesquisar({edtDestinos, kChaveProcedencia, false}, ph::qualificationLookupSql(connection_.get().engine()),
+    pesquisar({edtDestinos, kChaveProcedencia, false}, ph::qualificationLookupSql(connection_->engine()),
               [this](QObject* Sender) { edtDestinosExit(Sender); });
 }
 
@@ -245,14 +245,14 @@ void TF_RMapaRegistroPHV6::btnLoteClick(QObject*) {
         return;
     }
     pesquisar({edtLote, kChaveLote, true},
-              ph::lotLookupSql(connection_.get().engine(), qint64(codigoEmpresaDaLinha()), cxDateEditDataAbate->text()),
+              ph::lotLookupSql(connection_->engine(), qint64(codigoEmpresaDaLinha()), cxDateEditDataAbate->text()),
               [this](QObject* Sender) { edtLoteExit(Sender); });
 }
 
 void TF_RMapaRegistroPHV6::btnCamaraClick(QObject*) {
     cxDateEditDataAbate->postEditValue();
     pesquisar({edtCamara, kChaveCamaraPesquisa, true},
-              ph::chamberLookupSql(connection_.get().engine(), qint64(codigoEmpresaDaLinha()), dataAbateTexto()),
+              ph::chamberLookupSql(connection_->engine(), qint64(codigoEmpresaDaLinha()), dataAbateTexto()),
               [this](QObject* Sender) { edtCamaraExit(Sender); });
 }
 
