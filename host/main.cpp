@@ -7,6 +7,8 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QLibrary>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <cstdio>
 #include <exception>
 
@@ -25,6 +27,11 @@ void step(const char* text) { std::printf("host: %s\n", text), std::fflush(stdou
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // A Brazilian host speaks Portuguese in Qt's own dialogs (the printer
+    // dialog among them); the library leaves a host's translations alone.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Programa hospedeiro de demonstração do relatório R10."));
     parser.addHelpOption();
@@ -101,5 +108,6 @@ int main(int argc, char** argv) {
     }
     step("unload");
     library.unload();
+    std::printf("host: textos do Qt: %s\n", qPrintable(QCoreApplication::translate("QPrintDialog", "Print")));
     return status;
 }

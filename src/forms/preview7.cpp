@@ -179,13 +179,15 @@ TCF_Preview7::TCF_Preview7(QWidget* AOwner) : ph::Form(AOwner) {
 
     ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(15);
     L_Status->setObjectName(QStringLiteral("L_Status"));
     L_Status->setFont(sansSerif(11, true));
     setTextColor(L_Status, QPalette::WindowText, Qt::black);
     L_Status->move(11, 2);
     L_Status->setText(QStringLiteral("..."));
     L_Status->adjustSize();
+    // The line is 15 px high for the original font; a taller substitute
+    // would lose the bottom of its letters (the tail of "g").
+    Panel1->setFixedHeight(std::max(15, 2 * L_Status->y() + L_Status->height()));
 
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setFixedHeight(55);

@@ -124,7 +124,11 @@ void Ex_F_RMapaRegistroPHV6(unsigned int modal) {
         window.release()->show();
         return;
     }
-    if (!serverClockAgrees(DataHoraServidor(), QDateTime::currentDateTime())) {
+    // The server's clock first, then the computer's: the round trip to the
+    // server must not count against the tolerance.
+    const QDateTime server = DataHoraServidor();
+    const QDateTime local = QDateTime::currentDateTime();
+    if (!serverClockAgrees(server, local)) {
         showMessageBox({QMessageBox::Warning, QString(),
                         QStringLiteral("Data/hora do servidor é muito diferente do computador local."), QMessageBox::Ok});
         return;

@@ -49,6 +49,7 @@ void styleCaseOption(QRadioButton* radio, const QString& name, const QString& ca
 LookupForm::LookupForm(QWidget* AOwner, Connection& connection)
     : Form(AOwner), cdsMain(new ClientDataSet(connection, this)), dock_(new DockLayout(this)) {
     setWindowTitle(QStringLiteral("Pesquisa "));
+    setPosition(FormPosition::ActiveWindowCenter);
     QFont font = ph::fontOfFamily(u"MS Sans Serif");
     font.setPixelSize(11);
     setFont(font);

@@ -1,6 +1,6 @@
 #include "lookup/pesquisa_global7.h"
 
-#include "lookup/wait_cursor.h"
+#include "platform/ui/wait_cursor.h"
 #include "platform/data/connection.h"
 
 #include <QHeaderView>

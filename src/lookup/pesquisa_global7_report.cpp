@@ -1,6 +1,6 @@
 #include "lookup/pesquisa_global7_report.h"
 
-#include "lookup/wait_cursor.h"
+#include "platform/ui/wait_cursor.h"
 #include "platform/ui/message_box.h"
 
 #include <QPainter>
@@ -208,13 +208,19 @@ void TF_PesquisaGlobal7Report::bindColumns() {
 
 void TF_PesquisaGlobal7Report::offerSearchFields() {
     const bool multi = parametrosPesquisa.utilizaMultiplasSelecao;
-    ComboBox1->clear();
+    QStringList fields;
     for (int i = 0; i < cdsMain->fieldCount(); ++i) {
         const QString name = cdsMain->field(i).name();
         const QString upper = name.toUpper();
         if (upper == parametrosPesquisa.nomeCampoAtivo || (multi && upper == kSel)) continue;
-        ComboBox1->addItem(name);
+        fields << name;
     }
+    // The search text is kept for the next use of the same list; typed for
+    // another list's columns it would only hide this one's rows.
+    if (!searchFields_.isEmpty() && fields != searchFields_) Word_Search->clear();
+    searchFields_ = fields;
+    ComboBox1->clear();
+    ComboBox1->addItems(fields);
     selectPosition(ComboBox1, parametrosPesquisa.DefaultField.toInt64());
     selectPosition(ComboBox2, parametrosPesquisa.DefaultOperator.toInt64());
 }

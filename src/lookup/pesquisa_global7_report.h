@@ -97,6 +97,9 @@ private:
     void searchFromCheckBox();
     template <typename Mark>
     void markEveryRow(Mark mark);
+
+    // The search fields of the last use.
+    QStringList searchFields_;
 };
 
 // The library's multi-selection lookup (owned by the library's application

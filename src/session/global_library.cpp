@@ -27,7 +27,9 @@ void runSetEmpresa(ph::Connection& connection, double company) {
 TGlobal_Library* Global_Library = nullptr;
 
 TGlobal_Library& globalLibrary() {
-    if (!Global_Library) throw ph::Error(QStringLiteral("A biblioteca de relatórios não foi iniciada."));
+    if (!Global_Library)
+        throw ph::DatabaseError(QStringLiteral(
+            "Sem conexão com o banco de dados: a biblioteca de relatórios não foi iniciada ou já foi liberada (LibExit)."));
     return *Global_Library;
 }
 

@@ -35,7 +35,7 @@ private:
 extern TGlobal_Library* Global_Library;
 
 // The data module and its main connection; both raise an error when the
-// library has not been started.
+// library has not been started or has been released.
 TGlobal_Library& globalLibrary();
 ph::Connection& mainConnection();
 

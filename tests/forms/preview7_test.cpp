@@ -123,7 +123,9 @@ TEST(Preview7Layout, HasTheComponentsOfTheWindow) {
     EXPECT_EQ(w.NumEdit1->geometry(), QRect(61, 19, 34, 24));
     EXPECT_EQ(w.SpeedButton5->geometry(), QRect(98, 20, 25, 25));
     EXPECT_EQ(w.AdrockComboBox1->geometry(), QRect(7, 21, 124, 22));
-    EXPECT_EQ(w.Panel1->geometry(), QRect(0, w.height() - 15, w.width(), 15));
+    // 15 px, or taller when the substitute font needs it (see the status test).
+    const int statusHeight = std::max(15, 2 * 2 + w.L_Status->height());
+    EXPECT_EQ(w.Panel1->geometry(), QRect(0, w.height() - statusHeight, w.width(), statusHeight));
     EXPECT_EQ(w.L_Status->pos(), QPoint(11, 2));
     EXPECT_EQ(w.ppViewer1->geometry().bottom(), w.Panel1->geometry().top() - 1);
     // The tool bar draws its own edge line; the viewer starts right below it.
@@ -220,6 +222,23 @@ TEST_F(Preview7, ThePageBoxKeysPageAndScroll) {
         EXPECT_EQ(preview->NumEdit1->Value(), c.page) << c.what;
     }
     EXPECT_EQ(sample.layouts, 1);
+}
+
+// The status line shows its text whole, and the page at its width needs no
+// scroll bar sideways, maximised or restored.
+TEST_F(Preview7, TheStatusIsWholeAndThePageWidthFitsSidewaysMaximisedOrRestored) {
+    const QRect status = preview->L_Status->geometry();
+    EXPECT_GE(status.height(), preview->L_Status->sizeHint().height());
+    EXPECT_GE(preview->Panel1->height() - 1 - status.bottom(), status.top()) << "as much room below as above";
+    EXPECT_EQ(horizontal()->maximum(), 0) << "maximised";
+    preview->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(preview->windowState() & Qt::WindowMaximized); }));
+    for (const QSize size : {QSize(941, 658), QSize(900, 620), QSize(1001, 700)}) {
+        preview->resize(size);
+        settle();
+        EXPECT_EQ(horizontal()->maximum(), 0) << size.width() << "x" << size.height();
+        EXPECT_GT(vertical()->maximum(), 0) << "the page is taller than the room";
+    }
 }
 
 TEST_F(Preview7, TheArrowsScrollSideways) {
@@ -383,6 +402,9 @@ TEST_F(Preview7, TheMenuShortcutsActWhereverTheFocusIs) {
     press(Qt::Key_P, Qt::ControlModifier);
     ph::report::PrintDialog::setHandler(previous);
     EXPECT_TRUE(QFile::exists(file));
+    // The printing's progress box had the window; the window has it back.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preview.get()));
+    EXPECT_EQ(QApplication::focusWidget(), preview->NumEdit1);
     EXPECT_EQ(sample.layouts, 1);
 
     // A right click anywhere in the window pops the menu up.

@@ -12,11 +12,13 @@
 #include "support/statement_trace.h"
 #include "support/test_database.h"
 
+#include <QAbstractItemView>
 #include <QFont>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -240,9 +242,28 @@ TEST_F(ReportEntryPoint, AModalWindowOpensOnlyWhenTheServerClockIsWithinThreeHou
         EXPECT_FALSE(unexpected.answered()) << seconds;
         ASSERT_EQ(boxes.requests().size(), 1);
         EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(boxes.requests()[0].title, QStringLiteral("Aviso"));
         EXPECT_EQ(boxes.requests()[0].text, QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
         EXPECT_TRUE(F_RMapaRegistroPHV6.isNull());
     }
+}
+
+// The server's clock is read before the computer's. The server exactly 3
+// hours ahead is within the tolerance, even when its statement waits for the
+// next second: read after it, the computer's clock can only be later.
+TEST_F(ReportEntryPoint, ReadsTheServersClockBeforeTheComputersOne) {
+    serverClockAhead(10800);
+    trace.onStatement = [](const QString& statement) {
+        if (!statement.contains(QStringLiteral("SYSDATE"))) return;
+        const qint64 second = QDateTime::currentSecsSinceEpoch();
+        while (QDateTime::currentSecsSinceEpoch() == second) QThread::msleep(5);
+    };
+    ph::test::MessageBoxRecorder boxes;
+    ph::test::ModalAnswer answer([](QWidget* window) { window->close(); });
+    Ex_F_RMapaRegistroPHV6(1);
+    trace.onStatement = nullptr;
+    EXPECT_TRUE(answer.answered());
+    EXPECT_TRUE(boxes.requests().isEmpty());
 }
 
 TEST_F(ReportEntryPoint, EachCallWithoutWaitingOpensAWindowOfItsOwn) {
@@ -262,6 +283,52 @@ TEST_F(ReportEntryPoint, EachCallWithoutWaitingOpensAWindowOfItsOwn) {
     EXPECT_FALSE(second.isNull());
     unload();
     EXPECT_TRUE(first.isNull() && second.isNull());
+    load();  // for TearDown
+}
+
+// A window shown without waiting stays after LibExit; every action of it
+// then tells the user there is no connection, and touches nothing freed.
+TEST_F(ReportEntryPoint, AWindowLeftOpenAfterLibExitAnswersEveryActionWithTheNoConnectionError) {
+    Ex_F_RMapaRegistroPHV6(0);
+    QPointer<TF_RMapaRegistroPHV6> window = F_RMapaRegistroPHV6;
+    ASSERT_FALSE(window.isNull());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.data()));
+    window->edtLote->setPlainText(QStringLiteral("7"));
+    LibExit();
+    ASSERT_FALSE(window.isNull());
+
+    ph::DBLookupComboBox* lines = window->DBLookupComboBoxLinha;
+    const std::pair<const char*, std::function<void()>> actions[] = {
+        {"closing the line list",
+         [&] {
+             lines->showPopup();  // the test database has no lines: Esc closes the empty list
+             QTest::keyClick(lines->view(), Qt::Key_Escape);
+         }},
+        {"qualification lookup", [&] { QTest::mouseClick(window->b_pesquisaDestino, Qt::LeftButton); }},
+        {"lot lookup", [&] { QTest::mouseClick(window->btnLote, Qt::LeftButton); }},
+        {"chamber lookup", [&] { QTest::mouseClick(window->btnCamara, Qt::LeftButton); }},
+        {"F3 in the lot list",
+         [&] {
+             window->edtLote->setFocus();
+             QTest::keyClick(window->edtLote, Qt::Key_F3);
+         }},
+        {"Visualiza", [&] { QTest::mouseClick(window->B_Visualiza, Qt::LeftButton); }},
+        {"Imprime", [&] { QTest::mouseClick(window->B_Imprime, Qt::LeftButton); }},
+    };
+    for (const auto& [name, action] : actions) {
+        ph::test::MessageBoxRecorder boxes;
+        ph::test::ModalAnswer unexpected([](QWidget* w) { w->close(); }, 200);
+        action();
+        QTest::qWait(50);
+        EXPECT_FALSE(unexpected.answered()) << name;
+        ASSERT_EQ(boxes.requests().size(), 1) << name;
+        EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Critical) << name;
+        EXPECT_EQ(boxes.requests()[0].title, QStringLiteral("Erro")) << name;
+        EXPECT_TRUE(boxes.requests()[0].text.startsWith(QStringLiteral("Sem conexão com o banco de dados")))
+            << name << ": " << boxes.requests()[0].text.toStdString();
+    }
+    unload();
+    EXPECT_TRUE(window.isNull());
     load();  // for TearDown
 }
 

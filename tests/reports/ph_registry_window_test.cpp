@@ -2,6 +2,9 @@
 #include "report_window_fixture.h"
 
 #include <QAbstractItemView>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -11,6 +14,19 @@ using ph::test::MessageBoxRecorder;
 using ph::test::ModalAnswer;
 
 using ReportWindowTest = ph::test::ReportWindowFixture;
+
+// The lot button without a date: the warning, and no lookup.
+void pressTheLotButtonExpectingTheDateWarning(TF_RMapaRegistroPHV6& window) {
+    MessageBoxRecorder boxes;
+    ModalAnswer unexpected([](QWidget* w) { w->close(); }, 300);
+    QTest::mouseClick(window.btnLote, Qt::LeftButton);
+    QTest::qWait(350);
+    EXPECT_FALSE(unexpected.answered());
+    ASSERT_EQ(boxes.requests().size(), 1);
+    EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes.requests()[0].title, QStringLiteral("Aviso"));
+    EXPECT_EQ(boxes.requests()[0].text, QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. "));
+}
 
 TEST_F(ReportWindowTest, ShowingPicksTodayTheSessionCompanysFirstLineAndAllSituations) {
     auto fresh = ph::createForm<TF_RMapaRegistroPHV6>(nullptr, module.DBXConnection);
@@ -43,6 +59,21 @@ TEST_F(ReportWindowTest, ClosingTheLineListRecomputesTheEmissionFlagEvenWithoutA
     choose(QStringLiteral("Abate Bovinos - Linha 2"));
     EXPECT_TRUE(window->ImprimiDataEmissao);
     EXPECT_EQ(window->cds_LinhaProducao.value(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble(), 11.0);
+}
+
+// Two companies' lines with one description are told apart in the open list.
+TEST_F(ReportWindowTest, TheOpenLineListShowsTheCompanyBesideARepeatedDescription) {
+    exec(QStringLiteral("INSERT INTO LINHA_PRODUCAO VALUES (21, 2, 'Abate Bovinos', 1, 'M', NULL, NULL)"));
+    window->cds_LinhaProducao.close();
+    window->Dados.openLinhaProducao();
+    ph::DBLookupComboBox* box = window->DBLookupComboBoxLinha;
+    QStringList listed;
+    for (int row = 0; row < box->count(); ++row) listed << box->listText(row);
+    EXPECT_EQ(listed, QStringList({"Abate Bovinos (empresa 1)", "Abate Bovinos - Linha 2", "Abate Bovinos (empresa 2)",
+                                   "Abate Filial"}));
+    EXPECT_EQ(box->currentText(), QStringLiteral("Abate Bovinos"));  // the closed box: the description
+    box->setKeyValue(21);
+    EXPECT_EQ(box->currentText(), QStringLiteral("Abate Bovinos"));
 }
 
 TEST_F(ReportWindowTest, EachLookupLeavesOutTheListedCodesAndAppendsThePicks) {
@@ -85,6 +116,41 @@ TEST_F(ReportWindowTest, EachLookupLeavesOutTheListedCodesAndAppendsThePicks) {
     }
 }
 
+// The shared lookup opens over the window it was opened from, and a search
+// typed for one list is not there when another list's lookup opens.
+TEST_F(ReportWindowTest, EachLookupOpensCentredOverTheWindowWithoutAnotherListsSearch) {
+    TF_PesquisaGlobal7Report& dialog = lookup();
+    window->move(0, 0);  // away from the middle of the screen
+    // A window manager may keep it off the corner: anywhere away from the middle will do.
+    static_cast<void>(QTest::qWaitFor([&] { return window->frameGeometry().topLeft() == QPoint(0, 0); }, 1000));
+    const auto centredOverTheWindow = [&] {
+        return (dialog.frameGeometry().center() - window->frameGeometry().center()).manhattanLength() <= 40;
+    };
+    {
+        ModalAnswer answer([&](QWidget*) {
+            EXPECT_TRUE(centredOverTheWindow()) << dialog.x() << "," << dialog.y();
+            dialog.Word_Search->setText(QStringLiteral("ZZZ"));
+            click(dialog.B_Localiza);
+            EXPECT_EQ(dialog.cdsMain->recordCount(), 0);
+            click(dialog.B_Cancela);
+        });
+        click(window->b_pesquisaDestino);
+        ASSERT_TRUE(answer.answered());
+    }
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    {
+        ModalAnswer answer([&](QWidget*) {
+            EXPECT_TRUE(centredOverTheWindow()) << dialog.x() << "," << dialog.y();
+            EXPECT_EQ(dialog.Word_Search->text(), QString());
+            EXPECT_EQ(dialog.cdsMain->recordCount(), 3);  // lots 3, 7 and 8
+            click(dialog.B_Cancela);
+        });
+        click(window->btnLote);
+        ASSERT_TRUE(answer.answered());
+    }
+}
+
 TEST_F(ReportWindowTest, F3InEachListOpensItsLookup) {
     for (ph::Memo* list : {window->edtDestinos, window->edtLote, window->edtCamara}) {
         list->setFocus();
@@ -97,22 +163,72 @@ TEST_F(ReportWindowTest, F3InEachListOpensItsLookup) {
 TEST_F(ReportWindowTest, WithoutADateTheLotLookupWarnsAndTheChamberLookupOffersNothing) {
     window->cxDateEditDataAbate->clear();
     scratch(4, ph::Variant(std::int32_t(99)));
-    {
-        MessageBoxRecorder boxes;
-        ModalAnswer unexpected([](QWidget* w) { w->close(); }, 300);
-        click(window->btnLote);
-        QTest::qWait(350);
-        EXPECT_FALSE(unexpected.answered());
-        ASSERT_EQ(boxes.requests().size(), 1);
-        EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Warning);
-        EXPECT_EQ(boxes.requests()[0].text, QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. "));
-    }
+    pressTheLotButtonExpectingTheDateWarning(*window);
     EXPECT_EQ(scratchRows(4), QStringList({"99"}));  // untouched
 
     const auto answer = answerLookup({});
     click(window->btnCamara);
     ASSERT_TRUE(answer->answered());
     EXPECT_TRUE(offered.isEmpty());
+}
+
+// The date still being typed, the focus in its box, is what the lookups read.
+TEST_F(ReportWindowTest, TheLookupsReadTheDateAsTypedBeforeTheFocusLeavesItsBox) {
+    ph::DateEdit* date = window->cxDateEditDataAbate;
+    const auto typeOver = [this, date](const QString& keys) {
+        window->activateWindow();  // back from the lookup
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClick(date, Qt::Key_Delete);
+        QTest::keyClicks(date, keys);
+        ASSERT_TRUE(date->hasFocus());
+    };
+    typeOver(kDay.addDays(1).toString(QStringLiteral("ddMMyyyy")));  // a day without openings
+    {
+        const auto answer = answerLookup({});
+        click(window->btnCamara);
+        ASSERT_TRUE(answer->answered());
+        EXPECT_TRUE(offered.isEmpty()) << offered.join(u',').toStdString();
+    }
+    typeOver(QString());
+    pressTheLotButtonExpectingTheDateWarning(*window);
+}
+
+TEST_F(ReportWindowTest, CtrlEnterStartsALineInEachListAndEnterMovesOn) {
+    const std::pair<ph::Memo*, QWidget*> lists[] = {{window->edtDestinos, window->edtLote},
+                                                    {window->edtLote, window->edtCamara},
+                                                    {window->edtCamara, window->rgSituacao->button(2)}};
+    for (const auto& [list, next] : lists) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        list->setFocus();
+        QTest::keyClicks(list, QStringLiteral("7"));
+        QTest::keyClick(list, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(list, QStringLiteral("3"));
+        EXPECT_EQ(list->lines(), QStringList({"7", "3"}));
+        EXPECT_TRUE(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(list->lines(), QStringList({"7", "3"}));
+        EXPECT_TRUE(next->hasFocus());
+    }
+}
+
+// Tab into the situation lands on the chosen item, whichever it is, so that
+// Space does not change the choice; Shift+Tab comes back to it too.
+TEST_F(ReportWindowTest, TabIntoTheSituationFocusesTheChosenItem) {
+    for (const int chosen : {2, 0, 1}) {
+        QAbstractButton* choice = window->rgSituacao->button(chosen);
+        QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(8, choice->height() / 2));
+        window->edtCamara->setFocus();
+        QTest::keyClick(window->edtCamara, Qt::Key_Tab);
+        EXPECT_TRUE(choice->hasFocus()) << chosen;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(window->rgSituacao->itemIndex(), chosen);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_FALSE(window->rgSituacao->isAncestorOf(QApplication::focusWidget())) << "one stop in the tab order";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_TRUE(choice->hasFocus()) << chosen;
+    }
 }
 
 TEST_F(ReportWindowTest, TheFiltersWriteTheNonBlankLinesAndTheHeaderTexts) {
@@ -161,12 +277,94 @@ TEST_F(ReportWindowTest, ALotOrChamberLineThatIsNoIntegerStopsTheRunWithAClearMe
         EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Critical);
         EXPECT_TRUE(boxes.requests()[0].text.contains(QStringLiteral("'7a' não é um valor inteiro válido")))
             << boxes.requests()[0].text.toStdString();
+        EXPECT_EQ(boxes.requests()[0].title, QStringLiteral("Erro"));
+        EXPECT_EQ(window->focusWidget(), list);  // at the line to correct
+        EXPECT_EQ(list->textCursor().selectedText(), QStringLiteral("7a"));
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("r10.pdf"))));
         list->clear();
     }
     // The guard was reset: the next run goes through.
     EXPECT_TRUE(printToPdf());
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("r10.pdf"))));
+}
+
+// Notes each progress box shown while printing and, when asked, presses its
+// Cancelar as soon as the printing looks at it.
+class ProgressBoxWatcher : public QObject {
+public:
+    explicit ProgressBoxWatcher(bool cancel) : cancel_(cancel) { qApp->installEventFilter(this); }
+    ~ProgressBoxWatcher() override { qApp->removeEventFilter(this); }
+
+    QStringList labels;
+    QStringList titles;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QProgressDialog*>(watched);
+        if (!box || event->type() != QEvent::Show) return false;
+        labels << box->labelText();
+        titles << box->windowTitle();
+        if (cancel_) {
+            QPushButton* cancel = box->findChild<QPushButton*>();
+            EXPECT_EQ(cancel->text(), QStringLiteral("Cancelar"));
+            QMetaObject::invokeMethod(cancel, [cancel] { QTest::mouseClick(cancel, Qt::LeftButton); },
+                                      Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool cancel_;
+};
+
+TEST_F(ReportWindowTest, ImprimeLaysOutUnderTheWaitCursorAndPrintsPageByPageWithCancelar) {
+    carcass({.id = 3, .opening = 104, .lot = 70, .sequencia = 14, .numeroDia = QStringLiteral("0014")});
+    bool waitingWhileLaidOut = false;
+    const auto laidOut = window->ppRelatorio.BeforePrint.handler();
+    window->ppRelatorio.BeforePrint = [&] {
+        const QCursor* cursor = QApplication::overrideCursor();
+        waitingWhileLaidOut = cursor && cursor->shape() == Qt::WaitCursor;
+        laidOut();
+    };
+    const QString file = dir.filePath(QStringLiteral("r10.pdf"));
+    {
+        ProgressBoxWatcher watcher(false);
+        ASSERT_TRUE(printToPdf());
+        EXPECT_TRUE(waitingWhileLaidOut);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(watcher.labels, QStringList({QStringLiteral("Imprimindo página 1 de 2")}));
+        EXPECT_EQ(watcher.titles, QStringList({window->windowTitle()}));
+        EXPECT_TRUE(QFile::exists(file));
+    }
+    QFile::remove(file);
+    ProgressBoxWatcher watcher(true);
+    ASSERT_TRUE(printToPdf());
+    EXPECT_EQ(watcher.labels.size(), 1);
+    EXPECT_FALSE(QFile::exists(file)) << "cancelled, the job is aborted";
+}
+
+// The R10's landscape page at "Largura da Página" in a restored preview of
+// any size: no scroll bar sideways, also where the page just fits upright
+// (there a vertical bar's width used to push the page out sideways, and the
+// horizontal bar's height then kept the vertical one).
+TEST_F(ReportWindowTest, ThePreviewAtPageWidthNeverScrollsSideways) {
+    QStringList sideways;
+    ph::test::PreviewAnswer answer([&](TCF_Preview7& preview) {
+        preview.showNormal();
+        static_cast<void>(QTest::qWaitFor([&] { return !(preview.windowState() & Qt::WindowMaximized); }));
+        QScrollBar* horizontal = preview.ppViewer1->horizontalScrollBar();
+        for (int width = 760; width <= 1100; width += 7) {
+            for (int height = 500; height <= 760; height += 11) {
+                preview.resize(width, height);
+                for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+                if (horizontal->maximum() > 0) sideways << QStringLiteral("%1x%2").arg(width).arg(height);
+            }
+        }
+        preview.close();
+    });
+    click(window->B_Visualiza);
+    ASSERT_TRUE(answer.answered());
+    EXPECT_TRUE(sideways.isEmpty()) << sideways.join(u' ').toStdString();
 }
 
 TEST_F(ReportWindowTest, VisualizaShowsAPreviewOfTheWindowsAndReleasesItWhenClosed) {

@@ -105,6 +105,8 @@ protected:
 
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+    TF_PesquisaGlobal7Report& lookup() { return *lookup_; }
+
     // Runs the Imprime path into a PDF; true when the printer was reached.
     bool printToPdf() {
         PdfPrinter printer(dir.filePath(QStringLiteral("r10.pdf")));

@@ -17,8 +17,10 @@ void StatementTrace::attach(QSqlDatabase& database) {
                 return 0;
             }
             const char* sql = static_cast<const char*>(x);
-            if (sql)
-                static_cast<StatementTrace*>(self)->statements_ << QString::fromUtf8(sql).trimmed();
+            if (!sql) return 0;
+            auto* trace = static_cast<StatementTrace*>(self);
+            trace->statements_ << QString::fromUtf8(sql).trimmed();
+            if (trace->onStatement) trace->onStatement(trace->statements_.last());
             return 0;
         },
         this);

@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
+#include <functional>
+
 namespace ph::test {
 
 // Records every statement SQLite runs on a connection, as written (bound
@@ -12,6 +14,8 @@ public:
     void attach(QSqlDatabase& database);
     const QStringList& statements() const { return statements_; }
     void clear() { statements_.clear(); }
+    // Runs as each statement starts, before SQLite evaluates anything of it.
+    std::function<void(const QString& statement)> onStatement;
 
 private:
     QStringList statements_;

@@ -214,4 +214,11 @@ void Connection::close() {
     QSqlDatabase::removeDatabase(qtName_);
 }
 
+Connection& ConnectionRef::get() const {
+    if (!exists())
+        throw DatabaseError(
+            QStringLiteral("Sem conexão com o banco de dados: a conexão \"%1\" foi liberada (LibExit).").arg(name_));
+    return *connection_;
+}
+
 }  // namespace ph

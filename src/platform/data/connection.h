@@ -90,6 +90,9 @@ public:
     // dropped as the setter does); empty for any other engine's.
     static QString sqliteFilePath(const QString& database);
 
+    // Expires when the connection is destroyed (see ConnectionRef).
+    std::weak_ptr<const void> lifetime() const { return lifetime_; }
+
 private:
     void setTypedParam(const QString& name, const QString& value);
     void writeParam(const QString& name, const QString& value);
@@ -104,6 +107,28 @@ private:
     SqliteSetup sqliteSetup_;
     std::vector<std::shared_ptr<QSqlQuery>> prepared_;
     bool connected_ = false;
+    std::shared_ptr<const void> lifetime_ = std::make_shared<char>();
+};
+
+// A connection used by an object that may outlive it: a report window shown
+// without waiting stays until unload, while LibExit frees the data module and
+// its connections. Once the connection is gone, every use raises the "no
+// connection" error instead of reaching freed memory.
+class ConnectionRef {
+public:
+    explicit ConnectionRef(Connection& connection)
+        : connection_(&connection), lifetime_(connection.lifetime()), name_(connection.connectionName()) {}
+
+    // The connection; raises DatabaseError when it no longer exists.
+    Connection& get() const;
+    Connection& operator*() const { return get(); }
+    Connection* operator->() const { return &get(); }
+    bool exists() const { return !lifetime_.expired(); }
+
+private:
+    Connection* connection_;
+    std::weak_ptr<const void> lifetime_;
+    QString name_;
 };
 
 }  // namespace ph

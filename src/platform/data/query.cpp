@@ -206,7 +206,7 @@ int ResultSet::fieldIndex(const QString& name) const {
     return -1;
 }
 
-Query::Query(Connection& connection) : connection_(&connection) {}
+Query::Query(Connection& connection) : connection_(connection) {}
 
 Query::~Query() {
     // A statement still kept means the connection is still open, so alive.

@@ -15,8 +15,6 @@ class QSqlQuery;
 
 namespace ph {
 
-class Connection;
-
 // Declared parameter types, as a query's parameter list holds them.
 enum class ParamType { Unknown, SmallInt, Integer, Float, Currency, Date, DateTime, String, Blob };
 
@@ -73,6 +71,7 @@ public:
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
 
+    // Raises the "no connection" error once the connection is gone.
     Connection& connection() const { return *connection_; }
 
     QStringList& sql() { return sql_; }
@@ -137,7 +136,7 @@ private:
     void bindColumns(QSqlQuery& q, const QVector<int>& columns, const BatchRows& batch) const;
     void bindParams(QSqlQuery& q) const;  // the query's own parameters
 
-    Connection* connection_;
+    ConnectionRef connection_;
     QStringList sql_;
     QVector<QueryParam> params_;
     Prepared prepared_;

@@ -4,6 +4,7 @@
 #include "platform/report/renderer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -11,8 +12,9 @@
 
 namespace ph::report {
 
-QString defaultPdfFileName() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Report.pdf"));
+QString defaultPdfFileName(const QString& documentName) {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(documentName + QStringLiteral(".pdf"));
 }
 
 void writePdf(const Document& document, const QString& fileName) {
@@ -33,7 +35,7 @@ void writePdf(const Document& document, const QString& fileName) {
         throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(QDir::toNativeSeparators(fileName)));
 }
 
-void print(const Document& document, QPrinter& printer) {
+bool print(const Document& document, QPrinter& printer, const PrintProgress& progress) {
     printer.setDocName(document.setup().documentName);
     printer.setPageLayout(document.setup().pageLayout());
     printer.setFullPage(true);
@@ -43,14 +45,23 @@ void print(const Document& document, QPrinter& printer) {
         first = std::max(first, printer.fromPage());
         last = std::min(last, printer.toPage());
     }
-    if (first > last) return;
+    if (first > last) return true;
     QPainter painter;
     if (!painter.begin(&printer)) throw Error(QStringLiteral("Não foi possível iniciar a impressão."));
     for (int number = first; number <= last; ++number) {
+        if (progress && !progress(number - first + 1, last - first + 1)) {
+            // A file cannot be aborted: half a report is not left behind as if whole.
+            if (!printer.abort() && !printer.outputFileName().isEmpty()) {
+                painter.end();
+                QFile::remove(printer.outputFileName());
+            }
+            return false;
+        }
         if (number > first) printer.newPage();
         paintPage(painter, document, number - 1);
     }
     if (!painter.end()) throw Error(QStringLiteral("Não foi possível concluir a impressão."));
+    return true;
 }
 
 QSize pagePixelSize(const PageSetup& setup, double dotsPerInch) {

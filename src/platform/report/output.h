@@ -5,20 +5,28 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 class QPrinter;
 
 namespace ph::report {
 
-// Where a report goes to file unless the user names another place.
-QString defaultPdfFileName();
+// Where a report goes to file unless the user names another place: its
+// document name as a PDF in the user's documents folder.
+QString defaultPdfFileName(const QString& documentName = QStringLiteral("Report"));
 
 // Writes every page to a PDF file on the report's paper, fonts embedded as
 // subsets. Raises ph::Error when the file cannot be written.
 void writePdf(const Document& document, const QString& fileName);
 
+// Told before each page is printed: the page's place among the pages being
+// printed (from 1) and their count; false stops the printing.
+using PrintProgress = std::function<bool(int page, int pageCount)>;
+
 // Prints on the report's paper, the pages of the printer's page range (all
-// when it has none). Raises ph::Error when the printer cannot start.
-void print(const Document& document, QPrinter& printer);
+// when it has none). Raises ph::Error when the printer cannot start. Returns
+// false when the progress stopped it; the printer's job is then aborted.
+bool print(const Document& document, QPrinter& printer, const PrintProgress& progress = {});
 
 // The size in pixels of a page at `dotsPerInch`, at least one pixel each way.
 QSize pagePixelSize(const PageSetup& setup, double dotsPerInch);

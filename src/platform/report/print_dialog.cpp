@@ -1,5 +1,8 @@
 #include "platform/report/print_dialog.h"
 
+#include "platform/report/output.h"
+
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -12,10 +15,20 @@ PrintDialog::Handler& installedHandler() {
     return handler;
 }
 
-bool showSystemDialog(QPrinter& printer, int firstPage, int lastPage, QWidget* parent) {
+// The file last printed to, for the next printer dialog of any window.
+QString& lastFileName() {
+    static QString name;
+    return name;
+}
+
+bool showSystemDialog(QPrinter& printer, int firstPage, int lastPage, const QString& proposedFile, QWidget* parent) {
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (lastPage >= firstPage && lastPage > 0) dialog.setMinMax(firstPage, lastPage);
+    // Qt proposes print.pdf in the current folder; its file box is the
+    // dialog's "filename" edit.
+    if (printer.outputFileName().isEmpty())
+        if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) file->setText(proposedFile);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -36,9 +49,18 @@ void PrintDialog::setMinMax(int firstPage, int lastPage) {
     lastPage_ = lastPage;
 }
 
+QString PrintDialog::proposedFileName() const {
+    if (!lastFileName().isEmpty()) return lastFileName();
+    return defaultPdfFileName(documentName_.isEmpty() ? QStringLiteral("Report") : documentName_);
+}
+
 bool PrintDialog::execute(QWidget* parent) {
-    if (const Handler& handler = installedHandler()) return handler(printer(), firstPage_, lastPage_);
-    return showSystemDialog(printer(), firstPage_, lastPage_, parent);
+    const Handler& handler = installedHandler();
+    const bool accepted = handler ? handler(printer(), firstPage_, lastPage_)
+                                  : showSystemDialog(printer(), firstPage_, lastPage_, proposedFileName(), parent);
+    if (accepted && printer().outputFormat() == QPrinter::PdfFormat && !printer().outputFileName().isEmpty())
+        lastFileName() = printer().outputFileName();
+    return accepted;
 }
 
 PrintDialog::Handler PrintDialog::setHandler(Handler handler) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -25,6 +26,12 @@ public:
 
     // Offers the page range, from the first page to the last.
     void setMinMax(int firstPage, int lastPage);
+    // The name of the document printed next; printing to a file proposes it.
+    void setDocumentName(const QString& name) { documentName_ = name; }
+    // The file printing to a file proposes: the last one chosen while the
+    // library is loaded, else the document name as a PDF in the user's
+    // documents folder.
+    QString proposedFileName() const;
 
     // Shows the dialog modally; false when the user cancels.
     bool execute(QWidget* parent = nullptr);
@@ -39,6 +46,7 @@ private:
     std::unique_ptr<QPrinter> printer_;
     int firstPage_ = 0;
     int lastPage_ = 0;
+    QString documentName_;
 };
 
 }  // namespace ph::report

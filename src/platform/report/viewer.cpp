@@ -2,6 +2,7 @@
 
 #include "platform/report/output.h"
 #include "platform/report/print_dialog.h"
+#include "platform/report/print_progress.h"
 #include "platform/report/renderer.h"
 #include "platform/report/report.h"
 #include "platform/report/report_generator.h"
@@ -107,8 +108,17 @@ private:
     QSize contentSize() const { return pageSize_ + QSize(2 * kPageGap, 2 * kPageGap); }
 
     void updateScrollBars() {
-        const QSize room = viewport()->size();
+        // Worked out from the room without scroll bars: the viewport's size
+        // still reflects the bars of the last page or zoom, and a bar kept
+        // only by itself (its width pushing the page out the other way)
+        // would never go.
         const QSize content = document_ ? contentSize() : QSize();
+        const QSize full = maximumViewportSize();
+        const int bar = scrollBarExtent();
+        bool vertical = content.height() > full.height();
+        const bool horizontal = content.width() > full.width() - (vertical ? bar : 0);
+        vertical = vertical || (horizontal && content.height() > full.height() - bar);
+        const QSize room(full.width() - (vertical ? bar : 0), full.height() - (horizontal ? bar : 0));
         horizontalScrollBar()->setRange(0, std::max(0, content.width() - room.width()));
         horizontalScrollBar()->setPageStep(room.width());
         horizontalScrollBar()->setSingleStep(kLineStep);
@@ -324,8 +334,9 @@ void Viewer::Print() {
     if (!document_) PrintToDevices();
     if (!document_) return;
     printDialog_->setMinMax(1, document_->pageCount());
+    printDialog_->setDocumentName(document_->setup().documentName);
     if (!printDialog_->execute(window())) return;
-    print(*document_, printDialog_->printer());
+    printShowingProgress(*document_, printDialog_->printer(), window());
 }
 
 QScrollBar* Viewer::verticalScrollBar() const { return pageArea_->verticalScrollBar(); }

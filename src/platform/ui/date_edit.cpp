@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@ namespace {
 struct DatePattern {
     QString qt;
     QString mask;
+    QString order;  // the parts as they come: "dmy", "mdy", "ymd"...
 };
 
 DatePattern datePattern() {
@@ -37,6 +39,7 @@ DatePattern datePattern() {
         if (lc == QLatin1Char('d')) pattern.qt += QStringLiteral("dd"), pattern.mask += QStringLiteral("00");
         else if (lc == QLatin1Char('m')) pattern.qt += QStringLiteral("MM"), pattern.mask += QStringLiteral("00");
         else if (lc == QLatin1Char('y')) pattern.qt += QStringLiteral("yyyy"), pattern.mask += QStringLiteral("0000");
+        if (lc == QLatin1Char('d') || lc == QLatin1Char('m') || lc == QLatin1Char('y')) pattern.order += lc;
         else if (c == QLatin1Char('/')) {
             pattern.qt += QLatin1Char('\'') + settings.dateSeparator + QLatin1Char('\'');
             pattern.mask += QLatin1Char('\\') + settings.dateSeparator;
@@ -63,7 +66,6 @@ DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
     QAction* dropDown = addAction(dropDownArrow(), QLineEdit::TrailingPosition);
     dropDown->setObjectName(QStringLiteral("dropDown"));
     connect(dropDown, &QAction::triggered, this, [this] { dispatch([this] { showCalendar(); }); });
-    connect(this, &QLineEdit::editingFinished, this, [this] { dispatch([this] { takeTypedText(); }); });
 }
 
 DateEdit::~DateEdit() = default;
@@ -85,18 +87,56 @@ void DateEdit::showDate() {
     setText(date_.isValid() ? date_.toString(qtPattern()) : QString());
 }
 
-void DateEdit::takeTypedText() {
+namespace {
+
+int fullYear(int twoDigits, int currentYear) {
+    // Within 50 years of this year either way, as the desktop's date boxes read them.
+    const int centuryBase = currentYear - 50;
+    int year = centuryBase / 100 * 100 + twoDigits;
+    if (year < centuryBase) year += 100;
+    return year;
+}
+
+QDate typedDate(const QString& text, const DatePattern& pattern, QChar separator) {
+    const QStringList parts = text.split(separator);
+    if (parts.size() != pattern.order.size()) return {};
+    int day = 0, month = 0, year = 0;
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString digits = parts[i].trimmed();
+        bool number = false;
+        const int value = digits.toInt(&number);
+        if (!number || digits.isEmpty()) return {};
+        const QChar part = pattern.order[i];
+        if (part == QLatin1Char('y')) {
+            if (digits.size() == 2) year = fullYear(value, QDate::currentDate().year());
+            else if (digits.size() == 4) year = value;
+            else return {};
+        } else if (digits.size() > 2) {
+            return {};
+        } else if (part == QLatin1Char('d')) {
+            day = value;
+        } else {
+            month = value;
+        }
+    }
+    return QDate(year, month, day);
+}
+
+}  // namespace
+
+void DateEdit::postEditValue() {
     QString digits = text();
     digits.remove(QRegularExpression(QStringLiteral("\\D")));
     if (digits.isEmpty()) {
         setDate(QDate());
         return;
     }
-    const QDate typed = QDate::fromString(text(), qtPattern());
+    const QDate typed = typedDate(text(), datePattern(), FormatSettings::process().dateSeparator);
     if (typed.isValid()) {
         setDate(typed);
         return;
     }
+    // Text that is no date gives way to the last date, with a beep.
     beep();
     showDate();
 }
@@ -105,7 +145,7 @@ QCalendarWidget* DateEdit::calendar() const { return popup_ ? popup_->findChild<
 
 void DateEdit::showCalendar() {
     if (popup_) return;
-    takeTypedText();
+    postEditValue();
     auto* frame = new QFrame(this, Qt::Popup);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setFrameShape(QFrame::Box);
@@ -157,7 +197,15 @@ void DateEdit::keyPressEvent(QKeyEvent* event) {
         dispatch([this] { showCalendar(); });
         return;
     }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) dispatch([this] { postEditValue(); });
     QLineEdit::keyPressEvent(event);
+}
+
+void DateEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // Its own calendar, or another window, takes the focus for a while only.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) return;
+    dispatch([this] { postEditValue(); });
 }
 
 }  // namespace ph

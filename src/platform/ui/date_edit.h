@@ -14,8 +14,10 @@ namespace ph {
 // A date box: the day, month and year are typed into a mask of the process
 // short date format, or picked in a calendar that drops down from the button
 // at its right edge (also with F4 or Alt+Down). The calendar can also empty
-// the box. Text that is not a date when the focus leaves gives way to the
-// last date the box held.
+// the box. The typed text is taken when the focus leaves, on Enter, and
+// whenever postEditValue is called: a two-digit year falls within 50 years
+// of this one; text that is not a date gives way to the last date the box
+// held, with a beep.
 class DateEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -28,6 +30,9 @@ public:
     void clear();
     // The date as a day count since 30/12/1899; 0 when the box is empty.
     double dateValue() const;
+    // Takes the typed text as leaving the box does; code that reads the date
+    // while the box may still have the focus calls it first.
+    void postEditValue();
 
     // The drop-down calendar, while it is open.
     QCalendarWidget* calendar() const;
@@ -38,9 +43,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void takeTypedText();
     void showDate();
     void pick(const QDate& date);
     QString qtPattern() const;

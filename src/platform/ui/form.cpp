@@ -26,16 +26,22 @@ void Form::setKeyPreview(bool on) {
 void Form::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    if (position_ == FormPosition::ScreenCenter && !positioned_) {
-        if (const QScreen* s = screen()) {
-            // The whole window, frame included, is centred.
-            QRect frame = frameGeometry();
-            frame.moveCenter(s->availableGeometry().center());
-            move(frame.topLeft());
-        }
+    const QWidget* opener = QApplication::activeWindow();
+    if (position_ == FormPosition::ActiveWindowCenter && opener && opener != this) {
+        centreOn(opener->frameGeometry());
+    } else if ((position_ == FormPosition::ScreenCenter && !positioned_) ||
+               position_ == FormPosition::ActiveWindowCenter) {
+        if (const QScreen* s = screen()) centreOn(s->availableGeometry());
         positioned_ = true;
     }
     raiseEvent(OnShow, this);
+}
+
+void Form::centreOn(const QRect& area) {
+    // The whole window, frame included, is centred.
+    QRect frame = frameGeometry();
+    frame.moveCenter(area.center());
+    move(frame.topLeft());
 }
 
 void Form::keyPressEvent(QKeyEvent* event) {

@@ -17,6 +17,10 @@ namespace ph {
 enum class FormPosition {
     Default,       // where Qt puts a dialog: over its parent, or centred on the screen
     ScreenCenter,  // centred on the screen, whatever its parent
+    // At every showing, centred over the window active until then (the one
+    // the user opened it from), else on the screen: for dialogs shared by
+    // several windows.
+    ActiveWindowCenter,
 };
 
 // The base of the library's windows. Shown modally with exec(), the modal
@@ -59,6 +63,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void centreOn(const QRect& area);
     bool isTypedInto(QObject* receiver) const;
     // The drop-down of this window whose open list the receiver is part of.
     QComboBox* dropDownOfOpenList(QObject* receiver) const;

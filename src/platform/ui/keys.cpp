@@ -5,6 +5,7 @@ namespace ph {
 namespace {
 
 constexpr char16_t kEnter = 13;
+constexpr char16_t kLineFeed = 10;  // Ctrl+Enter
 constexpr char16_t kBackspace = 8;
 constexpr char16_t kTab = 9;
 constexpr char16_t kEscape = 27;
@@ -19,7 +20,7 @@ QChar keyChar(const QKeyEvent& event) {
     const int key = event.key();
     switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return QChar(kEnter);
+    case Qt::Key_Enter: return QChar(isControlOnly(event.modifiers()) ? kLineFeed : kEnter);
     case Qt::Key_Backspace: return QChar(kBackspace);
     case Qt::Key_Tab: return QChar(kTab);
     case Qt::Key_Escape: return QChar(kEscape);

@@ -7,6 +7,7 @@
 namespace ph {
 
 // The character a key press types, as key-press events see it: Enter 13,
+// Ctrl+Enter 10,
 // Backspace 8, Tab 9, Esc 27, Ctrl with a letter 1 to 26, otherwise the
 // printable text of the key; null for keys that type nothing (arrows, F keys).
 QChar keyChar(const QKeyEvent& event);

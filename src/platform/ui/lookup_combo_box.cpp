@@ -3,7 +3,29 @@
 #include "platform/data/client_data_set.h"
 #include "platform/ui/dispatcher.h"
 
+#include <QAbstractItemView>
+#include <QStyledItemDelegate>
+
 namespace ph {
+
+namespace {
+
+constexpr int kListTextRole = Qt::UserRole + 1;
+
+// Draws the items of the open list with their list text.
+class ListTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant text = index.data(kListTextRole);
+        if (text.isValid()) option->text = text.toString();
+    }
+};
+
+}  // namespace
 
 DBLookupComboBox::DBLookupComboBox(ClientDataSet& listSource, QString keyField, QString listField, QWidget* parent)
     : QComboBox(parent), listSource_(listSource), keyField_(std::move(keyField)), listField_(std::move(listField)) {
@@ -51,11 +73,32 @@ void DBLookupComboBox::closeUp() {
     raiseEvent(OnCloseUp, this);
 }
 
+void DBLookupComboBox::setDetailOfRepeatedText(const QString& field, const QString& caption) {
+    detailField_ = field;
+    detailCaption_ = caption;
+    view()->setItemDelegate(new ListTextDelegate(view()));
+    fillFromListSource();
+}
+
+QString DBLookupComboBox::listText(int row) const {
+    const QVariant text = itemData(row, kListTextRole);
+    return text.isValid() ? text.toString() : itemText(row);
+}
+
 void DBLookupComboBox::fillFromListSource() {
     const QSignalBlocker quiet(this);
     QComboBox::clear();
     const int column = listSource_.fieldIndex(listField_);
-    for (int row = 0; row < listSource_.recordCount(); ++row) addItem(listSource_.valueAt(row, column).toString());
+    QStringList texts;
+    for (int row = 0; row < listSource_.recordCount(); ++row) texts << listSource_.valueAt(row, column).toString();
+    const int detail = detailField_.isEmpty() ? -1 : listSource_.fieldIndex(detailField_);
+    for (int row = 0; row < texts.size(); ++row) {
+        addItem(texts[row]);
+        if (detail >= 0 && texts.count(texts[row]) > 1)
+            setItemData(row, QStringLiteral("%1 (%2 %3)").arg(texts[row], detailCaption_,
+                                                              listSource_.valueAt(row, detail).toString()),
+                        kListTextRole);
+    }
     setKeyValue(key_);
 }
 

@@ -22,6 +22,13 @@ public:
     // it: nothing is shown and the cursor stays.
     void setKeyValue(double key);
 
+    // In the open list, a text that more than one row shows is followed by
+    // "(<caption> <value of field>)", so the rows can be told apart; the
+    // closed box shows the text alone.
+    void setDetailOfRepeatedText(const QString& field, const QString& caption);
+    // The text of a row in the open list.
+    QString listText(int row) const;
+
     // Raised each time the list closes, whether or not the choice changed,
     // with the data set standing on the row shown.
     Event<void(QObject* Sender)> OnCloseUp;
@@ -36,6 +43,8 @@ private:
     ClientDataSet& listSource_;
     QString keyField_;
     QString listField_;
+    QString detailField_;
+    QString detailCaption_;
     double key_ = 0;
     bool popupOpen_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QTextBlock>
 
 namespace ph {
 
@@ -29,10 +30,23 @@ void Memo::addLine(const QString& line) {
     setPlainText(all.join(QLatin1Char('\n')));
 }
 
+void Memo::selectLine(int index) {
+    const QTextBlock line = document()->findBlockByNumber(index);
+    if (!line.isValid()) return;
+    QTextCursor cursor(line);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
 void Memo::keyPressEvent(QKeyEvent* event) {
     int key = virtualKey(*event);
     if (key != 0 && !raiseEvent(OnKeyDown, this, key, shiftState(*event))) return;
     if (key == 0 && virtualKey(*event) != 0) return;
+    // Enter moves on to the next field; Ctrl+Enter is how a line is started.
+    if (keyChar(*event) == QChar(10)) {
+        insertPlainText(QStringLiteral("\n"));
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 

@@ -8,7 +8,7 @@
 namespace ph {
 
 // A multi-line text box of plain lines, as a list that users type or paste
-// into one value per line.
+// into one value per line; Ctrl+Enter starts a new line.
 class Memo : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -18,6 +18,8 @@ public:
     QStringList lines() const;
     // Adds a line after the last one.
     void addLine(const QString& line);
+    // Selects the text of a line (counted from 0).
+    void selectLine(int index);
 
     // Raised when the focus moves to another control of the window (not when
     // another window or a pop-up takes it).

@@ -23,12 +23,25 @@ bool nobodyCanSeeWindows() {
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
+QString defaultTitle(QMessageBox::Icon icon) {
+    switch (icon) {
+    case QMessageBox::Warning: return QStringLiteral("Aviso");
+    case QMessageBox::Critical: return QStringLiteral("Erro");
+    case QMessageBox::Information: return QStringLiteral("Informação");
+    case QMessageBox::Question: return QStringLiteral("Confirmação");
+    case QMessageBox::NoIcon: break;
+    }
+    return QString();
+}
+
 }  // namespace
 
 QMessageBox::StandardButton showMessageBox(const MessageBoxRequest& request) {
+    MessageBoxRequest titled = request;
+    if (titled.title.isEmpty()) titled.title = defaultTitle(titled.icon);
     const MessageBoxHandler& handler = installedHandler();
-    if (handler) return handler(request);
-    return nobodyCanSeeWindows() ? logInsteadOfShowing(request) : showModalBox(request);
+    if (handler) return handler(titled);
+    return nobodyCanSeeWindows() ? logInsteadOfShowing(titled) : showModalBox(titled);
 }
 
 QMessageBox::StandardButton logInsteadOfShowing(const MessageBoxRequest& request) {
@@ -52,7 +65,6 @@ MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {
 void showErrorBox(const QString& text) {
     MessageBoxRequest request;
     request.icon = QMessageBox::Critical;
-    request.title = QGuiApplication::applicationDisplayName();
     request.text = text;
     showMessageBox(request);
 }

@@ -20,8 +20,10 @@ struct MessageBoxRequest {
 using MessageBoxHandler = std::function<QMessageBox::StandardButton(const MessageBoxRequest&)>;
 
 // Every message box of the library is shown here, modally, over the active
-// window (or through the handler a test installed). On a platform that draws
-// nowhere (offscreen, minimal) the box is logged instead (logInsteadOfShowing).
+// window (or through the handler a test installed). A request without a
+// title is titled by its icon: "Aviso", "Erro", "Informação", "Confirmação".
+// On a platform that draws nowhere (offscreen, minimal) the box is logged
+// instead (logInsteadOfShowing).
 QMessageBox::StandardButton showMessageBox(const MessageBoxRequest& request);
 
 // Installs the handler that shows message boxes; an empty one restores the
@@ -36,8 +38,8 @@ QMessageBox::StandardButton logInsteadOfShowing(const MessageBoxRequest& request
 // else its default button, else OK.
 QMessageBox::StandardButton closingAnswer(const MessageBoxRequest& request);
 
-// The standard error box: a critical box with the error's text and OK, titled
-// with the application's name.
+// The standard error box: a critical box with the error's text and OK,
+// titled "Erro".
 void showErrorBox(const QString& text);
 
 }  // namespace ph

@@ -17,6 +17,16 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget
     }
     // The group is one stop in the tab order, as one control.
     setFocusPolicy(Qt::NoFocus);
+    connect(&buttons_, &QButtonGroup::idToggled, this, [this] { followChoiceWithTabStop(); });
+    followChoiceWithTabStop();
+}
+
+void RadioGroup::followChoiceWithTabStop() {
+    // Tab lands on the chosen item (the first when none is), as in any radio
+    // group; the arrow keys move between the items.
+    const QList<QAbstractButton*> all = buttons_.buttons();
+    QAbstractButton* stop = buttons_.checkedButton() ? buttons_.checkedButton() : all.value(0);
+    for (QAbstractButton* b : all) b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void RadioGroup::setItemIndex(int index) {

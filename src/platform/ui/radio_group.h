@@ -18,6 +18,8 @@ public:
     QAbstractButton* button(int index) const { return buttons_.button(index); }
 
 private:
+    void followChoiceWithTabStop();
+
     QButtonGroup buttons_;
 };
 

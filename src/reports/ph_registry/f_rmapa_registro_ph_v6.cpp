@@ -2,11 +2,12 @@
 
 #include "lookup/pesquisa_global7_report.h"
 #include "platform/errors.h"
-#include "platform/report/output.h"
+#include "platform/report/print_progress.h"
 #include "platform/report/report_generator.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/format_settings.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/wait_cursor.h"
 #include "reports/ph_registry/anomaly_codes.h"
 #include "reports/ph_registry/report_statements.h"
 #include "session/server_routines.h"
@@ -102,6 +103,8 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget* AOwner, ph::Connection& conn
     DBLookupComboBoxLinha = new ph::DBLookupComboBox(cds_LinhaProducao, QStringLiteral("ID_LINHA_PRODUCAO"),
                                                      QStringLiteral("DESCRICAO"), this);
     place(DBLookupComboBoxLinha, QStringLiteral("DBLookupComboBoxLinha"), 133, 84, 353, 21);
+    // Lines of different companies may share a description.
+    DBLookupComboBoxLinha->setDetailOfRepeatedText(QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("empresa"));
 
     fieldLabel(Label2, QStringLiteral("Label2"), QStringLiteral("Data do Abate"), 60, 114, 69, 13);
     place(cxDateEditDataAbate, QStringLiteral("cxDateEditDataAbate"), 133, 110, 140, 21);
@@ -194,10 +197,22 @@ void TF_RMapaRegistroPHV6::writeScratchRows(const ListFilter& filter,
                                             const std::function<void(const QString&)>& written) {
     LimpaClausulaIn(filter.key);
     const ph::FormatSettings& settings = ph::FormatSettings::process();
-    for (const QString& line : filter.list->lines()) {
+    const QStringList lines = filter.list->lines();
+    for (int index = 0; index < lines.size(); ++index) {
+        const QString& line = lines[index];
         if (line.trimmed().isEmpty()) continue;
-        InsereClausulaIn(filter.key, filter.integers ? ph::Variant(std::int32_t(settings.strToInt(line)))
-                                                     : ph::Variant(line));
+        ph::Variant value(line);
+        if (filter.integers) {
+            try {
+                value = ph::Variant(std::int32_t(settings.strToInt(line)));
+            } catch (const ph::ConversionError&) {
+                // The user is taken to the line to correct.
+                filter.list->selectLine(index);
+                filter.list->setFocus();
+                throw;
+            }
+        }
+        InsereClausulaIn(filter.key, value);
         if (written) written(line);
     }
 }
@@ -216,11 +231,13 @@ void TF_RMapaRegistroPHV6::pesquisar(const ListFilter& filter, const QString& sq
 }
 
 void TF_RMapaRegistroPHV6::b_pesquisaDestinoClick(QObject*) {
-    pesquisar({edtDestinos, kChaveProcedencia, false}, ph::qualificationLookupSql(connection_.engine()),
+    pesquisar({edtDestinos, kChaveProcedencia, false}, ph::qualificationLookupSql(connection_->engine()),
               [this](QObject* Sender) { edtDestinosExit(Sender); });
 }
 
 void TF_RMapaRegistroPHV6::btnLoteClick(QObject*) {
+    // A button takes no focus: the date still being typed counts as typed.
+    cxDateEditDataAbate->postEditValue();
     if (!(cxDateEditDataAbate->dateValue() > 0)) {
         ph::showMessageBox({QMessageBox::Warning, QString(),
                             QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. "),
@@ -228,13 +245,14 @@ void TF_RMapaRegistroPHV6::btnLoteClick(QObject*) {
         return;
     }
     pesquisar({edtLote, kChaveLote, true},
-              ph::lotLookupSql(connection_.engine(), qint64(codigoEmpresaDaLinha()), cxDateEditDataAbate->text()),
+              ph::lotLookupSql(connection_->engine(), qint64(codigoEmpresaDaLinha()), cxDateEditDataAbate->text()),
               [this](QObject* Sender) { edtLoteExit(Sender); });
 }
 
 void TF_RMapaRegistroPHV6::btnCamaraClick(QObject*) {
+    cxDateEditDataAbate->postEditValue();
     pesquisar({edtCamara, kChaveCamaraPesquisa, true},
-              ph::chamberLookupSql(connection_.engine(), qint64(codigoEmpresaDaLinha()), dataAbateTexto()),
+              ph::chamberLookupSql(connection_->engine(), qint64(codigoEmpresaDaLinha()), dataAbateTexto()),
               [this](QObject* Sender) { edtCamaraExit(Sender); });
 }
 
@@ -297,6 +315,7 @@ ph::ReportSelection TF_RMapaRegistroPHV6::selection() const {
 }
 
 void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender) {
+    cxDateEditDataAbate->postEditValue();
     montarFiltroCamara();
     montarFiltroLote();
     montarFiltroProcedencia();
@@ -308,10 +327,16 @@ void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender) {
 }
 
 void TF_RMapaRegistroPHV6::printReport() {
-    const ph::report::Document document = ph::report::ReportGenerator(ppRelatorio).generate();
-    PrintDialog1->setMinMax(1, document.pageCount());
+    std::optional<ph::report::Document> document;
+    {
+        // The printer dialog offers the page range: the pages are laid out first.
+        const ph::WaitCursor wait;
+        document.emplace(ph::report::ReportGenerator(ppRelatorio).generate());
+    }
+    PrintDialog1->setMinMax(1, document->pageCount());
+    PrintDialog1->setDocumentName(document->setup().documentName);
     if (!PrintDialog1->execute(this)) return;
-    ph::report::print(document, PrintDialog1->printer());
+    ph::report::printShowingProgress(*document, PrintDialog1->printer(), this);
 }
 
 void TF_RMapaRegistroPHV6::ppRelatorioBeforePrint() {

@@ -108,7 +108,8 @@ private:
     QString dataAbateTexto() const;
     void printReport();
 
-    ph::Connection& connection_;
+    // The window may outlive the connection (LibExit); see ConnectionRef.
+    ph::ConnectionRef connection_;
     // The opening whose lots cds_lotes holds in this run.
     std::optional<double> lotesDaAbertura_;
 };

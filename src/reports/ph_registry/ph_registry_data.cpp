@@ -89,7 +89,7 @@ PhRegistryData::PhRegistryData(Connection& connection)
 }
 
 QString PhRegistryData::statement(const char* name) const {
-    return sqlText(kReportSubsystem, QString::fromLatin1(name), connection_.engine());
+    return sqlText(kReportSubsystem, QString::fromLatin1(name), connection_->engine());
 }
 
 void PhRegistryData::openLinhaProducao() {
@@ -138,7 +138,7 @@ OpeningSelection PhRegistryData::currentOpening(const ReportSelection& selection
 }
 
 bool PhRegistryData::printsEmissionDate(double codigoEmpresa) const {
-    Query q(connection_);
+    Query q(*connection_);
     q.setSql(statement("data_emissao_relatorio"));
     q.declareParam(QStringLiteral("CODIGO_EMPRESA"), ParamType::Float);
     q.setParam(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa);

@@ -86,7 +86,7 @@ private:
     QString statement(const char* name) const;
     BatchRows legendRows(qint32 chave, const QStringList& codes, double qtde);
 
-    Connection& connection_;
+    ConnectionRef connection_;
     // Kept prepared from one legend row to the next.
     Query legendInsert_;
 };

@@ -13,6 +13,9 @@ QKeyEvent press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const
 TEST(Keys, TypedCharactersAreThoseOfTheKeyPressEvents) {
     EXPECT_EQ(ph::keyChar(press(Qt::Key_Return)), QChar(13));
     EXPECT_EQ(ph::keyChar(press(Qt::Key_Enter, Qt::KeypadModifier)), QChar(13));
+    EXPECT_EQ(ph::keyChar(press(Qt::Key_Return, Qt::ControlModifier)), QChar(10));
+    EXPECT_EQ(ph::keyChar(press(Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier)), QChar(10));
+    EXPECT_EQ(ph::keyChar(press(Qt::Key_Return, Qt::ShiftModifier)), QChar(13));
     EXPECT_EQ(ph::keyChar(press(Qt::Key_Backspace)), QChar(8));
     EXPECT_EQ(ph::keyChar(press(Qt::Key_Escape)), QChar(27));
     EXPECT_EQ(ph::keyChar(press(Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"))), QChar(3));
