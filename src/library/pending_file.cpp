@@ -1,5 +1,6 @@
 #include "library/pending_file.h"
 
+#include "library/system_error.h"
 #include "platform/errors.h"
 
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <set>
@@ -32,10 +32,8 @@ NamedTemporaries& namedTemporaries() {
     return registry;
 }
 
-QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 Error writeError(const QString& path, int error) {
-    return Error(QStringLiteral("Não foi possível gravar em \"%1\": %2").arg(QDir::toNativeSeparators(path), systemReason(error)));
+    return Error(QStringLiteral("Não foi possível gravar em \"%1\": %2").arg(QDir::toNativeSeparators(path), systemErrorText(error)));
 }
 
 QString hiddenName(const QString& folder) {

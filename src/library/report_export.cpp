@@ -6,12 +6,14 @@
 #include "library/output_target.h"
 #include "library/pending_file.h"
 #include "library/settings_text.h"
+#include "library/system_error.h"
 #include "platform/data/connection.h"
 #include "platform/errors.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/shown_value.h"
 #include "platform/report/print_dialog.h"
 #include "platform/ui/form.h"
+#include "platform/ui/format_settings.h"
 #include "reports/ph_registry/f_rmapa_registro_ph_v6.h"
 
 #include <QDir>
@@ -47,7 +49,18 @@ const char* const kUsage =
     "  --qualifications A,B      habilitações, uma por linha da lista\n"
     "  --lots 12,15              lotes\n"
     "  --chambers 3,4            câmaras\n"
-    "  --help                    mostra esta ajuda\n";
+    "  --list-lines              lista as linhas de produção que o usuário pode ver\n"
+    "                            (id, empresa e descrição, separados por tabulação) em vez de imprimir\n"
+    "  -h, --help                mostra esta ajuda\n"
+    "  --version                 mostra a versão\n"
+    "\n"
+    "Ambiente:\n"
+    "  PHREGISTRY_ROLE_PASSWORD  senha do papel do banco de dados habilitado na sessão\n"
+    "\n"
+    "Saída:\n"
+    "  0  o relatório inteiro foi gravado (um dia sem leituras também: o aviso vai para a saída de erros)\n"
+    "  1  opções inválidas, conexão recusada, erro do banco de dados ou falha de gravação;\n"
+    "     o arquivo de saída fica como estava\n";
 
 const QStringList kValueOptions = {QStringLiteral("settings"), QStringLiteral("output"), QStringLiteral("company"),
                                    QStringLiteral("line"),     QStringLiteral("date"),   QStringLiteral("situation"),
@@ -74,7 +87,7 @@ Options parseOptions(const QStringList& arguments) {
             value = name.mid(equals + 1);
             name.truncate(equals);
         }
-        if (name == QStringLiteral("help")) {
+        if (name == QStringLiteral("list-lines") && !value) {
             options[name] = QString();
             continue;
         }
@@ -86,7 +99,9 @@ Options parseOptions(const QStringList& arguments) {
         if (options.count(name)) throw UsageError(QStringLiteral("A opção --%1 foi dada mais de uma vez.").arg(name));
         options[name] = *value;
     }
+    const bool listsLines = options.count(QStringLiteral("list-lines")) != 0;
     for (const char* required : {"settings", "output"}) {
+        if (listsLines && std::strcmp(required, "output") == 0) continue;
         if (!options.count(QString::fromLatin1(required)))
             throw UsageError(QStringLiteral("Falta a opção --%1.").arg(QString::fromLatin1(required)));
     }
@@ -109,10 +124,11 @@ QByteArray readSettings(const QString& fileName) {
         return Error(QStringLiteral("Não foi possível ler o texto de conexão \"%1\": %2").arg(shown, reason));
     };
     const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw unreadable(QString::fromLocal8Bit(std::strerror(errno)));
+    if (fd < 0) throw unreadable(systemErrorText(errno));
     QFile file;
     file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) throw unreadable(systemErrorText(EISDIR));
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
         throw Error(QStringLiteral("O texto de conexão \"%1\" não é um arquivo comum.").arg(shown));
     const QByteArray text = file.read(kMostBytes + 1);
@@ -133,6 +149,20 @@ public:
     StartedLibrary(const StartedLibrary&) = delete;
     StartedLibrary& operator=(const StartedLibrary&) = delete;
 };
+
+// Lots and chambers are integers: a bad one is told with the option that
+// gave it, as the window would read it.
+void requireIntegers(const QString& option, const QStringList& values) {
+    const FormatSettings& settings = FormatSettings::process();
+    for (const QString& value : values) {
+        if (value.trimmed().isEmpty()) continue;
+        try {
+            settings.strToInt(value);
+        } catch (const ConversionError& e) {
+            throw Error(QStringLiteral("--%1: %2").arg(option, e.message()));
+        }
+    }
+}
 
 // Sets the window's controls as the options name them, as a user would.
 void chooseFromOptions(TF_RMapaRegistroPHV6& window, const Options& options) {
@@ -159,7 +189,10 @@ void chooseFromOptions(TF_RMapaRegistroPHV6& window, const Options& options) {
         {"qualifications", window.edtDestinos}, {"lots", window.edtLote}, {"chambers", window.edtCamara}};
     for (const auto& [name, list] : lists) {
         const auto given = options.find(QString::fromLatin1(name));
-        if (given != options.end()) list->setPlainText(given->second.split(QLatin1Char(',')).join(QLatin1Char('\n')));
+        if (given == options.end()) continue;
+        const QStringList values = given->second.split(QLatin1Char(','));
+        if (list != window.edtDestinos) requireIntegers(given->first, values);
+        list->setPlainText(values.join(QLatin1Char('\n')));
     }
 }
 
@@ -209,6 +242,63 @@ std::vector<KeptFile> keptFiles(const QString& settingsFile, const QByteArray& s
     return kept;
 }
 
+// The company the options select, checked.
+std::optional<double> companyOption(const Options& options) {
+    if (!options.count(QStringLiteral("company"))) return std::nullopt;
+    const double company = numberOption(options, QStringLiteral("company"), QStringLiteral("A empresa"));
+    if (!std::isfinite(company) || company < 0)
+        throw Error(QStringLiteral("A empresa deve ser um número não negativo: \"%1\".").arg(shownValue(options.at(QStringLiteral("company")))));
+    return company;
+}
+
+// The report window as a host's user would have it: the library started,
+// connected with the settings text, the company selected, and the window
+// opened unseen with its defaults. Everything is released on every path.
+class ReportSession {
+public:
+    ReportSession(const QByteArray& settings, std::optional<double> company) {
+        DBSyncXE(settings.constData());
+        if (company) SetEmpresa(*company);
+        window_ = createForm<TF_RMapaRegistroPHV6>(&application().owner());
+        // Shown only for its show handler, which sets the defaults.
+        window_->setAttribute(Qt::WA_DontShowOnScreen);
+        window_->show();
+        boxes_.raiseAny();
+    }
+    ReportSession(const ReportSession&) = delete;
+    ReportSession& operator=(const ReportSession&) = delete;
+
+    TF_RMapaRegistroPHV6& window() { return *window_; }
+    void raiseAny() const { boxes_.raiseAny(); }
+
+private:
+    StartedLibrary library_;
+    BoxesEndTheExport boxes_;
+    std::unique_ptr<TF_RMapaRegistroPHV6> window_;
+};
+
+// The settings text the options name, read and checked.
+QByteArray settingsOption(const Options& options) {
+    const QByteArray settings = readSettings(options.at(QStringLiteral("settings")));
+    requireEightBitSettingsText(settings);
+    return settings;
+}
+
+// The production lines the user may see, as the window's list has them.
+QString listLines(const Options& options) {
+    const QByteArray settings = settingsOption(options);
+    ReportSession session(settings, companyOption(options));
+    ClientDataSet& lines = session.window().cds_LinhaProducao;
+    const auto number = [&lines](const char* field) {
+        return QString::number(lines.value(QString::fromLatin1(field)).toDouble(), 'g', 15);
+    };
+    QString listed;
+    for (lines.first(); !lines.eof(); lines.next())
+        listed += QStringLiteral("%1\t%2\t%3\n").arg(number("ID_LINHA_PRODUCAO"), number("CODIGO_EMPRESA"),
+                                                    lines.value(QStringLiteral("DESCRICAO")).toString());
+    return listed;
+}
+
 // The file written, and what the report had to say about its data.
 struct Exported {
     QString output;
@@ -217,34 +307,21 @@ struct Exported {
 
 Exported exportReport(const Options& options) {
     const QString settingsFile = options.at(QStringLiteral("settings"));
-    const QByteArray settings = readSettings(settingsFile);
-    requireEightBitSettingsText(settings);
-    std::optional<double> company;
-    if (options.count(QStringLiteral("company"))) {
-        company = numberOption(options, QStringLiteral("company"), QStringLiteral("A empresa"));
-        if (!std::isfinite(*company) || *company < 0)
-            throw Error(QStringLiteral("A empresa deve ser um número não negativo: \"%1\".").arg(shownValue(options.at(QStringLiteral("company")))));
-    }
+    const QByteArray settings = settingsOption(options);
+    const std::optional<double> company = companyOption(options);
     const std::vector<KeptFile> kept = keptFiles(settingsFile, settings);
     const QString output = checkedOutputPath(QFileInfo(options.at(QStringLiteral("output"))).absoluteFilePath(), kept);
 
     PendingFile pdf(output);
-    StartedLibrary library;
-    DBSyncXE(settings.constData());
-    if (company) SetEmpresa(*company);
     CheckedCopy copy(pdf);
     QString notice;
     {
-        const BoxesEndTheExport boxes;
-        std::unique_ptr<TF_RMapaRegistroPHV6> window = createForm<TF_RMapaRegistroPHV6>(&application().owner());
-        // Shown only for its show handler, which sets the defaults.
-        window->setAttribute(Qt::WA_DontShowOnScreen);
-        window->show();
-        boxes.raiseAny();
-        chooseFromOptions(*window, options);
-        printToPdf(*window, copy.path());
-        boxes.raiseAny();
-        if (window->cds_Relatorio.isEmpty()) notice = window->Layout.noReadings.text;
+        ReportSession session(settings, company);
+        TF_RMapaRegistroPHV6& window = session.window();
+        chooseFromOptions(window, options);
+        printToPdf(window, copy.path());
+        session.raiseAny();
+        if (window.cds_Relatorio.isEmpty()) notice = window.Layout.noReadings.text;
     }
     copy.finish();
     // What is there may have changed during a long report.
@@ -256,10 +333,17 @@ Exported exportReport(const Options& options) {
 
 int runReportExport(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     try {
-        const Options options = arguments.contains(QStringLiteral("--help")) ? Options{{QStringLiteral("help"), {}}}
-                                                                            : parseOptions(arguments);
-        if (options.count(QStringLiteral("help"))) {
+        if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
             out << kUsage;
+            return 0;
+        }
+        if (arguments.contains(QStringLiteral("--version"))) {
+            out << "phregistry-export " << PH_VERSION << '\n';
+            return 0;
+        }
+        const Options options = parseOptions(arguments);
+        if (options.count(QStringLiteral("list-lines"))) {
+            out << listLines(options);
             return 0;
         }
         const Exported exported = exportReport(options);

@@ -6,12 +6,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <sys/resource.h>
@@ -135,17 +137,21 @@ TEST_F(ReportExportTest, RefusesBadInputWithAMessageAndLeavesNoFile) {
 
     const struct {
         QStringList arguments;
-        const char* message;
+        QString message;
     } cases[] = {
         {{"--output", output()}, "Falta a opção --settings"},
+        {{"--settings", settingsFile()}, "Falta a opção --output"},
         {base() << "--colour" << "azul", "Opção desconhecida: --colour"},
         {base() << "--situation", "Falta o valor da opção --situation"},
         {base() << "--situation" << "3", "Situação inválida"},
         {base() << "--company" << "um", "A empresa deve ser um número"},
         {base() << "--line" << "77", "A linha de produção 77 não está na lista"},
         {{"--settings", settingsFile(), "--output", output(), "--date", "31/02/2026"}, "Data do abate inválida"},
-        {base() << "--lots" << "7,x", "'x' não é um valor inteiro válido"},
-        {{"--settings", dir.filePath(QStringLiteral("nada.txt")), "--output", output()}, "Não foi possível ler"},
+        {base() << "--lots" << "7,x", "--lots: 'x' não é um valor inteiro válido"},
+        {base() << "--chambers" << "101,7a", "--chambers: '7a' não é um valor inteiro válido"},
+        {{"--settings", dir.filePath(QStringLiteral("nada.txt")), "--output", output()},
+         "Não foi possível ler o texto de conexão \"" + dir.filePath(QStringLiteral("nada.txt")) + "\": Arquivo não encontrado"},
+        {{"--settings", dir.path(), "--output", output()}, "\"" + dir.path() + "\": É uma pasta"},
         {{"--settings", refused.fileName(), "--output", output()}, "ORA-01017"},
         {base() << "--output=" + dir.filePath(QStringLiteral("falta/r10.pdf")), "--output foi dada mais de uma vez"},
         {{"--settings", settingsFile(), "--output", dir.filePath(QStringLiteral("falta/r10.pdf"))},
@@ -153,10 +159,10 @@ TEST_F(ReportExportTest, RefusesBadInputWithAMessageAndLeavesNoFile) {
     };
     for (const auto& c : cases) {
         const Run failed = run(c.arguments);
-        EXPECT_EQ(failed.status, 1) << c.message;
-        EXPECT_TRUE(failed.err.contains(QString::fromUtf8(c.message))) << failed.err.toStdString();
+        EXPECT_EQ(failed.status, 1) << c.message.toStdString();
+        EXPECT_TRUE(failed.err.contains(c.message)) << failed.err.toStdString();
         EXPECT_TRUE(failed.out.isEmpty()) << failed.out.toStdString();
-        EXPECT_EQ(leftOver(), QStringList({"refused.txt", "settings.txt"})) << c.message;
+        EXPECT_EQ(leftOver(), QStringList({"refused.txt", "settings.txt"})) << c.message.toStdString();
     }
 }
 
@@ -177,12 +183,36 @@ TEST_F(ReportExportTest, TheReportGetsTheUsersFilePermissions) {
     EXPECT_EQ(permissions(), P::ReadOwner | P::WriteOwner | P::ReadGroup);
 }
 
-TEST_F(ReportExportTest, HelpListsTheOptions) {
-    const Run help = run({QStringLiteral("--help")});
-    EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--settings", "--output", "--company", "--line", "--date", "--situation",
-                               "--qualifications", "--lots", "--chambers"})
-        EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
+TEST_F(ReportExportTest, HelpListsTheOptionsTheEnvironmentAndTheExitStatuses) {
+    for (const char* asked : {"--help", "-h"}) {
+        const Run help = run({QString::fromLatin1(asked)});
+        EXPECT_EQ(help.status, 0) << asked;
+        for (const char* named : {"--settings", "--output", "--company", "--line", "--date", "--situation",
+                                  "--qualifications", "--lots", "--chambers", "--list-lines", "--version",
+                                  "PHREGISTRY_ROLE_PASSWORD", "\n  0  ", "\n  1  "})
+            EXPECT_TRUE(help.out.contains(QLatin1String(named))) << asked << ": " << named;
+    }
+    const Run version = run({QStringLiteral("--version")});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^phregistry-export \\d+\\.\\d+(\\.\\d+)*\n$")).match(version.out).hasMatch())
+        << version.out.toStdString();
+}
+
+// Run from cron: no runtime folder in the environment, and nothing on
+// standard error for a day with readings.
+TEST_F(ReportExportTest, AMissingRuntimeFolderLeavesStandardErrorEmpty) {
+    const Run done = run(base(), [] { ::unsetenv("XDG_RUNTIME_DIR"); });
+    ASSERT_EQ(done.status, 0);
+    EXPECT_EQ(done.err, QString());
+}
+
+// The lines a user of company 1 may choose, as the window's list has them:
+// active slaughter lines only.
+TEST_F(ReportExportTest, ListsTheLinesTheUserMayChoose) {
+    const Run listed = run({QStringLiteral("--settings"), settingsFile(), QStringLiteral("--list-lines")});
+    ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
+    EXPECT_EQ(listed.out, QStringLiteral("10\t1\tAbate Bovinos\n11\t1\tAbate Bovinos - Linha 2\n20\t2\tAbate Filial\n"));
+    EXPECT_EQ(leftOver(), QStringList({"settings.txt"}));
 }
 
 // A link at the output path keeps pointing at the report it names.
