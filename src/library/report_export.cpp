@@ -5,6 +5,7 @@
 #include "library/library_application.h"
 #include "library/output_target.h"
 #include "library/pending_file.h"
+#include "library/readings_csv.h"
 #include "library/settings_text.h"
 #include "library/system_error.h"
 #include "platform/data/connection.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/format_settings.h"
 #include "reports/ph_registry/f_rmapa_registro_ph_v6.h"
+#include "reports/ph_registry/printed_readings.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +27,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <optional>
@@ -37,11 +38,15 @@ namespace ph::library {
 namespace {
 
 const char* const kUsage =
-    "Uso: phregistry-export --settings ARQUIVO --output SAIDA.pdf [opções]\n"
+    "Uso: phregistry-export --settings ARQUIVO --output SAIDA.pdf [--csv LEITURAS.csv] [opções]\n"
+    "     phregistry-export --settings ARQUIVO --csv LEITURAS.csv [opções]\n"
+    "     phregistry-export --settings ARQUIVO --list-lines [--company N]\n"
     "Imprime o relatório \"R10 - Registro de pH em Meias Carcaças\" em um arquivo PDF.\n"
     "\n"
     "  --settings ARQUIVO        texto de conexão, como o sistema o passa à biblioteca\n"
     "  --output SAIDA.pdf        arquivo PDF a gravar\n"
+    "  --csv LEITURAS.csv        grava também (ou só) as leituras do relatório em CSV para planilha\n"
+    "                            (UTF-8, \";\" entre valores, vírgula decimal)\n"
     "  --company N               empresa selecionada na sessão\n"
     "  --line ID                 linha de produção (padrão: a primeira da lista)\n"
     "  --date DD/MM/AAAA         data do abate (padrão: hoje)\n"
@@ -62,7 +67,7 @@ const char* const kUsage =
     "  1  opções inválidas, conexão recusada, erro do banco de dados ou falha de gravação;\n"
     "     o arquivo de saída fica como estava\n";
 
-const QStringList kValueOptions = {QStringLiteral("settings"), QStringLiteral("output"), QStringLiteral("company"),
+const QStringList kValueOptions = {QStringLiteral("settings"), QStringLiteral("output"), QStringLiteral("csv"), QStringLiteral("company"),
                                    QStringLiteral("line"),     QStringLiteral("date"),   QStringLiteral("situation"),
                                    QStringLiteral("qualifications"), QStringLiteral("lots"), QStringLiteral("chambers")};
 
@@ -99,12 +104,10 @@ Options parseOptions(const QStringList& arguments) {
         if (options.count(name)) throw UsageError(QStringLiteral("A opção --%1 foi dada mais de uma vez.").arg(name));
         options[name] = *value;
     }
-    const bool listsLines = options.count(QStringLiteral("list-lines")) != 0;
-    for (const char* required : {"settings", "output"}) {
-        if (listsLines && std::strcmp(required, "output") == 0) continue;
-        if (!options.count(QString::fromLatin1(required)))
-            throw UsageError(QStringLiteral("Falta a opção --%1.").arg(QString::fromLatin1(required)));
-    }
+    if (!options.count(QStringLiteral("settings"))) throw UsageError(QStringLiteral("Falta a opção --settings."));
+    if (!options.count(QStringLiteral("list-lines")) && !options.count(QStringLiteral("output")) &&
+        !options.count(QStringLiteral("csv")))
+        throw UsageError(QStringLiteral("Falta a opção --output (ou --csv)."));
     return options;
 }
 
@@ -299,9 +302,25 @@ QString listLines(const Options& options) {
     return listed;
 }
 
-// The file written, and what the report had to say about its data.
+// A file the export writes: its checked path and the file being written.
+class ExportedFile {
+public:
+    ExportedFile(const QString& given, const std::vector<KeptFile>& kept)
+        : path_(checkedOutputPath(QFileInfo(given).absoluteFilePath(), kept)), pending_(path_) {}
+
+    const QString& path() const { return path_; }
+    PendingFile& pending() { return pending_; }
+    // What is there may have changed during a long report.
+    void publish(const std::vector<KeptFile>& kept) { pending_.publish(checkedOutputPath(path_, kept)); }
+
+private:
+    QString path_;
+    PendingFile pending_;
+};
+
+// The files written, and what the report had to say about its data.
 struct Exported {
-    QString output;
+    QStringList outputs;
     QString notice;
 };
 
@@ -310,23 +329,45 @@ Exported exportReport(const Options& options) {
     const QByteArray settings = settingsOption(options);
     const std::optional<double> company = companyOption(options);
     const std::vector<KeptFile> kept = keptFiles(settingsFile, settings);
-    const QString output = checkedOutputPath(QFileInfo(options.at(QStringLiteral("output"))).absoluteFilePath(), kept);
+    std::optional<ExportedFile> pdf;
+    if (options.count(QStringLiteral("output"))) pdf.emplace(options.at(QStringLiteral("output")), kept);
+    std::optional<ExportedFile> csv;
+    if (options.count(QStringLiteral("csv"))) {
+        std::vector<KeptFile> keptFromCsv = kept;
+        if (pdf) {
+            if (QFileInfo(options.at(QStringLiteral("csv"))).absoluteFilePath() == pdf->path())
+                throw Error(QStringLiteral("--csv e --output nomeiam o mesmo arquivo \"%1\".").arg(QDir::toNativeSeparators(pdf->path())));
+            keptFromCsv.push_back({pdf->path(), QStringLiteral("o relatório em PDF")});
+        }
+        csv.emplace(options.at(QStringLiteral("csv")), keptFromCsv);
+    }
 
-    PendingFile pdf(output);
-    CheckedCopy copy(pdf);
+    std::optional<CheckedCopy> copy;
+    if (pdf) copy.emplace(pdf->pending());
     QString notice;
     {
         ReportSession session(settings, company);
         TF_RMapaRegistroPHV6& window = session.window();
         chooseFromOptions(window, options);
-        printToPdf(window, copy.path());
-        session.raiseAny();
+        if (copy) {
+            printToPdf(window, copy->path());
+            session.raiseAny();
+        }
+        if (csv) {
+            const QByteArray text = readingsCsv(printedReadings(window), FormatSettings::process());
+            session.raiseAny();
+            csv->pending().write(text.constData(), std::size_t(text.size()));
+        }
         if (window.cds_Relatorio.isEmpty()) notice = window.Layout.noReadings.text;
     }
-    copy.finish();
-    // What is there may have changed during a long report.
-    pdf.publish(checkedOutputPath(output, kept));
-    return {output, notice};
+    Exported exported{{}, notice};
+    if (copy) copy->finish();
+    for (std::optional<ExportedFile>* file : {&pdf, &csv}) {
+        if (!*file) continue;
+        (*file)->publish(kept);
+        exported.outputs << (*file)->path();
+    }
+    return exported;
 }
 
 }  // namespace
@@ -348,7 +389,7 @@ int runReportExport(const QStringList& arguments, QTextStream& out, QTextStream&
         }
         const Exported exported = exportReport(options);
         if (!exported.notice.isEmpty()) err << "phregistry-export: " << exported.notice << '\n';
-        out << exported.output << '\n';
+        for (const QString& output : exported.outputs) out << output << '\n';
         return 0;
     } catch (const UsageError& e) {
         err << "phregistry-export: " << e.message() << "\nUse --help para ver as opções.\n";

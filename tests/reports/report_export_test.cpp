@@ -141,6 +141,8 @@ TEST_F(ReportExportTest, RefusesBadInputWithAMessageAndLeavesNoFile) {
     } cases[] = {
         {{"--output", output()}, "Falta a opção --settings"},
         {{"--settings", settingsFile()}, "Falta a opção --output"},
+        {{"--settings", settingsFile(), "--csv", dir.path()}, "é uma pasta"},
+        {base() << "--csv" << output(), "--csv e --output nomeiam o mesmo arquivo"},
         {base() << "--colour" << "azul", "Opção desconhecida: --colour"},
         {base() << "--situation", "Falta o valor da opção --situation"},
         {base() << "--situation" << "3", "Situação inválida"},
@@ -213,6 +215,48 @@ TEST_F(ReportExportTest, ListsTheLinesTheUserMayChoose) {
     ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
     EXPECT_EQ(listed.out, QStringLiteral("10\t1\tAbate Bovinos\n11\t1\tAbate Bovinos - Linha 2\n20\t2\tAbate Filial\n"));
     EXPECT_EQ(leftOver(), QStringList({"settings.txt"}));
+}
+
+// The spreadsheet holds the readings the report prints, in the order it
+// prints them, with the reading's conformity; a chamber named with quotes,
+// a semicolon and a formula stays one text value.
+TEST_F(ReportExportTest, TheCsvHoldsTheReadingsThePdfPrints) {
+    exec(QStringLiteral("UPDATE CAMARA SET DESCRICAO = 'Resfriamento \"01\"; =norte' WHERE ID_CAMARA = 1"));
+    anomaly(2, "B", QStringLiteral("07"));
+    const QString csvFile = dir.filePath(QStringLiteral("leituras.csv"));
+    const Run done = run(base() << QStringLiteral("--csv") << csvFile);
+    ASSERT_EQ(done.status, 0) << done.err.toStdString();
+    EXPECT_EQ(done.out, output() + QLatin1Char('\n') + csvFile + QLatin1Char('\n'));
+    EXPECT_EQ(leftOver(), QStringList({"leituras.csv", "r10.pdf", "settings.txt"}));
+
+    const QByteArray csv = contentOf(csvFile);
+    ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF" "C\xC3\xA2mara;Abertura;Lote;Seq.;Banda;Habilita\xC3\xA7\xC3\xA3o;SISBOV;pH;"
+                               "Conforme Para;Motivo;Conformidade\r\n"))
+        << csv.left(120).toStdString();
+    QStringList rows = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"));
+    rows.removeFirst();
+    ASSERT_EQ(rows.takeLast(), QString());
+    ASSERT_EQ(rows.size(), 6);
+    const QRegularExpression number(QStringLiteral("^\\d+,\\d\\d$"));
+    QStringList fromCsv;
+    QStringList conformity;
+    for (const QString& row : rows) {
+        const QStringList values = row.split(QLatin1Char(';'));
+        QStringList reading = values.mid(values.size() - 9, 8);
+        EXPECT_TRUE(number.match(reading[5]).hasMatch()) << row.toStdString();
+        fromCsv << reading.join(QLatin1Char(' ')).simplified();
+        conformity << values.last();
+    }
+    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("\"1 - Resfriamento \"\"01\"\"; =norte\";"))) << rows[0].toStdString();
+    EXPECT_EQ(conformity, QStringList({"Conforme", "Não Conforme", "Conforme", "Conforme", "Conforme", "Conforme"}));
+
+    const QRegularExpression decimalPoint(QStringLiteral("(\\d)[.,](\\d\\d)\\b"));
+    const QRegularExpression readingLine(QStringLiteral("^\\s*\\d+\\s+\\d+\\s+[AB]\\s"));
+    QStringList fromPdf;
+    for (const QString& line : pdfText().split(QLatin1Char('\n')))
+        // The report prints with the process's separators, the spreadsheet with a comma.
+        if (readingLine.match(line).hasMatch()) fromPdf << line.simplified().replace(decimalPoint, QStringLiteral("\\1,\\2"));
+    EXPECT_EQ(fromCsv, fromPdf);
 }
 
 // A link at the output path keeps pointing at the report it names.
