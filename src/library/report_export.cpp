@@ -25,6 +25,8 @@
 #include <QScopeGuard>
 #include <QTextStream>
 
+#include <utility>
+
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
@@ -54,6 +56,9 @@ const char* const kUsage =
     "  --qualifications A,B      habilitações, uma por linha da lista\n"
     "  --lots 12,15              lotes\n"
     "  --chambers 3,4            câmaras\n"
+    "  --from DD/MM/AAAA --to DD/MM/AAAA --output-dir PASTA\n"
+    "                            um PDF por dia com leituras, R10-<linha>-<aaaa-mm-dd>.pdf na pasta;\n"
+    "                            o andamento e os dias pulados ou com falha vão para a saída de erros\n"
     "  --list-lines              lista as linhas de produção que o usuário pode ver\n"
     "                            (id, empresa e descrição, separados por tabulação) em vez de imprimir\n"
     "  -h, --help                mostra esta ajuda\n"
@@ -64,12 +69,13 @@ const char* const kUsage =
     "\n"
     "Saída:\n"
     "  0  o relatório inteiro foi gravado (um dia sem leituras também: o aviso vai para a saída de erros)\n"
-    "  1  opções inválidas, conexão recusada, erro do banco de dados ou falha de gravação;\n"
+    "  1  opções inválidas, algum dia do período com falha, conexão recusada, erro do banco de dados ou falha de gravação;\n"
     "     o arquivo de saída fica como estava\n";
 
 const QStringList kValueOptions = {QStringLiteral("settings"), QStringLiteral("output"), QStringLiteral("csv"), QStringLiteral("company"),
                                    QStringLiteral("line"),     QStringLiteral("date"),   QStringLiteral("situation"),
-                                   QStringLiteral("qualifications"), QStringLiteral("lots"), QStringLiteral("chambers")};
+                                   QStringLiteral("qualifications"), QStringLiteral("lots"), QStringLiteral("chambers"),
+                                   QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("output-dir")};
 
 using Options = std::map<QString, QString>;
 
@@ -105,6 +111,19 @@ Options parseOptions(const QStringList& arguments) {
         options[name] = *value;
     }
     if (!options.count(QStringLiteral("settings"))) throw UsageError(QStringLiteral("Falta a opção --settings."));
+    const bool range = options.count(QStringLiteral("from")) || options.count(QStringLiteral("to")) ||
+                       options.count(QStringLiteral("output-dir"));
+    if (range) {
+        for (const char* needed : {"from", "to", "output-dir"}) {
+            if (!options.count(QString::fromLatin1(needed)))
+                throw UsageError(QStringLiteral("Um período pede --from, --to e --output-dir: falta --%1.").arg(QString::fromLatin1(needed)));
+        }
+        for (const char* alone : {"date", "output", "csv", "list-lines"}) {
+            if (options.count(QString::fromLatin1(alone)))
+                throw UsageError(QStringLiteral("A opção --%1 não vale com um período (--from, --to).").arg(QString::fromLatin1(alone)));
+        }
+        return options;
+    }
     if (!options.count(QStringLiteral("list-lines")) && !options.count(QStringLiteral("output")) &&
         !options.count(QStringLiteral("csv")))
         throw UsageError(QStringLiteral("Falta a opção --output (ou --csv)."));
@@ -153,6 +172,13 @@ public:
     StartedLibrary& operator=(const StartedLibrary&) = delete;
 };
 
+QDate dateOption(const Options& options, const QString& name) {
+    const QDate date = QDate::fromString(options.at(name), QStringLiteral("dd/MM/yyyy"));
+    if (!date.isValid())
+        throw Error(QStringLiteral("Data do abate inválida em --%1: \"%2\" (use DD/MM/AAAA).").arg(name, shownValue(options.at(name))));
+    return date;
+}
+
 // Lots and chambers are integers: a bad one is told with the option that
 // gave it, as the window would read it.
 void requireIntegers(const QString& option, const QStringList& values) {
@@ -176,12 +202,7 @@ void chooseFromOptions(TF_RMapaRegistroPHV6& window, const Options& options) {
             throw Error(QStringLiteral("A linha de produção %1 não está na lista da empresa.").arg(shownValue(options.at(QStringLiteral("line")))));
         window.DBLookupComboBoxLinhaCloseUp(window.DBLookupComboBoxLinha);
     }
-    if (options.count(QStringLiteral("date"))) {
-        const QDate date = QDate::fromString(options.at(QStringLiteral("date")), QStringLiteral("dd/MM/yyyy"));
-        if (!date.isValid())
-            throw Error(QStringLiteral("Data do abate inválida: \"%1\" (use DD/MM/AAAA).").arg(shownValue(options.at(QStringLiteral("date")))));
-        window.cxDateEditDataAbate->setDate(date);
-    }
+    if (options.count(QStringLiteral("date"))) window.cxDateEditDataAbate->setDate(dateOption(options, QStringLiteral("date")));
     if (options.count(QStringLiteral("situation"))) {
         const QString situation = options.at(QStringLiteral("situation")).trimmed();
         if (situation != QStringLiteral("0") && situation != QStringLiteral("1") && situation != QStringLiteral("2"))
@@ -199,18 +220,20 @@ void chooseFromOptions(TF_RMapaRegistroPHV6& window, const Options& options) {
     }
 }
 
-// Prints the report through the window's Imprime path into `fileName`.
-void printToPdf(TF_RMapaRegistroPHV6& window, const QString& fileName) {
-    bool printed = false;
-    auto previous = report::PrintDialog::setHandler([&](QPrinter& printer, int, int) {
+// Prints the report through the window's Imprime path into `fileName`;
+// returns its number of pages.
+int printToPdf(TF_RMapaRegistroPHV6& window, const QString& fileName) {
+    std::optional<int> pages;
+    auto previous = report::PrintDialog::setHandler([&](QPrinter& printer, int, int lastPage) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(fileName);
-        printed = true;
+        pages = lastPage;
         return true;
     });
     const auto restore = qScopeGuard([&] { report::PrintDialog::setHandler(std::move(previous)); });
     window.B_Imprime->OnClick(window.B_Imprime);
-    if (!printed) throw Error(QStringLiteral("O relatório não foi impresso."));
+    if (!pages) throw Error(QStringLiteral("O relatório não foi impresso."));
+    return *pages;
 }
 
 // Nobody sees the window: a box it raises (an error its show handler met)
@@ -226,8 +249,9 @@ public:
     BoxesEndTheExport(const BoxesEndTheExport&) = delete;
     BoxesEndTheExport& operator=(const BoxesEndTheExport&) = delete;
 
-    void raiseAny() const {
-        if (!text_.isEmpty()) throw Error(text_);
+    // Raises the text of the first box since the last call.
+    void raiseAny() {
+        if (!text_.isEmpty()) throw Error(std::exchange(text_, QString()));
     }
 
 private:
@@ -272,7 +296,7 @@ public:
     ReportSession& operator=(const ReportSession&) = delete;
 
     TF_RMapaRegistroPHV6& window() { return *window_; }
-    void raiseAny() const { boxes_.raiseAny(); }
+    void raiseAny() { boxes_.raiseAny(); }
 
 private:
     StartedLibrary library_;
@@ -370,6 +394,77 @@ Exported exportReport(const Options& options) {
     return exported;
 }
 
+// A range of days, one PDF per day with readings in a folder, over one
+// connection and one window. Progress, skipped and failed days go to `err`;
+// a day that fails leaves the other days' files. Returns whether every day
+// was exported or skipped.
+class RangeExport {
+public:
+    RangeExport(const Options& options, QTextStream& out, QTextStream& err) : options_(options), out_(out), err_(err) {
+        from_ = dateOption(options, QStringLiteral("from"));
+        to_ = dateOption(options, QStringLiteral("to"));
+        if (to_ < from_)
+            throw Error(QStringLiteral("O período termina (%1) antes de começar (%2).").arg(shownDay(to_), shownDay(from_)));
+        const QFileInfo folder(options.at(QStringLiteral("output-dir")));
+        if (!folder.isDir())
+            throw Error(QStringLiteral("A pasta de saída \"%1\" não existe ou não é uma pasta.")
+                            .arg(QDir::toNativeSeparators(folder.filePath())));
+        folder_ = QDir(folder.absoluteFilePath());
+    }
+
+    bool run() {
+        const QByteArray settings = settingsOption(options_);
+        const std::vector<KeptFile> kept = keptFiles(options_.at(QStringLiteral("settings")), settings);
+        ReportSession session(settings, companyOption(options_));
+        TF_RMapaRegistroPHV6& window = session.window();
+        chooseFromOptions(window, options_);
+        const QString line = QString::number(window.DBLookupComboBoxLinha->keyValue(), 'g', 15);
+        const qint64 days = from_.daysTo(to_) + 1;
+        bool allDone = true;
+        for (qint64 index = 1; index <= days; ++index) {
+            const QDate day = from_.addDays(index - 1);
+            const QString progress = QStringLiteral("dia %1 de %2: %3").arg(index).arg(days).arg(shownDay(day));
+            try {
+                window.cxDateEditDataAbate->setDate(day);
+                const QString output = folder_.filePath(QStringLiteral("R10-%1-%2.pdf").arg(line, day.toString(Qt::ISODate)));
+                if (const std::optional<int> pages = exportDay(session, output, kept)) {
+                    err_ << progress << ", " << *pages << " páginas" << Qt::endl;
+                    out_ << output << Qt::endl;
+                } else {
+                    err_ << progress << ", sem leituras: pulado" << Qt::endl;
+                }
+            } catch (const std::exception& e) {
+                allDone = false;
+                err_ << progress << ", falhou: " << QString::fromUtf8(e.what()) << Qt::endl;
+            }
+        }
+        return allDone;
+    }
+
+private:
+    static QString shownDay(const QDate& day) { return day.toString(QStringLiteral("dd/MM/yyyy")); }
+
+    // The day's report in `output`, or nothing for a day without readings.
+    static std::optional<int> exportDay(ReportSession& session, const QString& output, const std::vector<KeptFile>& kept) {
+        const QString checked = checkedOutputPath(output, kept);
+        PendingFile pdf(checked);
+        CheckedCopy copy(pdf);
+        const int pages = printToPdf(session.window(), copy.path());
+        copy.finish();
+        session.raiseAny();
+        if (session.window().cds_Relatorio.isEmpty()) return std::nullopt;
+        pdf.publish(checkedOutputPath(checked, kept));
+        return pages;
+    }
+
+    const Options& options_;
+    QTextStream& out_;
+    QTextStream& err_;
+    QDate from_;
+    QDate to_;
+    QDir folder_;
+};
+
 }  // namespace
 
 int runReportExport(const QStringList& arguments, QTextStream& out, QTextStream& err) {
@@ -383,6 +478,7 @@ int runReportExport(const QStringList& arguments, QTextStream& out, QTextStream&
             return 0;
         }
         const Options options = parseOptions(arguments);
+        if (options.count(QStringLiteral("from"))) return RangeExport(options, out, err).run() ? 0 : 1;
         if (options.count(QStringLiteral("list-lines"))) {
             out << listLines(options);
             return 0;

@@ -190,7 +190,7 @@ TEST_F(ReportExportTest, HelpListsTheOptionsTheEnvironmentAndTheExitStatuses) {
         const Run help = run({QString::fromLatin1(asked)});
         EXPECT_EQ(help.status, 0) << asked;
         for (const char* named : {"--settings", "--output", "--company", "--line", "--date", "--situation",
-                                  "--qualifications", "--lots", "--chambers", "--list-lines", "--version",
+                                  "--qualifications", "--lots", "--chambers", "--list-lines", "--version", "--csv", "--from", "--to", "--output-dir",
                                   "PHREGISTRY_ROLE_PASSWORD", "\n  0  ", "\n  1  "})
             EXPECT_TRUE(help.out.contains(QLatin1String(named))) << asked << ": " << named;
     }
@@ -257,6 +257,73 @@ TEST_F(ReportExportTest, TheCsvHoldsTheReadingsThePdfPrints) {
         // The report prints with the process's separators, the spreadsheet with a comma.
         if (readingLine.match(line).hasMatch()) fromPdf << line.simplified().replace(decimalPoint, QStringLiteral("\\1,\\2"));
     EXPECT_EQ(fromCsv, fromPdf);
+}
+
+// A range over one window: a PDF per day with readings, a day without them
+// skipped, a day that cannot be written reported while the others are kept.
+TEST_F(ReportExportTest, ARangeWritesADayPerFileSkipsEmptyDaysAndKeepsGoingPastAFailure) {
+    for (const int day : {17, 18}) {
+        slaughterDay = QDate(2026, 12, day);
+        opening(day * 10, 1);
+        lot(day * 10, 9, 1);
+        carcass({.id = day, .opening = day * 10, .lot = day * 10, .sequencia = day});
+    }
+    const QString folder = dir.filePath(QStringLiteral("arquivo"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    // Day 17's file cannot be written: a folder sits at its name.
+    ASSERT_TRUE(QDir().mkdir(folder + QStringLiteral("/R10-10-2026-12-17.pdf")));
+
+    const Run done = run({QStringLiteral("--settings"), settingsFile(), QStringLiteral("--line"), QStringLiteral("10"),
+                          QStringLiteral("--from"), QStringLiteral("15/12/2026"), QStringLiteral("--to=18/12/2026"),
+                          QStringLiteral("--output-dir"), folder});
+    EXPECT_EQ(done.status, 1);
+    const QStringList err = done.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(err.size(), 4) << done.err.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^dia 1 de 4: 15/12/2026, [1-9]\\d* páginas$")).match(err[0]).hasMatch())
+        << err[0].toStdString();
+    EXPECT_EQ(err[1], QStringLiteral("dia 2 de 4: 16/12/2026, sem leituras: pulado"));
+    EXPECT_TRUE(err[2].startsWith(QStringLiteral("dia 3 de 4: 17/12/2026, falhou: ")) && err[2].contains(QStringLiteral("é uma pasta")))
+        << err[2].toStdString();
+    EXPECT_TRUE(err[3].startsWith(QStringLiteral("dia 4 de 4: 18/12/2026, "))) << err[3].toStdString();
+    const QString day15 = folder + QStringLiteral("/R10-10-2026-12-15.pdf");
+    const QString day18 = folder + QStringLiteral("/R10-10-2026-12-18.pdf");
+    EXPECT_EQ(done.out, day15 + QLatin1Char('\n') + day18 + QLatin1Char('\n'));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"R10-10-2026-12-15.pdf", "R10-10-2026-12-17.pdf", "R10-10-2026-12-18.pdf"}));
+    const auto textOf = [](const QString& pdf) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished();
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    };
+    EXPECT_TRUE(textOf(day15).contains(QStringLiteral("Data do Abate: 15/12/2026"))) << textOf(day15).toStdString();
+    EXPECT_TRUE(textOf(day18).contains(QStringLiteral("Data do Abate: 18/12/2026")));
+    EXPECT_TRUE(textOf(day18).contains(QStringLiteral(" 9 18 A ")));
+}
+
+TEST_F(ReportExportTest, ARangeNeedsItsThreeOptionsAndADayOrder) {
+    const QString range[] = {QStringLiteral("--from"), QStringLiteral("15/12/2026"), QStringLiteral("--to"),
+                             QStringLiteral("14/12/2026"), QStringLiteral("--output-dir"), dir.path()};
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{"--settings", settingsFile(), "--from", "15/12/2026", "--to", "16/12/2026"}, "falta --output-dir"},
+        {QStringList{"--settings", settingsFile(), "--date", "15/12/2026"} << range[0] << range[1] << range[2] << range[3] << range[4] << range[5],
+         "A opção --date não vale com um período"},
+        {QStringList{"--settings", settingsFile()} << range[0] << range[1] << range[2] << range[3] << range[4] << range[5],
+         "O período termina (14/12/2026) antes de começar (15/12/2026)."},
+        {{"--settings", settingsFile(), "--from", "15/12/2026", "--to", "32/12/2026", "--output-dir", dir.path()},
+         "Data do abate inválida em --to"},
+        {{"--settings", settingsFile(), "--from", "15/12/2026", "--to", "15/12/2026", "--output-dir", output()},
+         "não existe ou não é uma pasta"},
+    };
+    for (const auto& c : cases) {
+        const Run refused = run(c.arguments);
+        EXPECT_EQ(refused.status, 1) << c.message;
+        EXPECT_TRUE(refused.err.contains(QString::fromUtf8(c.message))) << refused.err.toStdString();
+        EXPECT_EQ(leftOver(), QStringList({"settings.txt"})) << c.message;
+    }
 }
 
 // A link at the output path keeps pointing at the report it names.
