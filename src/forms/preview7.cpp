@@ -9,6 +9,11 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <vector>
 
 QPointer<TCF_Preview7> CF_Preview7;
 
@@ -33,6 +38,33 @@ constexpr ZoomChoice kZoomChoices[] = {
     {"75%", ph::report::zsPercentage, 75},
     {"100%", ph::report::zsPercentage, 100},
     {"150%", ph::report::zsPercentage, 150},
+};
+
+// A turn of the wheel with Ctrl held over the pages zooms instead of
+// scrolling: one step of the zoom list per notch (120 eighths of a degree,
+// gathered from the smaller steps of a touchpad).
+class CtrlWheelZoom : public QObject {
+public:
+    CtrlWheelZoom(QWidget* watched, TCF_Preview7& preview) : QObject(&preview), preview_(preview) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel) return QObject::eventFilter(watched, event);
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        if (!(wheel->modifiers() & Qt::ControlModifier)) return false;
+        gathered_ += wheel->angleDelta().y();
+        const int notches = gathered_ / kNotch;
+        gathered_ -= notches * kNotch;
+        if (notches != 0) preview_.StepZoom(notches);
+        return true;
+    }
+
+private:
+    static constexpr int kNotch = 120;
+    TCF_Preview7& preview_;
+    int gathered_ = 0;
 };
 
 // How many lines Page Up and Page Down scroll.
@@ -271,6 +303,11 @@ TCF_Preview7::TCF_Preview7(QWidget* AOwner) : ph::Form(AOwner) {
     Sair1->OnClick = [this](QObject* Sender) { Sair1Click(Sender); };
     Irparapgina1->OnClick = [this](QObject* Sender) { Irparapgina1Click(Sender); };
     Zoom1->OnClick = [this](QObject* Sender) { Zoom1Click(Sender); };
+    new CtrlWheelZoom(ppViewer1->pageArea(), *this);
+    for (const auto& [keys, steps] : {std::pair{QKeySequence(QKeySequence::ZoomIn), 1},
+                                      std::pair{QKeySequence(Qt::CTRL | Qt::Key_Equal), 1},
+                                      std::pair{QKeySequence(QKeySequence::ZoomOut), -1}})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, steps = steps] { StepZoom(steps); });
     ppViewer1->OnStatusChange = [this](QObject* Sender) { ppViewer1StatusChange(Sender); };
     ppViewer1->OnPageChange = [this](QObject* Sender) { ppViewer1PageChange(Sender); };
 }
@@ -369,6 +406,24 @@ void TCF_Preview7::AdrockComboBox1Change(QObject*) {
         break;
     }
     NumEdit1->setFocus();
+}
+
+void TCF_Preview7::StepZoom(int steps) {
+    // The list's own percentages in rising order; "Tamanho Normal" is its 100%.
+    std::vector<int> items;
+    for (int index = 0; index < int(std::size(kZoomChoices)); ++index) {
+        if (QString::fromUtf8(kZoomChoices[index].text).endsWith(QLatin1Char('%'))) items.push_back(index);
+    }
+    // A fitted page steps from the last percentage chosen; a percentage
+    // between two items steps to the neighbour on that side first.
+    const int current = ppViewer1->ZoomPercentage();
+    const auto at = std::find_if(items.begin(), items.end(),
+                                 [&](int index) { return kZoomChoices[index].percentage >= current; });
+    const bool onItem = at != items.end() && kZoomChoices[*at].percentage == current;
+    const int position =
+        std::clamp(int(at - items.begin()) + (steps > 0 && !onItem ? steps - 1 : steps), 0, int(items.size()) - 1);
+    AdrockComboBox1->setCurrentIndex(items[std::size_t(position)]);
+    AdrockComboBox1Change(AdrockComboBox1);
 }
 
 void TCF_Preview7::B_ImprimeClick(QObject*) { ppViewer1->Print(); }

@@ -74,6 +74,10 @@ public:
     void ppViewer1StatusChange(QObject* Sender);
     void ppViewer1PageChange(QObject* Sender);
 
+    // Moves the zoom `steps` percentages of the zoom list up (positive) or
+    // down from the viewer's percentage, stopping at the list's ends.
+    void StepZoom(int steps);
+
 private:
     // The report has been laid out for the viewer since the window was last shown.
     bool Executed = false;

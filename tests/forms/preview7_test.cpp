@@ -533,3 +533,52 @@ TEST(Preview7Screenshots, ShowThePageAtPageWidthAndWhole) {
     EXPECT_TRUE(QRect(QPoint(), preview->ppViewer1->pageArea()->size()).contains(whole));
     shoot("preview_whole_page.png");
 }
+
+namespace {
+
+// Ctrl++ and Ctrl+- (wherever the focus is) and Ctrl with the wheel over the
+// page step through the zoom list's percentages, stopping at its ends.
+TEST_F(Preview7, CtrlPlusMinusAndTheWheelStepThroughTheZoomList) {
+    const auto zoom = [this] {
+        return preview->ppViewer1->ZoomSetting() == ph::report::zsPercentage ? preview->ppViewer1->ZoomPercentage() : -1;
+    };
+    const auto wheel = [this](int delta, Qt::KeyboardModifiers modifiers) {
+        QWidget* area = preview->ppViewer1->pageArea();
+        const QPointF at(area->width() / 2.0, area->height() / 2.0);
+        QWheelEvent event(at, area->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area, &event);
+        settle();
+    };
+    ASSERT_EQ(zoom(), -1);  // page width, the last percentage 100
+    press(Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(zoom(), 150);
+    EXPECT_EQ(preview->AdrockComboBox1->currentText(), QStringLiteral("150%"));
+    press(Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(zoom(), 150);
+    preview->AdrockComboBox1->setFocus();
+    press(Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(zoom(), 100);
+    EXPECT_EQ(preview->AdrockComboBox1->currentText(), QStringLiteral("100%"));
+    press(Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(zoom(), 150);
+
+    wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(zoom(), 100);
+    wheel(-240, Qt::ControlModifier);
+    EXPECT_EQ(zoom(), 50);
+    // A touchpad's small steps add up to a notch.
+    wheel(-60, Qt::ControlModifier);
+    EXPECT_EQ(zoom(), 50);
+    wheel(-60, Qt::ControlModifier);
+    EXPECT_EQ(zoom(), 25);
+    wheel(-720, Qt::ControlModifier);
+    EXPECT_EQ(zoom(), 10);
+    // Without Ctrl the wheel scrolls, as before.
+    wheel(-120, Qt::NoModifier);
+    EXPECT_EQ(zoom(), 10);
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(sample.layouts, 1);
+}
+
+}  // namespace
