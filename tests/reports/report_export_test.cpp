@@ -84,9 +84,10 @@ protected:
                 QStringLiteral("--date"), kDay.toString(QStringLiteral("dd/MM/yyyy"))};
     }
 
-    QString pdfText() const {
+    QString pdfText() const { return pdfText(output()); }
+    static QString pdfText(const QString& pdf) {
         QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), output(), QStringLiteral("-")});
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         p.waitForFinished();
         return QString::fromUtf8(p.readAllStandardOutput());
     }
@@ -290,12 +291,7 @@ TEST_F(ReportExportTest, ARangeWritesADayPerFileSkipsEmptyDaysAndKeepsGoingPastA
     EXPECT_EQ(done.out, day15 + QLatin1Char('\n') + day18 + QLatin1Char('\n'));
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"R10-10-2026-12-15.pdf", "R10-10-2026-12-17.pdf", "R10-10-2026-12-18.pdf"}));
-    const auto textOf = [](const QString& pdf) {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        p.waitForFinished();
-        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-    };
+    const auto textOf = [](const QString& pdf) { return pdfText(pdf).simplified(); };
     EXPECT_TRUE(textOf(day15).contains(QStringLiteral("Data do Abate: 15/12/2026"))) << textOf(day15).toStdString();
     EXPECT_TRUE(textOf(day18).contains(QStringLiteral("Data do Abate: 18/12/2026")));
     EXPECT_TRUE(textOf(day18).contains(QStringLiteral(" 9 18 A ")));
