@@ -1,6 +1,6 @@
 #include "library/output_target.h"
 
-#include "library/system_error.h"
+#include "platform/files/system_error.h"
 #include "platform/errors.h"
 
 #include <QDir>

@@ -13,7 +13,9 @@ namespace ph::report {
 QString defaultPdfFileName();
 
 // Writes every page to a PDF file on the report's paper, fonts embedded as
-// subsets. Raises ph::Error when the file cannot be written.
+// subsets: every write checked, the file put at `fileName` in one step when
+// complete. Raises ph::Error when the file cannot be written, leaving the
+// file at `fileName` as it was.
 void writePdf(const Document& document, const QString& fileName);
 
 // Prints on the report's paper, the pages of the printer's page range (all

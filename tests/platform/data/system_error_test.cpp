@@ -1,4 +1,4 @@
-#include "library/system_error.h"
+#include "platform/files/system_error.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ TEST(SystemErrorText, CommonFileErrorsAreInPortuguese) {
         {ENOSPC, "Não há espaço livre no disco"},
         {EFBIG, "O arquivo passou do tamanho máximo permitido"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ph::library::systemErrorText(c.error), QString::fromUtf8(c.text)) << c.error;
+    for (const auto& c : cases) EXPECT_EQ(ph::systemErrorText(c.error), QString::fromUtf8(c.text)) << c.error;
 }
 
 }  // namespace

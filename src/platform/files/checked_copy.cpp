@@ -1,14 +1,14 @@
-#include "library/checked_copy.h"
+#include "platform/files/checked_copy.h"
 
-#include "library/pending_file.h"
-#include "library/system_error.h"
+#include "platform/files/pending_file.h"
+#include "platform/files/system_error.h"
 #include "platform/errors.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace ph::library {
+namespace ph {
 
 CheckedCopy::CheckedCopy(PendingFile& file) : file_(file) {
     int ends[2];
@@ -55,4 +55,4 @@ void CheckedCopy::copy(int from) {
     ::close(from);
 }
 
-}  // namespace ph::library
+}  // namespace ph

@@ -1,9 +1,9 @@
-#include "library/system_error.h"
+#include "platform/files/system_error.h"
 
 #include <cerrno>
 #include <cstring>
 
-namespace ph::library {
+namespace ph {
 
 QString systemErrorText(int error) {
     switch (error) {
@@ -26,4 +26,4 @@ QString systemErrorText(int error) {
     }
 }
 
-}  // namespace ph::library
+}  // namespace ph

@@ -1,6 +1,6 @@
-#include "library/pending_file.h"
+#include "platform/files/pending_file.h"
 
-#include "library/system_error.h"
+#include "platform/files/system_error.h"
 #include "platform/errors.h"
 
 #include <QDir>
@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace ph::library {
+namespace ph {
 
 namespace {
 
@@ -129,4 +129,4 @@ void removeNamedTemporariesForGood() noexcept {
     for (const std::string& name : registry.names) ::unlink(name.c_str());
 }
 
-}  // namespace ph::library
+}  // namespace ph

@@ -2,10 +2,10 @@
 
 #include <QString>
 
-namespace ph::library {
+namespace ph {
 
 // What an operating-system error number means, in the user's language
 // ("Arquivo não encontrado"); the system's own text for a rare one.
 QString systemErrorText(int error);
 
-}  // namespace ph::library
+}  // namespace ph
