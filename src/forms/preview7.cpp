@@ -5,14 +5,19 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/format_settings.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 QPointer<TCF_Preview7> CF_Preview7;
@@ -142,6 +147,37 @@ QIcon printerIcon() {
     return QIcon(pixmap);
 }
 
+// A sheet with a folded corner and a red band: a PDF file.
+QIcon pdfIcon() {
+    QPixmap pixmap = canvas(28);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({QPointF(5.5, 1.5), QPointF(17.5, 1.5), QPointF(23.5, 7.5), QPointF(23.5, 26.5),
+                             QPointF(5.5, 26.5)}));
+    p.drawPolyline(QPolygonF({QPointF(17.5, 1.5), QPointF(17.5, 7.5), QPointF(23.5, 7.5)}));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 0, 0));
+    p.drawRect(QRectF(2, 13, 19, 8));
+    p.setPen(Qt::white);
+    QFont font = sansSerif(7, true);
+    p.setFont(font);
+    p.drawText(QRectF(2, 13, 19, 8), Qt::AlignCenter, QStringLiteral("PDF"));
+    return QIcon(pixmap);
+}
+
+// The folder the last PDF was saved to, while the library is loaded.
+QString& lastPdfFolder() {
+    static QString folder;
+    return folder;
+}
+
+TCF_Preview7::SaveFileChooser& saveFileChooser() {
+    static TCF_Preview7::SaveFileChooser chooser;
+    return chooser;
+}
+
 // An open door with an arrow going out of it.
 QIcon exitIcon() {
     QPixmap pixmap = canvas(28);
@@ -233,11 +269,14 @@ TCF_Preview7::TCF_Preview7(QWidget* AOwner) : ph::Form(AOwner) {
     setUpToolButton(B_Sair, QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), exitIcon());
     B_Imprime->setObjectName(QStringLiteral("B_Imprime"));
     setUpToolButton(B_Imprime, QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"), printerIcon());
+    B_SalvaPdf->setObjectName(QStringLiteral("B_SalvaPdf"));
+    setUpToolButton(B_SalvaPdf, QStringLiteral("Salvar PDF"), QStringLiteral("Salvar o relatório em PDF (Ctrl+S)"), pdfIcon());
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
     Panel4->setObjectName(QStringLiteral("Panel4"));
     Panel4->setFixedSize(543, 50);
     ToolBar1->addItem(B_Sair);
     ToolBar1->addItem(B_Imprime);
+    ToolBar1->addItem(B_SalvaPdf);
     ToolBar1->addItem(ToolButton7);
     ToolBar1->addItem(Panel4);
 
@@ -299,6 +338,9 @@ TCF_Preview7::TCF_Preview7(QWidget* AOwner) : ph::Form(AOwner) {
             [this] { ph::dispatch([this] { AdrockComboBox1Change(AdrockComboBox1); }); });
     B_Imprime->OnClick = [this](QObject* Sender) { B_ImprimeClick(Sender); };
     B_Sair->OnClick = [this](QObject* Sender) { B_SairClick(Sender); };
+    B_SalvaPdf->OnClick = [this](QObject* Sender) { B_SalvaPdfClick(Sender); };
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this,
+            [this] { B_SalvaPdf->OnClick(B_SalvaPdf); });
     Imprime1->OnClick = [this](QObject* Sender) { Imprime1Click(Sender); };
     Sair1->OnClick = [this](QObject* Sender) { Sair1Click(Sender); };
     Irparapgina1->OnClick = [this](QObject* Sender) { Irparapgina1Click(Sender); };
@@ -429,6 +471,22 @@ void TCF_Preview7::StepZoom(int steps) {
 void TCF_Preview7::B_ImprimeClick(QObject*) { ppViewer1->Print(); }
 
 void TCF_Preview7::B_SairClick(QObject*) { close(); }
+
+TCF_Preview7::SaveFileChooser TCF_Preview7::setSaveFileChooser(SaveFileChooser chooser) {
+    return std::exchange(saveFileChooser(), std::move(chooser));
+}
+
+void TCF_Preview7::B_SalvaPdfClick(QObject*) {
+    if (lastPdfFolder().isEmpty()) lastPdfFolder() = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString proposed = QDir(lastPdfFolder()).filePath(PdfFileName);
+    const QString chosen = saveFileChooser()
+                               ? saveFileChooser()(this, proposed)
+                               : QFileDialog::getSaveFileName(this, QStringLiteral("Salvar PDF"), proposed,
+                                                              QStringLiteral("Arquivos PDF (*.pdf)"));
+    if (chosen.isEmpty()) return;
+    lastPdfFolder() = QFileInfo(chosen).absolutePath();
+    ppViewer1->SavePdf(chosen);
+}
 
 void TCF_Preview7::Imprime1Click(QObject*) { B_Imprime->OnClick(B_Imprime); }
 

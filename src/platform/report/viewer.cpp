@@ -319,13 +319,22 @@ double Viewer::pixelsPerMillimetre() const {
     return std::max(scale, kMinimumPixelsPerMillimetre);
 }
 
-void Viewer::Print() {
-    if (generator_) return;
+const Document* Viewer::finishedPages() {
+    if (generator_) return nullptr;
     if (!document_) PrintToDevices();
-    if (!document_) return;
-    printDialog_->setMinMax(1, document_->pageCount());
+    return document_.get();
+}
+
+void Viewer::Print() {
+    const Document* pages = finishedPages();
+    if (!pages) return;
+    printDialog_->setMinMax(1, pages->pageCount());
     if (!printDialog_->execute(window())) return;
-    print(*document_, printDialog_->printer());
+    print(*pages, printDialog_->printer());
+}
+
+void Viewer::SavePdf(const QString& fileName) {
+    if (const Document* pages = finishedPages()) writePdf(*pages, fileName);
 }
 
 QScrollBar* Viewer::verticalScrollBar() const { return pageArea_->verticalScrollBar(); }
