@@ -5,10 +5,20 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/format_settings.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 QPointer<TCF_Preview7> CF_Preview7;
 
@@ -33,6 +43,33 @@ constexpr ZoomChoice kZoomChoices[] = {
     {"75%", ph::report::zsPercentage, 75},
     {"100%", ph::report::zsPercentage, 100},
     {"150%", ph::report::zsPercentage, 150},
+};
+
+// A turn of the wheel with Ctrl held over the pages zooms instead of
+// scrolling: one step of the zoom list per notch (120 eighths of a degree,
+// gathered from the smaller steps of a touchpad).
+class CtrlWheelZoom : public QObject {
+public:
+    CtrlWheelZoom(QWidget* watched, TCF_Preview7& preview) : QObject(&preview), preview_(preview) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel) return QObject::eventFilter(watched, event);
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        if (!(wheel->modifiers() & Qt::ControlModifier)) return false;
+        gathered_ += wheel->angleDelta().y();
+        const int notches = gathered_ / kNotch;
+        gathered_ -= notches * kNotch;
+        if (notches != 0) preview_.StepZoom(notches);
+        return true;
+    }
+
+private:
+    static constexpr int kNotch = 120;
+    TCF_Preview7& preview_;
+    int gathered_ = 0;
 };
 
 // How many lines Page Up and Page Down scroll.
@@ -108,6 +145,37 @@ QIcon printerIcon() {
     p.setBrush(QColor(0, 160, 0));
     p.drawEllipse(QPointF(20.5, 13.5), 1.2, 1.2);
     return QIcon(pixmap);
+}
+
+// A sheet with a folded corner and a red band: a PDF file.
+QIcon pdfIcon() {
+    QPixmap pixmap = canvas(28);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({QPointF(5.5, 1.5), QPointF(17.5, 1.5), QPointF(23.5, 7.5), QPointF(23.5, 26.5),
+                             QPointF(5.5, 26.5)}));
+    p.drawPolyline(QPolygonF({QPointF(17.5, 1.5), QPointF(17.5, 7.5), QPointF(23.5, 7.5)}));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 0, 0));
+    p.drawRect(QRectF(2, 13, 19, 8));
+    p.setPen(Qt::white);
+    QFont font = sansSerif(7, true);
+    p.setFont(font);
+    p.drawText(QRectF(2, 13, 19, 8), Qt::AlignCenter, QStringLiteral("PDF"));
+    return QIcon(pixmap);
+}
+
+// The folder the last PDF was saved to, while the library is loaded.
+QString& lastPdfFolder() {
+    static QString folder;
+    return folder;
+}
+
+TCF_Preview7::SaveFileChooser& saveFileChooser() {
+    static TCF_Preview7::SaveFileChooser chooser;
+    return chooser;
 }
 
 // An open door with an arrow going out of it.
@@ -203,11 +271,14 @@ TCF_Preview7::TCF_Preview7(QWidget* AOwner) : ph::Form(AOwner) {
     setUpToolButton(B_Sair, QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), exitIcon());
     B_Imprime->setObjectName(QStringLiteral("B_Imprime"));
     setUpToolButton(B_Imprime, QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"), printerIcon());
+    B_SalvaPdf->setObjectName(QStringLiteral("B_SalvaPdf"));
+    setUpToolButton(B_SalvaPdf, QStringLiteral("Salvar PDF"), QStringLiteral("Salvar o relatório em PDF (Ctrl+S)"), pdfIcon());
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
     Panel4->setObjectName(QStringLiteral("Panel4"));
     Panel4->setFixedSize(543, 50);
     ToolBar1->addItem(B_Sair);
     ToolBar1->addItem(B_Imprime);
+    ToolBar1->addItem(B_SalvaPdf);
     ToolBar1->addItem(ToolButton7);
     ToolBar1->addItem(Panel4);
 
@@ -269,10 +340,18 @@ TCF_Preview7::TCF_Preview7(QWidget* AOwner) : ph::Form(AOwner) {
             [this] { ph::dispatch([this] { AdrockComboBox1Change(AdrockComboBox1); }); });
     B_Imprime->OnClick = [this](QObject* Sender) { B_ImprimeClick(Sender); };
     B_Sair->OnClick = [this](QObject* Sender) { B_SairClick(Sender); };
+    B_SalvaPdf->OnClick = [this](QObject* Sender) { B_SalvaPdfClick(Sender); };
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this,
+            [this] { B_SalvaPdf->OnClick(B_SalvaPdf); });
     Imprime1->OnClick = [this](QObject* Sender) { Imprime1Click(Sender); };
     Sair1->OnClick = [this](QObject* Sender) { Sair1Click(Sender); };
     Irparapgina1->OnClick = [this](QObject* Sender) { Irparapgina1Click(Sender); };
     Zoom1->OnClick = [this](QObject* Sender) { Zoom1Click(Sender); };
+    new CtrlWheelZoom(ppViewer1->pageArea(), *this);
+    for (const auto& [keys, steps] : {std::pair{QKeySequence(QKeySequence::ZoomIn), 1},
+                                      std::pair{QKeySequence(Qt::CTRL | Qt::Key_Equal), 1},
+                                      std::pair{QKeySequence(QKeySequence::ZoomOut), -1}})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, steps = steps] { StepZoom(steps); });
     ppViewer1->OnStatusChange = [this](QObject* Sender) { ppViewer1StatusChange(Sender); };
     ppViewer1->OnPageChange = [this](QObject* Sender) { ppViewer1PageChange(Sender); };
 }
@@ -373,9 +452,43 @@ void TCF_Preview7::AdrockComboBox1Change(QObject*) {
     NumEdit1->setFocus();
 }
 
+void TCF_Preview7::StepZoom(int steps) {
+    // The list's own percentages in rising order; "Tamanho Normal" is its 100%.
+    std::vector<int> items;
+    for (int index = 0; index < int(std::size(kZoomChoices)); ++index) {
+        if (QString::fromUtf8(kZoomChoices[index].text).endsWith(QLatin1Char('%'))) items.push_back(index);
+    }
+    // A fitted page steps from the last percentage chosen; a percentage
+    // between two items steps to the neighbour on that side first.
+    const int current = ppViewer1->ZoomPercentage();
+    const auto at = std::find_if(items.begin(), items.end(),
+                                 [&](int index) { return kZoomChoices[index].percentage >= current; });
+    const bool onItem = at != items.end() && kZoomChoices[*at].percentage == current;
+    const int position =
+        std::clamp(int(at - items.begin()) + (steps > 0 && !onItem ? steps - 1 : steps), 0, int(items.size()) - 1);
+    AdrockComboBox1->setCurrentIndex(items[std::size_t(position)]);
+    AdrockComboBox1Change(AdrockComboBox1);
+}
+
 void TCF_Preview7::B_ImprimeClick(QObject*) { ppViewer1->Print(); }
 
 void TCF_Preview7::B_SairClick(QObject*) { close(); }
+
+TCF_Preview7::SaveFileChooser TCF_Preview7::setSaveFileChooser(SaveFileChooser chooser) {
+    return std::exchange(saveFileChooser(), std::move(chooser));
+}
+
+void TCF_Preview7::B_SalvaPdfClick(QObject*) {
+    if (lastPdfFolder().isEmpty()) lastPdfFolder() = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString proposed = QDir(lastPdfFolder()).filePath(PdfFileName);
+    const QString chosen = saveFileChooser()
+                               ? saveFileChooser()(this, proposed)
+                               : QFileDialog::getSaveFileName(this, QStringLiteral("Salvar PDF"), proposed,
+                                                              QStringLiteral("Arquivos PDF (*.pdf)"));
+    if (chosen.isEmpty()) return;
+    lastPdfFolder() = QFileInfo(chosen).absolutePath();
+    ppViewer1->SavePdf(chosen);
+}
 
 void TCF_Preview7::Imprime1Click(QObject*) { B_Imprime->OnClick(B_Imprime); }
 

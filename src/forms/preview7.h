@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <functional>
+
 namespace ph::report {
 class Report;
 }
@@ -35,6 +37,7 @@ public:
     QLabel* L_Status = new QLabel(Panel1);
     ph::ToolBar* ToolBar1 = new ph::ToolBar(this);
     ph::SpeedButton* B_Imprime = new ph::SpeedButton(ToolBar1);
+    ph::SpeedButton* B_SalvaPdf = new ph::SpeedButton(ToolBar1);
     ph::ToolSeparator* ToolButton7 = new ph::ToolSeparator(ToolBar1, 8);
     ph::SpeedButton* B_Sair = new ph::SpeedButton(ToolBar1);
     ph::Panel* Panel4 = new ph::Panel(ToolBar1);
@@ -66,6 +69,9 @@ public:
     void SpeedButton6Click(QObject* Sender);
     void AdrockComboBox1Change(QObject* Sender);
     void B_ImprimeClick(QObject* Sender);
+    // Saves the pages shown into a PDF file the user picks, as printing
+    // would lay them out; the folder picked is proposed next time.
+    void B_SalvaPdfClick(QObject* Sender);
     void B_SairClick(QObject* Sender);
     void Imprime1Click(QObject* Sender);
     void Sair1Click(QObject* Sender);
@@ -73,6 +79,19 @@ public:
     void Zoom1Click(QObject* Sender);
     void ppViewer1StatusChange(QObject* Sender);
     void ppViewer1PageChange(QObject* Sender);
+
+    // The file name "Salvar PDF" proposes, in the folder last saved to (at
+    // first the user's documents folder).
+    QString PdfFileName = QStringLiteral("Relatorio.pdf");
+
+    // Asks where to save the PDF, proposing a path; an empty answer cancels.
+    // The system's save dialog unless replaced (tests); returns the one replaced.
+    using SaveFileChooser = std::function<QString(QWidget* parent, const QString& proposed)>;
+    static SaveFileChooser setSaveFileChooser(SaveFileChooser chooser);
+
+    // Moves the zoom `steps` percentages of the zoom list up (positive) or
+    // down from the viewer's percentage, stopping at the list's ends.
+    void StepZoom(int steps);
 
 private:
     // The report has been laid out for the viewer since the window was last shown.

@@ -101,6 +101,7 @@ void TCF_Print_Form7::Sair1Click(QObject*) { B_Sair->OnClick(B_Sair); }
 void TCF_Print_Form7::Preview(QObject*, ph::report::Report& Report) {
     std::unique_ptr<TCF_Preview7> preview = ph::createForm<TCF_Preview7>(this);
     CF_Preview7 = preview.get();
+    preview->PdfFileName = ProposedPdfName();
     // Released once the events already queued for it have been handled.
     const auto release = qScopeGuard([&preview] { preview.release()->deleteLater(); });
     preview->Execute(Report);

@@ -49,6 +49,8 @@ public:
     // this window's and returns when the user has closed it; the preview
     // window is released however the preview ends.
     void Preview(QObject* Sender, ph::report::Report& Report);
+    // The file name the preview's "Salvar PDF" proposes for the report shown.
+    virtual QString ProposedPdfName() const { return QStringLiteral("Relatorio.pdf"); }
 
     // Offered to derived windows; no layout binds them.
     void B_ConfiguraClick(QObject* Sender);

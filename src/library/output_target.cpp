@@ -1,5 +1,6 @@
 #include "library/output_target.h"
 
+#include "platform/files/system_error.h"
 #include "platform/errors.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +24,7 @@ QString checkedOutputPath(const QString& output, const std::vector<KeptFile>& ke
     struct stat target {};
     if (statOf(output, target) != 0) {
         if (errno == ENOENT) return output;
-        throw Error(QStringLiteral("Não foi possível acessar \"%1\": %2").arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
+        throw Error(QStringLiteral("Não foi possível acessar \"%1\": %2").arg(shown, systemErrorText(errno)));
     }
     if (S_ISDIR(target.st_mode)) throw Error(QStringLiteral("A saída \"%1\" é uma pasta, não um arquivo.").arg(shown));
     if (!S_ISREG(target.st_mode))

@@ -1,18 +1,22 @@
 #include "library/report_export.h"
 
-#include "library/checked_copy.h"
+#include "platform/files/checked_copy.h"
 #include "library/library.h"
 #include "library/library_application.h"
 #include "library/output_target.h"
-#include "library/pending_file.h"
+#include "platform/files/pending_file.h"
+#include "library/readings_csv.h"
 #include "library/settings_text.h"
+#include "platform/files/system_error.h"
 #include "platform/data/connection.h"
 #include "platform/errors.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/shown_value.h"
 #include "platform/report/print_dialog.h"
 #include "platform/ui/form.h"
+#include "platform/ui/format_settings.h"
 #include "reports/ph_registry/f_rmapa_registro_ph_v6.h"
+#include "reports/ph_registry/printed_readings.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,9 +25,10 @@
 #include <QScopeGuard>
 #include <QTextStream>
 
+#include <utility>
+
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <optional>
@@ -35,11 +40,15 @@ namespace ph::library {
 namespace {
 
 const char* const kUsage =
-    "Uso: phregistry-export --settings ARQUIVO --output SAIDA.pdf [opções]\n"
+    "Uso: phregistry-export --settings ARQUIVO --output SAIDA.pdf [--csv LEITURAS.csv] [opções]\n"
+    "     phregistry-export --settings ARQUIVO --csv LEITURAS.csv [opções]\n"
+    "     phregistry-export --settings ARQUIVO --list-lines [--company N]\n"
     "Imprime o relatório \"R10 - Registro de pH em Meias Carcaças\" em um arquivo PDF.\n"
     "\n"
     "  --settings ARQUIVO        texto de conexão, como o sistema o passa à biblioteca\n"
     "  --output SAIDA.pdf        arquivo PDF a gravar\n"
+    "  --csv LEITURAS.csv        grava também (ou só) as leituras do relatório em CSV para planilha\n"
+    "                            (UTF-8, \";\" entre valores, vírgula decimal)\n"
     "  --company N               empresa selecionada na sessão\n"
     "  --line ID                 linha de produção (padrão: a primeira da lista)\n"
     "  --date DD/MM/AAAA         data do abate (padrão: hoje)\n"
@@ -47,11 +56,26 @@ const char* const kUsage =
     "  --qualifications A,B      habilitações, uma por linha da lista\n"
     "  --lots 12,15              lotes\n"
     "  --chambers 3,4            câmaras\n"
-    "  --help                    mostra esta ajuda\n";
+    "  --from DD/MM/AAAA --to DD/MM/AAAA --output-dir PASTA\n"
+    "                            um PDF por dia com leituras, R10-<linha>-<aaaa-mm-dd>.pdf na pasta;\n"
+    "                            o andamento e os dias pulados ou com falha vão para a saída de erros\n"
+    "  --list-lines              lista as linhas de produção que o usuário pode ver\n"
+    "                            (id, empresa e descrição, separados por tabulação) em vez de imprimir\n"
+    "  -h, --help                mostra esta ajuda\n"
+    "  --version                 mostra a versão\n"
+    "\n"
+    "Ambiente:\n"
+    "  PHREGISTRY_ROLE_PASSWORD  senha do papel do banco de dados habilitado na sessão\n"
+    "\n"
+    "Saída:\n"
+    "  0  o relatório inteiro foi gravado (um dia sem leituras também: o aviso vai para a saída de erros)\n"
+    "  1  opções inválidas, algum dia do período com falha, conexão recusada, erro do banco de dados ou falha de gravação;\n"
+    "     o arquivo de saída fica como estava\n";
 
-const QStringList kValueOptions = {QStringLiteral("settings"), QStringLiteral("output"), QStringLiteral("company"),
+const QStringList kValueOptions = {QStringLiteral("settings"), QStringLiteral("output"), QStringLiteral("csv"), QStringLiteral("company"),
                                    QStringLiteral("line"),     QStringLiteral("date"),   QStringLiteral("situation"),
-                                   QStringLiteral("qualifications"), QStringLiteral("lots"), QStringLiteral("chambers")};
+                                   QStringLiteral("qualifications"), QStringLiteral("lots"), QStringLiteral("chambers"),
+                                   QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("output-dir")};
 
 using Options = std::map<QString, QString>;
 
@@ -74,7 +98,7 @@ Options parseOptions(const QStringList& arguments) {
             value = name.mid(equals + 1);
             name.truncate(equals);
         }
-        if (name == QStringLiteral("help")) {
+        if (name == QStringLiteral("list-lines") && !value) {
             options[name] = QString();
             continue;
         }
@@ -86,10 +110,23 @@ Options parseOptions(const QStringList& arguments) {
         if (options.count(name)) throw UsageError(QStringLiteral("A opção --%1 foi dada mais de uma vez.").arg(name));
         options[name] = *value;
     }
-    for (const char* required : {"settings", "output"}) {
-        if (!options.count(QString::fromLatin1(required)))
-            throw UsageError(QStringLiteral("Falta a opção --%1.").arg(QString::fromLatin1(required)));
+    if (!options.count(QStringLiteral("settings"))) throw UsageError(QStringLiteral("Falta a opção --settings."));
+    const bool range = options.count(QStringLiteral("from")) || options.count(QStringLiteral("to")) ||
+                       options.count(QStringLiteral("output-dir"));
+    if (range) {
+        for (const char* needed : {"from", "to", "output-dir"}) {
+            if (!options.count(QString::fromLatin1(needed)))
+                throw UsageError(QStringLiteral("Um período pede --from, --to e --output-dir: falta --%1.").arg(QString::fromLatin1(needed)));
+        }
+        for (const char* alone : {"date", "output", "csv", "list-lines"}) {
+            if (options.count(QString::fromLatin1(alone)))
+                throw UsageError(QStringLiteral("A opção --%1 não vale com um período (--from, --to).").arg(QString::fromLatin1(alone)));
+        }
+        return options;
     }
+    if (!options.count(QStringLiteral("list-lines")) && !options.count(QStringLiteral("output")) &&
+        !options.count(QStringLiteral("csv")))
+        throw UsageError(QStringLiteral("Falta a opção --output (ou --csv)."));
     return options;
 }
 
@@ -109,10 +146,11 @@ QByteArray readSettings(const QString& fileName) {
         return Error(QStringLiteral("Não foi possível ler o texto de conexão \"%1\": %2").arg(shown, reason));
     };
     const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw unreadable(QString::fromLocal8Bit(std::strerror(errno)));
+    if (fd < 0) throw unreadable(systemErrorText(errno));
     QFile file;
     file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) throw unreadable(systemErrorText(EISDIR));
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
         throw Error(QStringLiteral("O texto de conexão \"%1\" não é um arquivo comum.").arg(shown));
     const QByteArray text = file.read(kMostBytes + 1);
@@ -134,6 +172,27 @@ public:
     StartedLibrary& operator=(const StartedLibrary&) = delete;
 };
 
+QDate dateOption(const Options& options, const QString& name) {
+    const QDate date = QDate::fromString(options.at(name), QStringLiteral("dd/MM/yyyy"));
+    if (!date.isValid())
+        throw Error(QStringLiteral("Data do abate inválida em --%1: \"%2\" (use DD/MM/AAAA).").arg(name, shownValue(options.at(name))));
+    return date;
+}
+
+// Lots and chambers are integers: a bad one is told with the option that
+// gave it, as the window would read it.
+void requireIntegers(const QString& option, const QStringList& values) {
+    const FormatSettings& settings = FormatSettings::process();
+    for (const QString& value : values) {
+        if (value.trimmed().isEmpty()) continue;
+        try {
+            settings.strToInt(value);
+        } catch (const ConversionError& e) {
+            throw Error(QStringLiteral("--%1: %2").arg(option, e.message()));
+        }
+    }
+}
+
 // Sets the window's controls as the options name them, as a user would.
 void chooseFromOptions(TF_RMapaRegistroPHV6& window, const Options& options) {
     if (options.count(QStringLiteral("line"))) {
@@ -143,12 +202,7 @@ void chooseFromOptions(TF_RMapaRegistroPHV6& window, const Options& options) {
             throw Error(QStringLiteral("A linha de produção %1 não está na lista da empresa.").arg(shownValue(options.at(QStringLiteral("line")))));
         window.DBLookupComboBoxLinhaCloseUp(window.DBLookupComboBoxLinha);
     }
-    if (options.count(QStringLiteral("date"))) {
-        const QDate date = QDate::fromString(options.at(QStringLiteral("date")), QStringLiteral("dd/MM/yyyy"));
-        if (!date.isValid())
-            throw Error(QStringLiteral("Data do abate inválida: \"%1\" (use DD/MM/AAAA).").arg(shownValue(options.at(QStringLiteral("date")))));
-        window.cxDateEditDataAbate->setDate(date);
-    }
+    if (options.count(QStringLiteral("date"))) window.cxDateEditDataAbate->setDate(dateOption(options, QStringLiteral("date")));
     if (options.count(QStringLiteral("situation"))) {
         const QString situation = options.at(QStringLiteral("situation")).trimmed();
         if (situation != QStringLiteral("0") && situation != QStringLiteral("1") && situation != QStringLiteral("2"))
@@ -159,22 +213,27 @@ void chooseFromOptions(TF_RMapaRegistroPHV6& window, const Options& options) {
         {"qualifications", window.edtDestinos}, {"lots", window.edtLote}, {"chambers", window.edtCamara}};
     for (const auto& [name, list] : lists) {
         const auto given = options.find(QString::fromLatin1(name));
-        if (given != options.end()) list->setPlainText(given->second.split(QLatin1Char(',')).join(QLatin1Char('\n')));
+        if (given == options.end()) continue;
+        const QStringList values = given->second.split(QLatin1Char(','));
+        if (list != window.edtDestinos) requireIntegers(given->first, values);
+        list->setPlainText(values.join(QLatin1Char('\n')));
     }
 }
 
-// Prints the report through the window's Imprime path into `fileName`.
-void printToPdf(TF_RMapaRegistroPHV6& window, const QString& fileName) {
-    bool printed = false;
-    auto previous = report::PrintDialog::setHandler([&](QPrinter& printer, int, int) {
+// Prints the report through the window's Imprime path into `fileName`;
+// returns its number of pages.
+int printToPdf(TF_RMapaRegistroPHV6& window, const QString& fileName) {
+    std::optional<int> pages;
+    auto previous = report::PrintDialog::setHandler([&](QPrinter& printer, int, int lastPage) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(fileName);
-        printed = true;
+        pages = lastPage;
         return true;
     });
     const auto restore = qScopeGuard([&] { report::PrintDialog::setHandler(std::move(previous)); });
     window.B_Imprime->OnClick(window.B_Imprime);
-    if (!printed) throw Error(QStringLiteral("O relatório não foi impresso."));
+    if (!pages) throw Error(QStringLiteral("O relatório não foi impresso."));
+    return *pages;
 }
 
 // Nobody sees the window: a box it raises (an error its show handler met)
@@ -190,8 +249,9 @@ public:
     BoxesEndTheExport(const BoxesEndTheExport&) = delete;
     BoxesEndTheExport& operator=(const BoxesEndTheExport&) = delete;
 
-    void raiseAny() const {
-        if (!text_.isEmpty()) throw Error(text_);
+    // Raises the text of the first box since the last call.
+    void raiseAny() {
+        if (!text_.isEmpty()) throw Error(std::exchange(text_, QString()));
     }
 
 private:
@@ -209,62 +269,223 @@ std::vector<KeptFile> keptFiles(const QString& settingsFile, const QByteArray& s
     return kept;
 }
 
-// The file written, and what the report had to say about its data.
+// The company the options select, checked.
+std::optional<double> companyOption(const Options& options) {
+    if (!options.count(QStringLiteral("company"))) return std::nullopt;
+    const double company = numberOption(options, QStringLiteral("company"), QStringLiteral("A empresa"));
+    if (!std::isfinite(company) || company < 0)
+        throw Error(QStringLiteral("A empresa deve ser um número não negativo: \"%1\".").arg(shownValue(options.at(QStringLiteral("company")))));
+    return company;
+}
+
+// The report window as a host's user would have it: the library started,
+// connected with the settings text, the company selected, and the window
+// opened unseen with its defaults. Everything is released on every path.
+class ReportSession {
+public:
+    ReportSession(const QByteArray& settings, std::optional<double> company) {
+        DBSyncXE(settings.constData());
+        if (company) SetEmpresa(*company);
+        window_ = createForm<TF_RMapaRegistroPHV6>(&application().owner());
+        // Shown only for its show handler, which sets the defaults.
+        window_->setAttribute(Qt::WA_DontShowOnScreen);
+        window_->show();
+        boxes_.raiseAny();
+    }
+    ReportSession(const ReportSession&) = delete;
+    ReportSession& operator=(const ReportSession&) = delete;
+
+    TF_RMapaRegistroPHV6& window() { return *window_; }
+    void raiseAny() { boxes_.raiseAny(); }
+
+private:
+    StartedLibrary library_;
+    BoxesEndTheExport boxes_;
+    std::unique_ptr<TF_RMapaRegistroPHV6> window_;
+};
+
+// The settings text the options name, read and checked.
+QByteArray settingsOption(const Options& options) {
+    const QByteArray settings = readSettings(options.at(QStringLiteral("settings")));
+    requireEightBitSettingsText(settings);
+    return settings;
+}
+
+// The production lines the user may see, as the window's list has them.
+QString listLines(const Options& options) {
+    const QByteArray settings = settingsOption(options);
+    ReportSession session(settings, companyOption(options));
+    ClientDataSet& lines = session.window().cds_LinhaProducao;
+    const auto number = [&lines](const char* field) {
+        return QString::number(lines.value(QString::fromLatin1(field)).toDouble(), 'g', 15);
+    };
+    QString listed;
+    for (lines.first(); !lines.eof(); lines.next())
+        listed += QStringLiteral("%1\t%2\t%3\n").arg(number("ID_LINHA_PRODUCAO"), number("CODIGO_EMPRESA"),
+                                                    lines.value(QStringLiteral("DESCRICAO")).toString());
+    return listed;
+}
+
+// A file the export writes: its checked path and the file being written.
+class ExportedFile {
+public:
+    ExportedFile(const QString& given, const std::vector<KeptFile>& kept)
+        : path_(checkedOutputPath(QFileInfo(given).absoluteFilePath(), kept)), pending_(path_) {}
+
+    const QString& path() const { return path_; }
+    PendingFile& pending() { return pending_; }
+    // What is there may have changed during a long report.
+    void publish(const std::vector<KeptFile>& kept) { pending_.publish(checkedOutputPath(path_, kept)); }
+
+private:
+    QString path_;
+    PendingFile pending_;
+};
+
+// The files written, and what the report had to say about its data.
 struct Exported {
-    QString output;
+    QStringList outputs;
     QString notice;
 };
 
 Exported exportReport(const Options& options) {
     const QString settingsFile = options.at(QStringLiteral("settings"));
-    const QByteArray settings = readSettings(settingsFile);
-    requireEightBitSettingsText(settings);
-    std::optional<double> company;
-    if (options.count(QStringLiteral("company"))) {
-        company = numberOption(options, QStringLiteral("company"), QStringLiteral("A empresa"));
-        if (!std::isfinite(*company) || *company < 0)
-            throw Error(QStringLiteral("A empresa deve ser um número não negativo: \"%1\".").arg(shownValue(options.at(QStringLiteral("company")))));
-    }
+    const QByteArray settings = settingsOption(options);
+    const std::optional<double> company = companyOption(options);
     const std::vector<KeptFile> kept = keptFiles(settingsFile, settings);
-    const QString output = checkedOutputPath(QFileInfo(options.at(QStringLiteral("output"))).absoluteFilePath(), kept);
+    std::optional<ExportedFile> pdf;
+    if (options.count(QStringLiteral("output"))) pdf.emplace(options.at(QStringLiteral("output")), kept);
+    std::optional<ExportedFile> csv;
+    if (options.count(QStringLiteral("csv"))) {
+        std::vector<KeptFile> keptFromCsv = kept;
+        if (pdf) {
+            if (QFileInfo(options.at(QStringLiteral("csv"))).absoluteFilePath() == pdf->path())
+                throw Error(QStringLiteral("--csv e --output nomeiam o mesmo arquivo \"%1\".").arg(QDir::toNativeSeparators(pdf->path())));
+            keptFromCsv.push_back({pdf->path(), QStringLiteral("o relatório em PDF")});
+        }
+        csv.emplace(options.at(QStringLiteral("csv")), keptFromCsv);
+    }
 
-    PendingFile pdf(output);
-    StartedLibrary library;
-    DBSyncXE(settings.constData());
-    if (company) SetEmpresa(*company);
-    CheckedCopy copy(pdf);
+    std::optional<CheckedCopy> copy;
+    if (pdf) copy.emplace(pdf->pending());
     QString notice;
     {
-        const BoxesEndTheExport boxes;
-        std::unique_ptr<TF_RMapaRegistroPHV6> window = createForm<TF_RMapaRegistroPHV6>(&application().owner());
-        // Shown only for its show handler, which sets the defaults.
-        window->setAttribute(Qt::WA_DontShowOnScreen);
-        window->show();
-        boxes.raiseAny();
-        chooseFromOptions(*window, options);
-        printToPdf(*window, copy.path());
-        boxes.raiseAny();
-        if (window->cds_Relatorio.isEmpty()) notice = window->Layout.noReadings.text;
+        ReportSession session(settings, company);
+        TF_RMapaRegistroPHV6& window = session.window();
+        chooseFromOptions(window, options);
+        if (copy) {
+            printToPdf(window, copy->path());
+            session.raiseAny();
+        }
+        if (csv) {
+            const QByteArray text = readingsCsv(printedReadings(window), FormatSettings::process());
+            session.raiseAny();
+            csv->pending().write(text.constData(), std::size_t(text.size()));
+        }
+        if (window.cds_Relatorio.isEmpty()) notice = window.Layout.noReadings.text;
     }
-    copy.finish();
-    // What is there may have changed during a long report.
-    pdf.publish(checkedOutputPath(output, kept));
-    return {output, notice};
+    Exported exported{{}, notice};
+    if (copy) copy->finish();
+    for (std::optional<ExportedFile>* file : {&pdf, &csv}) {
+        if (!*file) continue;
+        (*file)->publish(kept);
+        exported.outputs << (*file)->path();
+    }
+    return exported;
 }
+
+// A range of days, one PDF per day with readings in a folder, over one
+// connection and one window. Progress, skipped and failed days go to `err`;
+// a day that fails leaves the other days' files. Returns whether every day
+// was exported or skipped.
+class RangeExport {
+public:
+    RangeExport(const Options& options, QTextStream& out, QTextStream& err) : options_(options), out_(out), err_(err) {
+        from_ = dateOption(options, QStringLiteral("from"));
+        to_ = dateOption(options, QStringLiteral("to"));
+        if (to_ < from_)
+            throw Error(QStringLiteral("O período termina (%1) antes de começar (%2).").arg(shownDay(to_), shownDay(from_)));
+        const QFileInfo folder(options.at(QStringLiteral("output-dir")));
+        if (!folder.isDir())
+            throw Error(QStringLiteral("A pasta de saída \"%1\" não existe ou não é uma pasta.")
+                            .arg(QDir::toNativeSeparators(folder.filePath())));
+        folder_ = QDir(folder.absoluteFilePath());
+    }
+
+    bool run() {
+        const QByteArray settings = settingsOption(options_);
+        const std::vector<KeptFile> kept = keptFiles(options_.at(QStringLiteral("settings")), settings);
+        ReportSession session(settings, companyOption(options_));
+        TF_RMapaRegistroPHV6& window = session.window();
+        chooseFromOptions(window, options_);
+        const QString line = QString::number(window.DBLookupComboBoxLinha->keyValue(), 'g', 15);
+        const qint64 days = from_.daysTo(to_) + 1;
+        bool allDone = true;
+        for (qint64 index = 1; index <= days; ++index) {
+            const QDate day = from_.addDays(index - 1);
+            const QString progress = QStringLiteral("dia %1 de %2: %3").arg(index).arg(days).arg(shownDay(day));
+            try {
+                window.cxDateEditDataAbate->setDate(day);
+                const QString output = folder_.filePath(QStringLiteral("R10-%1-%2.pdf").arg(line, day.toString(Qt::ISODate)));
+                if (const std::optional<int> pages = exportDay(session, output, kept)) {
+                    err_ << progress << ", " << *pages << " páginas" << Qt::endl;
+                    out_ << output << Qt::endl;
+                } else {
+                    err_ << progress << ", sem leituras: pulado" << Qt::endl;
+                }
+            } catch (const std::exception& e) {
+                allDone = false;
+                err_ << progress << ", falhou: " << QString::fromUtf8(e.what()) << Qt::endl;
+            }
+        }
+        return allDone;
+    }
+
+private:
+    static QString shownDay(const QDate& day) { return day.toString(QStringLiteral("dd/MM/yyyy")); }
+
+    // The day's report in `output`, or nothing for a day without readings.
+    static std::optional<int> exportDay(ReportSession& session, const QString& output, const std::vector<KeptFile>& kept) {
+        const QString checked = checkedOutputPath(output, kept);
+        PendingFile pdf(checked);
+        CheckedCopy copy(pdf);
+        const int pages = printToPdf(session.window(), copy.path());
+        copy.finish();
+        session.raiseAny();
+        if (session.window().cds_Relatorio.isEmpty()) return std::nullopt;
+        pdf.publish(checkedOutputPath(checked, kept));
+        return pages;
+    }
+
+    const Options& options_;
+    QTextStream& out_;
+    QTextStream& err_;
+    QDate from_;
+    QDate to_;
+    QDir folder_;
+};
 
 }  // namespace
 
 int runReportExport(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     try {
-        const Options options = arguments.contains(QStringLiteral("--help")) ? Options{{QStringLiteral("help"), {}}}
-                                                                            : parseOptions(arguments);
-        if (options.count(QStringLiteral("help"))) {
+        if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
             out << kUsage;
+            return 0;
+        }
+        if (arguments.contains(QStringLiteral("--version"))) {
+            out << "phregistry-export " << PH_VERSION << '\n';
+            return 0;
+        }
+        const Options options = parseOptions(arguments);
+        if (options.count(QStringLiteral("from"))) return RangeExport(options, out, err).run() ? 0 : 1;
+        if (options.count(QStringLiteral("list-lines"))) {
+            out << listLines(options);
             return 0;
         }
         const Exported exported = exportReport(options);
         if (!exported.notice.isEmpty()) err << "phregistry-export: " << exported.notice << '\n';
-        out << exported.output << '\n';
+        for (const QString& output : exported.outputs) out << output << '\n';
         return 0;
     } catch (const UsageError& e) {
         err << "phregistry-export: " << e.message() << "\nUse --help para ver as opções.\n";

@@ -1,6 +1,6 @@
 #include "library/signal_cleanup.h"
 
-#include "library/pending_file.h"
+#include "platform/files/pending_file.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,5 +1,6 @@
 #include "forms/preview7.h"
 #include "forms/preview_answer.h"
+#include "platform/errors.h"
 #include "platform/report/print_dialog.h"
 #include "platform/ui/fonts.h"
 #include "platform/report/numbered_report.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QListView>
 #include <QPrinter>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -116,8 +119,10 @@ TEST(Preview7Layout, HasTheComponentsOfTheWindow) {
     EXPECT_EQ(w.B_Sair->geometry().topLeft().x(), 0);
     EXPECT_EQ(w.B_Sair->size(), QSize(65, 50));
     EXPECT_EQ(w.B_Imprime->geometry().x(), 65);
-    EXPECT_EQ(w.ToolButton7->geometry().x(), 130);
-    EXPECT_EQ(w.Panel4->geometry(), QRect(138, w.B_Sair->y(), 543, 50));
+    EXPECT_EQ(w.B_SalvaPdf->geometry().x(), 130);
+    EXPECT_EQ(w.B_SalvaPdf->text(), QStringLiteral("Salvar PDF"));
+    EXPECT_EQ(w.ToolButton7->geometry().x(), 195);
+    EXPECT_EQ(w.Panel4->geometry(), QRect(203, w.B_Sair->y(), 543, 50));
     EXPECT_EQ(w.Panel2->geometry(), QRect(0, 0, 155, 49));
     EXPECT_EQ(w.Panel3->geometry(), QRect(158, 0, 138, 49));
     EXPECT_EQ(w.NumEdit1->geometry(), QRect(61, 19, 34, 24));
@@ -555,3 +560,121 @@ TEST(Preview7Screenshots, ShowThePageAtPageWidthAndWhole) {
     EXPECT_TRUE(QRect(QPoint(), preview->ppViewer1->pageArea()->size()).contains(whole));
     shoot("preview_whole_page.png");
 }
+
+namespace {
+
+// Ctrl++ and Ctrl+- (wherever the focus is) and Ctrl with the wheel over the
+// page step through the zoom list's percentages, stopping at its ends.
+TEST_F(Preview7, CtrlPlusMinusAndTheWheelStepThroughTheZoomList) {
+    const auto zoom = [this] {
+        return preview->ppViewer1->ZoomSetting() == ph::report::zsPercentage ? preview->ppViewer1->ZoomPercentage() : -1;
+    };
+    const auto wheel = [this](int delta, Qt::KeyboardModifiers modifiers) {
+        QWidget* area = preview->ppViewer1->pageArea();
+        const QPointF at(area->width() / 2.0, area->height() / 2.0);
+        QWheelEvent event(at, area->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area, &event);
+        settle();
+    };
+    ASSERT_EQ(zoom(), -1);  // page width, the last percentage 100
+    press(Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(zoom(), 150);
+    EXPECT_EQ(preview->AdrockComboBox1->currentText(), QStringLiteral("150%"));
+    press(Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(zoom(), 150);
+    preview->AdrockComboBox1->setFocus();
+    press(Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(zoom(), 100);
+    EXPECT_EQ(preview->AdrockComboBox1->currentText(), QStringLiteral("100%"));
+    press(Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(zoom(), 150);
+
+    wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(zoom(), 100);
+    wheel(-240, Qt::ControlModifier);
+    EXPECT_EQ(zoom(), 50);
+    // A touchpad's small steps add up to a notch.
+    wheel(-60, Qt::ControlModifier);
+    EXPECT_EQ(zoom(), 50);
+    wheel(-60, Qt::ControlModifier);
+    EXPECT_EQ(zoom(), 25);
+    wheel(-720, Qt::ControlModifier);
+    EXPECT_EQ(zoom(), 10);
+    // Without Ctrl the wheel scrolls, as before.
+    wheel(-120, Qt::NoModifier);
+    EXPECT_EQ(zoom(), 10);
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(sample.layouts, 1);
+}
+
+}  // namespace
+
+namespace {
+
+QString pdfToText(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// "Salvar PDF" and Ctrl+S write the pages shown, as printing lays them out,
+// into the file picked; the dialog proposes the report's name in the folder
+// saved to last. Cancelling writes nothing.
+TEST_F(Preview7, SavePdfWritesThePagesShownWhereTheUserPicks) {
+    QTemporaryDir dir;
+    preview->PdfFileName = QStringLiteral("R10-10-2026-12-15.pdf");
+    QStringList proposals;
+    QString answer;
+    const TCF_Preview7::SaveFileChooser previous = TCF_Preview7::setSaveFileChooser([&](QWidget*, const QString& proposed) {
+        proposals << proposed;
+        return answer;
+    });
+    const auto restore = qScopeGuard([&] { TCF_Preview7::setSaveFileChooser(previous); });
+
+    answer = dir.filePath(QStringLiteral("salvo.pdf"));
+    preview->B_SalvaPdf->OnClick(preview->B_SalvaPdf);
+    ASSERT_EQ(proposals.size(), 1);
+    EXPECT_TRUE(proposals[0].endsWith(QStringLiteral("/R10-10-2026-12-15.pdf"))) << proposals[0].toStdString();
+
+    const QString printed = dir.filePath(QStringLiteral("impresso.pdf"));
+    const ph::report::PrintDialog::Handler previousPrint =
+        ph::report::PrintDialog::setHandler([&](QPrinter& printer, int, int) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printed);
+            return true;
+        });
+    preview->B_Imprime->OnClick(preview->B_Imprime);
+    ph::report::PrintDialog::setHandler(previousPrint);
+    const QString saved = pdfToText(answer);
+    EXPECT_EQ(saved.count(QLatin1Char('\f')), 4);
+    EXPECT_EQ(saved, pdfToText(printed));
+    EXPECT_EQ(sample.layouts, 1);
+
+    // Ctrl+S, from wherever the focus is; the folder saved to is proposed.
+    answer.clear();
+    preview->AdrockComboBox1->setFocus();
+    press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(proposals.size(), 2);
+    EXPECT_EQ(proposals[1], dir.filePath(QStringLiteral("R10-10-2026-12-15.pdf")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"impresso.pdf", "salvo.pdf"}));
+}
+
+// A file that cannot be written is an error; what was at the path stays.
+TEST_F(Preview7, SavePdfIntoAMissingFolderIsAnErrorAndWritesNothing) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("falta/r10.pdf"));
+    const TCF_Preview7::SaveFileChooser previous =
+        TCF_Preview7::setSaveFileChooser([&](QWidget*, const QString&) { return missing; });
+    const auto restore = qScopeGuard([&] { TCF_Preview7::setSaveFileChooser(previous); });
+    try {
+        preview->B_SalvaPdfClick(preview->B_SalvaPdf);
+        ADD_FAILURE() << "no error";
+    } catch (const ph::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Arquivo não encontrado"))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+}  // namespace

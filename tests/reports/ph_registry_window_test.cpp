@@ -382,3 +382,22 @@ TEST_F(ReportWindowTest, VisualizaShowsAPreviewOfTheWindowsAndReleasesItWhenClos
 }
 
 }  // namespace
+
+namespace {
+
+// The preview's "Salvar PDF" proposes the register's name for the line and
+// day shown.
+TEST_F(ReportWindowTest, ThePreviewProposesTheRegistersFileName) {
+    window->DBLookupComboBoxLinha->setKeyValue(11);
+    window->cxDateEditDataAbate->setDate(QDate(2026, 12, 15));
+    QString proposed;
+    ph::test::PreviewAnswer answer([&](TCF_Preview7& preview) {
+        proposed = preview.PdfFileName;
+        preview.close();
+    });
+    click(window->B_Visualiza);
+    ASSERT_TRUE(answer.answered());
+    EXPECT_EQ(proposed, QStringLiteral("R10-11-2026-12-15.pdf"));
+}
+
+}  // namespace

@@ -6,12 +6,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <sys/resource.h>
@@ -82,9 +84,10 @@ protected:
                 QStringLiteral("--date"), kDay.toString(QStringLiteral("dd/MM/yyyy"))};
     }
 
-    QString pdfText() const {
+    QString pdfText() const { return pdfText(output()); }
+    static QString pdfText(const QString& pdf) {
         QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), output(), QStringLiteral("-")});
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         p.waitForFinished();
         return QString::fromUtf8(p.readAllStandardOutput());
     }
@@ -135,17 +138,23 @@ TEST_F(ReportExportTest, RefusesBadInputWithAMessageAndLeavesNoFile) {
 
     const struct {
         QStringList arguments;
-        const char* message;
+        QString message;
     } cases[] = {
         {{"--output", output()}, "Falta a opção --settings"},
+        {{"--settings", settingsFile()}, "Falta a opção --output"},
+        {{"--settings", settingsFile(), "--csv", dir.path()}, "é uma pasta"},
+        {base() << "--csv" << output(), "--csv e --output nomeiam o mesmo arquivo"},
         {base() << "--colour" << "azul", "Opção desconhecida: --colour"},
         {base() << "--situation", "Falta o valor da opção --situation"},
         {base() << "--situation" << "3", "Situação inválida"},
         {base() << "--company" << "um", "A empresa deve ser um número"},
         {base() << "--line" << "77", "A linha de produção 77 não está na lista"},
         {{"--settings", settingsFile(), "--output", output(), "--date", "31/02/2026"}, "Data do abate inválida"},
-        {base() << "--lots" << "7,x", "'x' não é um valor inteiro válido"},
-        {{"--settings", dir.filePath(QStringLiteral("nada.txt")), "--output", output()}, "Não foi possível ler"},
+        {base() << "--lots" << "7,x", "--lots: 'x' não é um valor inteiro válido"},
+        {base() << "--chambers" << "101,7a", "--chambers: '7a' não é um valor inteiro válido"},
+        {{"--settings", dir.filePath(QStringLiteral("nada.txt")), "--output", output()},
+         "Não foi possível ler o texto de conexão \"" + dir.filePath(QStringLiteral("nada.txt")) + "\": Arquivo não encontrado"},
+        {{"--settings", dir.path(), "--output", output()}, "\"" + dir.path() + "\": É uma pasta"},
         {{"--settings", refused.fileName(), "--output", output()}, "ORA-01017"},
         {base() << "--output=" + dir.filePath(QStringLiteral("falta/r10.pdf")), "--output foi dada mais de uma vez"},
         {{"--settings", settingsFile(), "--output", dir.filePath(QStringLiteral("falta/r10.pdf"))},
@@ -153,10 +162,10 @@ TEST_F(ReportExportTest, RefusesBadInputWithAMessageAndLeavesNoFile) {
     };
     for (const auto& c : cases) {
         const Run failed = run(c.arguments);
-        EXPECT_EQ(failed.status, 1) << c.message;
-        EXPECT_TRUE(failed.err.contains(QString::fromUtf8(c.message))) << failed.err.toStdString();
+        EXPECT_EQ(failed.status, 1) << c.message.toStdString();
+        EXPECT_TRUE(failed.err.contains(c.message)) << failed.err.toStdString();
         EXPECT_TRUE(failed.out.isEmpty()) << failed.out.toStdString();
-        EXPECT_EQ(leftOver(), QStringList({"refused.txt", "settings.txt"})) << c.message;
+        EXPECT_EQ(leftOver(), QStringList({"refused.txt", "settings.txt"})) << c.message.toStdString();
     }
 }
 
@@ -177,12 +186,140 @@ TEST_F(ReportExportTest, TheReportGetsTheUsersFilePermissions) {
     EXPECT_EQ(permissions(), P::ReadOwner | P::WriteOwner | P::ReadGroup);
 }
 
-TEST_F(ReportExportTest, HelpListsTheOptions) {
-    const Run help = run({QStringLiteral("--help")});
-    EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--settings", "--output", "--company", "--line", "--date", "--situation",
-                               "--qualifications", "--lots", "--chambers"})
-        EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
+TEST_F(ReportExportTest, HelpListsTheOptionsTheEnvironmentAndTheExitStatuses) {
+    for (const char* asked : {"--help", "-h"}) {
+        const Run help = run({QString::fromLatin1(asked)});
+        EXPECT_EQ(help.status, 0) << asked;
+        for (const char* named : {"--settings", "--output", "--company", "--line", "--date", "--situation",
+                                  "--qualifications", "--lots", "--chambers", "--list-lines", "--version", "--csv", "--from", "--to", "--output-dir",
+                                  "PHREGISTRY_ROLE_PASSWORD", "\n  0  ", "\n  1  "})
+            EXPECT_TRUE(help.out.contains(QLatin1String(named))) << asked << ": " << named;
+    }
+    const Run version = run({QStringLiteral("--version")});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^phregistry-export \\d+\\.\\d+(\\.\\d+)*\n$")).match(version.out).hasMatch())
+        << version.out.toStdString();
+}
+
+// Run from cron: no runtime folder in the environment, and nothing on
+// standard error for a day with readings.
+TEST_F(ReportExportTest, AMissingRuntimeFolderLeavesStandardErrorEmpty) {
+    const Run done = run(base(), [] { ::unsetenv("XDG_RUNTIME_DIR"); });
+    ASSERT_EQ(done.status, 0);
+    EXPECT_EQ(done.err, QString());
+}
+
+// The lines a user of company 1 may choose, as the window's list has them:
+// active slaughter lines only.
+TEST_F(ReportExportTest, ListsTheLinesTheUserMayChoose) {
+    const Run listed = run({QStringLiteral("--settings"), settingsFile(), QStringLiteral("--list-lines")});
+    ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
+    EXPECT_EQ(listed.out, QStringLiteral("10\t1\tAbate Bovinos\n11\t1\tAbate Bovinos - Linha 2\n20\t2\tAbate Filial\n"));
+    EXPECT_EQ(leftOver(), QStringList({"settings.txt"}));
+}
+
+// The spreadsheet holds the readings the report prints, in the order it
+// prints them, with the reading's conformity; a chamber named with quotes,
+// a semicolon and a formula stays one text value.
+TEST_F(ReportExportTest, TheCsvHoldsTheReadingsThePdfPrints) {
+    exec(QStringLiteral("UPDATE CAMARA SET DESCRICAO = 'Resfriamento \"01\"; =norte' WHERE ID_CAMARA = 1"));
+    anomaly(2, "B", QStringLiteral("07"));
+    const QString csvFile = dir.filePath(QStringLiteral("leituras.csv"));
+    const Run done = run(base() << QStringLiteral("--csv") << csvFile);
+    ASSERT_EQ(done.status, 0) << done.err.toStdString();
+    EXPECT_EQ(done.out, output() + QLatin1Char('\n') + csvFile + QLatin1Char('\n'));
+    EXPECT_EQ(leftOver(), QStringList({"leituras.csv", "r10.pdf", "settings.txt"}));
+
+    const QByteArray csv = contentOf(csvFile);
+    ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF" "C\xC3\xA2mara;Abertura;Lote;Seq.;Banda;Habilita\xC3\xA7\xC3\xA3o;SISBOV;pH;"
+                               "Conforme Para;Motivo;Conformidade\r\n"))
+        << csv.left(120).toStdString();
+    QStringList rows = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"));
+    rows.removeFirst();
+    ASSERT_EQ(rows.takeLast(), QString());
+    ASSERT_EQ(rows.size(), 6);
+    const QRegularExpression number(QStringLiteral("^\\d+,\\d\\d$"));
+    QStringList fromCsv;
+    QStringList conformity;
+    for (const QString& row : rows) {
+        const QStringList values = row.split(QLatin1Char(';'));
+        QStringList reading = values.mid(values.size() - 9, 8);
+        EXPECT_TRUE(number.match(reading[5]).hasMatch()) << row.toStdString();
+        fromCsv << reading.join(QLatin1Char(' ')).simplified();
+        conformity << values.last();
+    }
+    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("\"1 - Resfriamento \"\"01\"\"; =norte\";"))) << rows[0].toStdString();
+    EXPECT_EQ(conformity, QStringList({"Conforme", "Não Conforme", "Conforme", "Conforme", "Conforme", "Conforme"}));
+
+    const QRegularExpression decimalPoint(QStringLiteral("(\\d)[.,](\\d\\d)\\b"));
+    const QRegularExpression readingLine(QStringLiteral("^\\s*\\d+\\s+\\d+\\s+[AB]\\s"));
+    QStringList fromPdf;
+    for (const QString& line : pdfText().split(QLatin1Char('\n')))
+        // The report prints with the process's separators, the spreadsheet with a comma.
+        if (readingLine.match(line).hasMatch()) fromPdf << line.simplified().replace(decimalPoint, QStringLiteral("\\1,\\2"));
+    EXPECT_EQ(fromCsv, fromPdf);
+}
+
+// A range over one window: a PDF per day with readings, a day without them
+// skipped, a day that cannot be written reported while the others are kept.
+TEST_F(ReportExportTest, ARangeWritesADayPerFileSkipsEmptyDaysAndKeepsGoingPastAFailure) {
+    for (const int day : {17, 18}) {
+        slaughterDay = QDate(2026, 12, day);
+        opening(day * 10, 1);
+        lot(day * 10, 9, 1);
+        carcass({.id = day, .opening = day * 10, .lot = day * 10, .sequencia = day});
+    }
+    const QString folder = dir.filePath(QStringLiteral("arquivo"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    // Day 17's file cannot be written: a folder sits at its name.
+    ASSERT_TRUE(QDir().mkdir(folder + QStringLiteral("/R10-10-2026-12-17.pdf")));
+
+    const Run done = run({QStringLiteral("--settings"), settingsFile(), QStringLiteral("--line"), QStringLiteral("10"),
+                          QStringLiteral("--from"), QStringLiteral("15/12/2026"), QStringLiteral("--to=18/12/2026"),
+                          QStringLiteral("--output-dir"), folder});
+    EXPECT_EQ(done.status, 1);
+    const QStringList err = done.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(err.size(), 4) << done.err.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^dia 1 de 4: 15/12/2026, [1-9]\\d* páginas$")).match(err[0]).hasMatch())
+        << err[0].toStdString();
+    EXPECT_EQ(err[1], QStringLiteral("dia 2 de 4: 16/12/2026, sem leituras: pulado"));
+    EXPECT_TRUE(err[2].startsWith(QStringLiteral("dia 3 de 4: 17/12/2026, falhou: ")) && err[2].contains(QStringLiteral("é uma pasta")))
+        << err[2].toStdString();
+    EXPECT_TRUE(err[3].startsWith(QStringLiteral("dia 4 de 4: 18/12/2026, "))) << err[3].toStdString();
+    const QString day15 = folder + QStringLiteral("/R10-10-2026-12-15.pdf");
+    const QString day18 = folder + QStringLiteral("/R10-10-2026-12-18.pdf");
+    EXPECT_EQ(done.out, day15 + QLatin1Char('\n') + day18 + QLatin1Char('\n'));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"R10-10-2026-12-15.pdf", "R10-10-2026-12-17.pdf", "R10-10-2026-12-18.pdf"}));
+    const auto textOf = [](const QString& pdf) { return pdfText(pdf).simplified(); };
+    EXPECT_TRUE(textOf(day15).contains(QStringLiteral("Data do Abate: 15/12/2026"))) << textOf(day15).toStdString();
+    EXPECT_TRUE(textOf(day18).contains(QStringLiteral("Data do Abate: 18/12/2026")));
+    EXPECT_TRUE(textOf(day18).contains(QStringLiteral(" 9 18 A ")));
+}
+
+TEST_F(ReportExportTest, ARangeNeedsItsThreeOptionsAndADayOrder) {
+    const QString range[] = {QStringLiteral("--from"), QStringLiteral("15/12/2026"), QStringLiteral("--to"),
+                             QStringLiteral("14/12/2026"), QStringLiteral("--output-dir"), dir.path()};
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{"--settings", settingsFile(), "--from", "15/12/2026", "--to", "16/12/2026"}, "falta --output-dir"},
+        {QStringList{"--settings", settingsFile(), "--date", "15/12/2026"} << range[0] << range[1] << range[2] << range[3] << range[4] << range[5],
+         "A opção --date não vale com um período"},
+        {QStringList{"--settings", settingsFile()} << range[0] << range[1] << range[2] << range[3] << range[4] << range[5],
+         "O período termina (14/12/2026) antes de começar (15/12/2026)."},
+        {{"--settings", settingsFile(), "--from", "15/12/2026", "--to", "32/12/2026", "--output-dir", dir.path()},
+         "Data do abate inválida em --to"},
+        {{"--settings", settingsFile(), "--from", "15/12/2026", "--to", "15/12/2026", "--output-dir", output()},
+         "não existe ou não é uma pasta"},
+    };
+    for (const auto& c : cases) {
+        const Run refused = run(c.arguments);
+        EXPECT_EQ(refused.status, 1) << c.message;
+        EXPECT_TRUE(refused.err.contains(QString::fromUtf8(c.message))) << refused.err.toStdString();
+        EXPECT_EQ(leftOver(), QStringList({"settings.txt"})) << c.message;
+    }
 }
 
 // A link at the output path keeps pointing at the report it names.

@@ -6,6 +6,19 @@
 #include <QTextStream>
 #include <cstdio>
 
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+// Run from cron there is no XDG_RUNTIME_DIR; Qt then uses a folder of its
+// own and says so on every run, which a script would take for a fault.
+void withoutRuntimeDirNotice(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    qtHandler(type, context, message);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // Before Qt starts any thread of its own.
     const ph::library::SignalCleanup signalCleanup;
@@ -13,6 +26,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qtHandler = qInstallMessageHandler(withoutRuntimeDirNotice);
     QApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

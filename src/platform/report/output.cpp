@@ -1,6 +1,8 @@
 #include "platform/report/output.h"
 
 #include "platform/errors.h"
+#include "platform/files/checked_copy.h"
+#include "platform/files/pending_file.h"
 #include "platform/report/renderer.h"
 
 #include <QDir>
@@ -18,21 +20,30 @@ QString defaultPdfFileName(const QString& documentName) {
 }
 
 void writePdf(const Document& document, const QString& fileName) {
-    QPdfWriter writer(fileName);
-    writer.setTitle(document.setup().documentName);
-    // The pages are laid out from the paper's corner; margins are part of the layout.
-    QPageLayout layout = document.setup().pageLayout();
-    layout.setMode(QPageLayout::FullPageMode);
-    writer.setPageLayout(layout);
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(QDir::toNativeSeparators(fileName)));
-    for (int index = 0; index < document.pageCount(); ++index) {
-        if (index > 0) writer.newPage();
-        paintPage(painter, document, index);
+    const auto failed = [&] {
+        return Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(QDir::toNativeSeparators(fileName)));
+    };
+    // Qt's PDF output never reports a failed write: it writes into a checked
+    // copy, and the file replaces the one at `fileName` only when complete.
+    PendingFile file(fileName);
+    CheckedCopy copy(file);
+    {
+        QPdfWriter writer(copy.path());
+        writer.setTitle(document.setup().documentName);
+        // The pages are laid out from the paper's corner; margins are part of the layout.
+        QPageLayout layout = document.setup().pageLayout();
+        layout.setMode(QPageLayout::FullPageMode);
+        writer.setPageLayout(layout);
+        QPainter painter;
+        if (!painter.begin(&writer)) throw failed();
+        for (int index = 0; index < document.pageCount(); ++index) {
+            if (index > 0) writer.newPage();
+            paintPage(painter, document, index);
+        }
+        if (!painter.end()) throw failed();
     }
-    if (!painter.end())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(QDir::toNativeSeparators(fileName)));
+    copy.finish();
+    file.publish(fileName);
 }
 
 bool print(const Document& document, QPrinter& printer, const PrintProgress& progress) {

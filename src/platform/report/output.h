@@ -16,7 +16,9 @@ namespace ph::report {
 QString defaultPdfFileName(const QString& documentName = QStringLiteral("Report"));
 
 // Writes every page to a PDF file on the report's paper, fonts embedded as
-// subsets. Raises ph::Error when the file cannot be written.
+// subsets: every write checked, the file put at `fileName` in one step when
+// complete. Raises ph::Error when the file cannot be written, leaving the
+// file at `fileName` as it was.
 void writePdf(const Document& document, const QString& fileName);
 
 // Told before each page is printed: the page's place among the pages being

@@ -329,14 +329,23 @@ double Viewer::pixelsPerMillimetre() const {
     return std::max(scale, kMinimumPixelsPerMillimetre);
 }
 
-void Viewer::Print() {
-    if (generator_) return;
+const Document* Viewer::finishedPages() {
+    if (generator_) return nullptr;
     if (!document_) PrintToDevices();
-    if (!document_) return;
-    printDialog_->setMinMax(1, document_->pageCount());
-    printDialog_->setDocumentName(document_->setup().documentName);
+    return document_.get();
+}
+
+void Viewer::Print() {
+    const Document* pages = finishedPages();
+    if (!pages) return;
+    printDialog_->setMinMax(1, pages->pageCount());
+    printDialog_->setDocumentName(pages->setup().documentName);
     if (!printDialog_->execute(window())) return;
-    printShowingProgress(*document_, printDialog_->printer(), window());
+    printShowingProgress(*pages, printDialog_->printer(), window());
+}
+
+void Viewer::SavePdf(const QString& fileName) {
+    if (const Document* pages = finishedPages()) writePdf(*pages, fileName);
 }
 
 QScrollBar* Viewer::verticalScrollBar() const { return pageArea_->verticalScrollBar(); }

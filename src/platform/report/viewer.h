@@ -76,6 +76,8 @@ public:
     // range; lays the report out first when it has no pages yet. Does
     // nothing while a layout runs.
     void Print();
+    // The same pages into a PDF file (writePdf); nothing while a layout runs.
+    void SavePdf(const QString& fileName);
 
     // The scroll area of the page: positions, ranges (maximum is the
     // content's extent minus the visible size), line steps.
@@ -95,6 +97,9 @@ private:
 
     void showPage(int pageNo);
     void applyZoom();
+    // The finished pages, laid out first when there are none; none while a
+    // layout runs or when the layout failed.
+    const Document* finishedPages();
     double pixelsPerMillimetre() const;
     void setStatus(const QString& status);
     void dropPages();

@@ -314,6 +314,11 @@ ph::ReportSelection TF_RMapaRegistroPHV6::selection() const {
     return s;
 }
 
+QString TF_RMapaRegistroPHV6::ProposedPdfName() const {
+    return QStringLiteral("R10-%1-%2.pdf")
+        .arg(QString::number(DBLookupComboBoxLinha->keyValue(), 'g', 15), cxDateEditDataAbate->date().toString(Qt::ISODate));
+}
+
 void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender) {
     cxDateEditDataAbate->postEditValue();
     montarFiltroCamara();

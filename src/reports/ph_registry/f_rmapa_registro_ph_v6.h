@@ -82,6 +82,8 @@ public:
 
     // What the controls chose, as the report's statements take it.
     ph::ReportSelection selection() const;
+    // R10-<line id>-<yyyy-mm-dd>.pdf
+    QString ProposedPdfName() const override;
 
 private:
     // A list, the scratch key its lookup writes under, and how its lines are

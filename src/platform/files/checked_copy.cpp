@@ -1,19 +1,19 @@
-#include "library/checked_copy.h"
+#include "platform/files/checked_copy.h"
 
-#include "library/pending_file.h"
+#include "platform/files/pending_file.h"
+#include "platform/files/system_error.h"
 #include "platform/errors.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace ph::library {
+namespace ph {
 
 CheckedCopy::CheckedCopy(PendingFile& file) : file_(file) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
-        throw Error(QStringLiteral("Não foi possível preparar a gravação: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        throw Error(QStringLiteral("Não foi possível preparar a gravação: %1").arg(systemErrorText(errno)));
     writeEnd_ = ends[1];
     copier_ = std::thread([this, from = ends[0]] { copy(from); });
 }
@@ -41,7 +41,7 @@ void CheckedCopy::copy(int from) {
         if (got == 0) break;
         if (got < 0) {
             failure_ = std::make_exception_ptr(
-                Error(QStringLiteral("Não foi possível gravar: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))));
+                Error(QStringLiteral("Não foi possível gravar: %1").arg(systemErrorText(errno))));
             break;
         }
         // After a failure the rest is read and dropped, so the writer never blocks.
@@ -55,4 +55,4 @@ void CheckedCopy::copy(int from) {
     ::close(from);
 }
 
-}  // namespace ph::library
+}  // namespace ph

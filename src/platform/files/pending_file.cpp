@@ -1,5 +1,6 @@
-#include "library/pending_file.h"
+#include "platform/files/pending_file.h"
 
+#include "platform/files/system_error.h"
 #include "platform/errors.h"
 
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <set>
@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace ph::library {
+namespace ph {
 
 namespace {
 
@@ -32,15 +32,14 @@ NamedTemporaries& namedTemporaries() {
     return registry;
 }
 
-QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 Error writeError(const QString& path, int error) {
-    return Error(QStringLiteral("Não foi possível gravar em \"%1\": %2").arg(QDir::toNativeSeparators(path), systemReason(error)));
+    return Error(QStringLiteral("Não foi possível gravar em \"%1\": %2").arg(QDir::toNativeSeparators(path), systemErrorText(error)));
 }
 
-QString hiddenName(const QString& folder) {
-    return QDir(folder).filePath(
-        QStringLiteral(".phregistry-export-%1.pdf").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+QString hiddenName(const QString& folder, const QString& suffix) {
+    const QString name =
+        QStringLiteral(".phregistry-export-%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    return QDir(folder).filePath(suffix.isEmpty() ? name : name + QLatin1Char('.') + suffix);
 }
 
 // The permissions of the file being replaced, or those the user's new files get.
@@ -65,7 +64,7 @@ PendingFile::PendingFile(const QString& output) : output_(output), folder_(QFile
     NamedTemporaries& registry = namedTemporaries();
     const std::lock_guard held(registry.lock);
     for (int attempt = 0; fd_ < 0; ++attempt) {
-        const QString name = hiddenName(folder_);
+        const QString name = hiddenName(folder_, QFileInfo(output_).suffix());
         fd_ = ::open(QFile::encodeName(name).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
         if (fd_ >= 0) {
             name_ = name;
@@ -102,7 +101,7 @@ void PendingFile::publish(const QString& output) {
     const std::lock_guard held(registry.lock);
     // An unnamed file gets a hidden name first: a link never replaces a file.
     while (name_.isEmpty()) {
-        const QString name = hiddenName(folder_);
+        const QString name = hiddenName(folder_, QFileInfo(output_).suffix());
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
         if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(name).constData(), AT_SYMLINK_FOLLOW) == 0) {
             name_ = name;
@@ -130,4 +129,4 @@ void removeNamedTemporariesForGood() noexcept {
     for (const std::string& name : registry.names) ::unlink(name.c_str());
 }
 
-}  // namespace ph::library
+}  // namespace ph

@@ -5,7 +5,7 @@
 #include <exception>
 #include <thread>
 
-namespace ph::library {
+namespace ph {
 
 class PendingFile;
 
@@ -37,4 +37,4 @@ private:
     std::thread copier_;
 };
 
-}  // namespace ph::library
+}  // namespace ph

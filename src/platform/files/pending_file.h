@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace ph::library {
+namespace ph {
 
 // A file being written beside its final place, put there only once complete:
 // until then the previous file at that place stays as it was. Where the file
@@ -42,4 +42,4 @@ private:
 // Safe from any thread.
 void removeNamedTemporariesForGood() noexcept;
 
-}  // namespace ph::library
+}  // namespace ph

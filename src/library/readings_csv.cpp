@@ -1,0 +1,53 @@
+#include "library/readings_csv.h"
+
+#include "platform/ui/format_settings.h"
+
+namespace ph::library {
+
+namespace {
+
+QString spreadsheetNumber(const QString& printed, const FormatSettings& printedWith) {
+    QString number;
+    for (const QChar c : printed) {
+        if (c == printedWith.thousandSeparator) continue;
+        number += c == printedWith.decimalSeparator ? QChar(QLatin1Char(',')) : c;
+    }
+    return number;
+}
+
+QString spreadsheetText(const QString& text) {
+    static const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
+    return !text.isEmpty() && kFormulaStarts.contains(text.front()) ? QLatin1Char('\'') + text : text;
+}
+
+QString quoted(const QString& value) {
+    if (!value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\n')) &&
+        !value.contains(QLatin1Char('\r')))
+        return value;
+    return QLatin1Char('"') + QString(value).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+void appendLine(QString& csv, const QStringList& values) {
+    QStringList line;
+    line.reserve(values.size());
+    for (const QString& value : values) line << quoted(value);
+    csv += line.join(QLatin1Char(';'));
+    csv += QLatin1String("\r\n");
+}
+
+}  // namespace
+
+QByteArray readingsCsv(const PrintedReadings& readings, const FormatSettings& printedWith) {
+    QString csv;
+    appendLine(csv, readings.headings);
+    for (const std::vector<PrintedValue>& row : readings.rows) {
+        QStringList values;
+        values.reserve(qsizetype(row.size()));
+        for (const PrintedValue& value : row)
+            values << (value.number ? spreadsheetNumber(value.text, printedWith) : spreadsheetText(value.text));
+        appendLine(csv, values);
+    }
+    return "\xEF\xBB\xBF" + csv.toUtf8();
+}
+
+}  // namespace ph::library

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace ph {
+
+// What an operating-system error number means, in the user's language
+// ("Arquivo não encontrado"); the system's own text for a rare one.
+QString systemErrorText(int error);
+
+}  // namespace ph
