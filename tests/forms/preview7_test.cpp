@@ -653,7 +653,9 @@ TEST_F(Preview7, SavePdfWritesThePagesShownWhereTheUserPicks) {
     EXPECT_EQ(sample.layouts, 1);
 
     // Ctrl+S, from wherever the focus is; the folder saved to is proposed.
+    // The printing progress box gave the window back its activation.
     answer.clear();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preview.get()));
     preview->AdrockComboBox1->setFocus();
     press(Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(proposals.size(), 2);
