@@ -151,8 +151,8 @@ void paintWithCachedText(const report::Document& document, const QString& fileNa
     };
     std::vector<QFont> fonts;
     std::vector<double> ascents;
-    for (const report::FontSpec& spec : document.fonts()) {
-        fonts.push_back(report::makeFont(spec, writer.resolution()));
+    for (const report::FontSpec& fontSpec : document.fonts()) {
+        fonts.push_back(report::makeFont(fontSpec, writer.resolution()));
         ascents.push_back(QFontMetricsF(fonts.back(), &writer).ascent());
     }
     // Each text's glyphs and their positions, from its baseline.
