@@ -62,8 +62,9 @@ TEST_F(ReportBandsTest, TheConformityCellIsRedWithWhiteTextExactlyOnReadingsWith
         // The conformity text on the same row prints white on red, black on white.
         for (const TextItem* text : itemsOf<TextItem>(document.page(0))) {
             if (qAbs(text->box.left() - box->box.left()) < 0.01 && text->box.top() > box->box.top() &&
-                text->box.bottom() <= box->box.bottom() + 0.01)
+                text->box.bottom() <= box->box.bottom() + 0.01) {
                 EXPECT_EQ(text->color, isRed ? QColor(255, 255, 255) : QColor(0, 0, 0));
+            }
         }
         if (isRed) {
             const QImage page = ph::report::renderPage(document, 0, 96);
