@@ -23,13 +23,15 @@ test: build
 
 # The suite built with AddressSanitizer (leak checking included) and UBSan in a
 # build of its own. PCRE2's JIT reads a few bytes past its buffers on purpose.
+# The list of suppressions used stays off standard error, which the export
+# tests read.
 SANITIZE_BUILD ?= $(BUILD)-sanitize
 check-sanitize: deps
 	@if [ ! -f $(SANITIZE_BUILD)/build.ninja ]; then \
 	  cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPH_SANITIZE=ON; fi
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen QT_ENABLE_REGEXP_JIT=0 \
-	  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
+	  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
