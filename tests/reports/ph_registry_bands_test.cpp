@@ -298,17 +298,22 @@ TEST_F(ReportBandsTest, AChamberOfManyLotsPrintsEachReadingOnceAndNothingOverThe
     int lotNumbers = 0;
     const double footerTop = 210 - 6.35 - 22.49;
     for (int page = 0; page < document.pageCount(); ++page) {
+        int lotNumbersOnPage = 0;
         for (const TextItem* text : itemsOf<TextItem>(document.page(page)))
-            if (qAbs(text->box.width() - 3.175) < 1e-6 && !text->text.isEmpty()) ++lotNumbers;
+            if (qAbs(text->box.width() - 3.175) < 1e-6 && !text->text.isEmpty()) ++lotNumbersOnPage;
+        lotNumbers += lotNumbersOnPage;
+        // Every page names its chamber: the lot list running onto a page goes
+        // on under the chamber's title bar, and a page of readings has one too.
+        EXPECT_EQ(findTexts(document.page(page), QStringLiteral("6 - Resfriamento 06")).size(), 1u) << page + 1;
         // Everything on the page ends above the footer or belongs to it.
         for (const ph::report::Primitive& item : document.page(page).items) {
             const auto [top, bottom] = verticalExtent(item);
             EXPECT_TRUE(bottom <= footerTop + 1e-6 || top >= footerTop - 1e-6) << "page " << page + 1 << ": " << top;
         }
         // The header printed again on a later page says where the lots are.
-        const bool continued = page > 0 && !findTexts(document.page(page), QStringLiteral("6 - Resfriamento 06")).empty();
+        const bool reprinted = page > 0 && lotNumbersOnPage == 0;
         EXPECT_EQ(findTexts(document.page(page), QStringLiteral("170 lotes (ver início da abertura)")).size(),
-                  continued ? 1u : 0u)
+                  reprinted ? 1u : 0u)
             << page + 1;
     }
     EXPECT_EQ(lotNumbers, 170);

@@ -21,6 +21,10 @@ public:
 
     double height;  // mm
     bool visible = true;
+    // What lies within this many millimetres of the band's top prints again at
+    // the top of each further page the band runs onto: its title names what
+    // continues there.
+    double repeatedTop = 0;
     Event<void()> BeforePrint;
 
     template <typename T, typename... Args>

@@ -43,6 +43,7 @@ std::optional<BandContent> ContentGenerator::print(Band& band, Pipeline* reportP
     BandContent content;
     // A band there for its sub-reports takes no room when nothing on it shows.
     content.height = nothingShows(band) ? 0 : band.height;
+    content.repeatedTop = band.repeatedTop;
     content.items.reserve(band.elements().size());
     BandWriter writer(*this, reportPipeline, content);
     for (const auto& element : band.elements()) {

@@ -22,6 +22,16 @@ double topOf(const Primitive& item) {
     return std::get<BoxItem>(item).box.top();
 }
 
+double bottomOf(const Primitive& item) {
+    if (const auto* line = std::get_if<LineItem>(&item)) return std::max(line->line.y1(), line->line.y2());
+    return std::visit(
+        [](const auto& shape) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(shape)>, LineItem>) return 0.0;
+            else return shape.box.bottom();
+        },
+        item);
+}
+
 // Makes a box or a rule that follows its band reach the band's bottom: a box
 // or a vertical rule grows, a rule along the bottom moves.
 void stretchTo(Primitive& item, double bottom) {
@@ -241,10 +251,24 @@ public:
         segment_.clear();
         segmentPage_ = &continued;
         for (size_t i = 0; i < band_.stretching.size(); ++i) segment_.push_back(first + i);
-        return top;
+        return top + repeatTitle(continued, top);
     }
 
 private:
+    // Puts the band's title part again at `top`; returns the room it takes.
+    double repeatTitle(Page& continued, double top) {
+        if (band_.repeatedTop <= 0) return 0;
+        const auto& stretching = band_.stretching;
+        for (size_t index = 0; index < band_.items.size(); ++index) {
+            const Primitive& item = band_.items[index];
+            if (std::find(stretching.begin(), stretching.end(), index) != stretching.end()) continue;
+            if (bottomOf(item) > band_.repeatedTop + kEpsilon) continue;
+            continued.items.push_back(item);
+            translate(continued.items.back(), left(), top);
+        }
+        return band_.repeatedTop;
+    }
+
     void markStretching(size_t firstItem) {
         segmentPage_ = &page();
         for (size_t index : band_.stretching) segment_.push_back(firstItem + index);

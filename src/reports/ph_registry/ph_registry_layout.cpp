@@ -145,6 +145,8 @@ SubReport& chamberHeader(Band& header, Pipeline& lotRows) {
     header.height = 21.696;
     box(header, QRectF(0, 0, kPrintableWidth, header.height)).stretchWithBand = true;  // ppShape5
     box(header, QRectF(0.265, 0.265, 244.475, 4.763), kSilver, kSilver);              // ppShape9
+    // A lot list too long for a page goes on under the chamber's title bar.
+    header.repeatedTop = 0.265 + 4.763;
     label(header, QRectF(3.969, 0.794, 12.7, 3.704), QStringLiteral("Câmara:"), arialBold(9));
     field(header, QRectF(17.463, 0.794, 79.375, 3.704), QStringLiteral("DESCRICAO_CAMARA"), arialBold(9));
     box(header, QRectF(243.682, 0, 40.481, 5.027), Qt::black);  // ppShape23
