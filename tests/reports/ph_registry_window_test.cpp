@@ -336,11 +336,25 @@ TEST_F(ReportWindowTest, ImprimeLaysOutUnderTheWaitCursorAndPrintsPageByPageWith
         EXPECT_EQ(watcher.titles, QStringList({window->windowTitle()}));
         EXPECT_TRUE(QFile::exists(file));
     }
+    // Cancelled, the job leaves no half report: not over the file that was
+    // there, and no new file where there was none.
+    QFile previous(file);
+    ASSERT_TRUE(previous.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    previous.write("o relatório de ontem");
+    previous.close();
+    {
+        ProgressBoxWatcher watcher(true);
+        ASSERT_TRUE(printToPdf());
+        EXPECT_EQ(watcher.labels.size(), 1);
+    }
+    ASSERT_TRUE(previous.open(QIODevice::ReadOnly));
+    EXPECT_EQ(previous.readAll(), QByteArray("o relatório de ontem"));
+    previous.close();
     QFile::remove(file);
     ProgressBoxWatcher watcher(true);
     ASSERT_TRUE(printToPdf());
-    EXPECT_EQ(watcher.labels.size(), 1);
     EXPECT_FALSE(QFile::exists(file)) << "cancelled, the job is aborted";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no temporary file left";
 }
 
 // The R10's landscape page at "Largura da Página" in a restored preview of

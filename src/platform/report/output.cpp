@@ -7,9 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 namespace ph::report {
@@ -46,6 +48,33 @@ void writePdf(const Document& document, const QString& fileName) {
     file.publish(fileName);
 }
 
+namespace {
+
+// Pages first to last on the printer; false when the progress cancels.
+bool printPages(const Document& document, QPrinter& printer, int first, int last, const PrintProgress& progress) {
+    QPainter painter;
+    if (!painter.begin(&printer)) throw Error(QStringLiteral("Não foi possível iniciar a impressão."));
+    for (int number = first; number <= last; ++number) {
+        if (progress && !progress(number - first + 1, last - first + 1)) {
+            printer.abort();
+            return false;
+        }
+        if (number > first) printer.newPage();
+        paintPage(painter, document, number - 1);
+    }
+    if (!painter.end()) throw Error(QStringLiteral("Não foi possível concluir a impressão."));
+    return true;
+}
+
+// A new file or a regular one: what a print to file may replace once the
+// report is whole (a pipe or a device is written as it is).
+bool isFileToReplace(const QString& fileName) {
+    const QFileInfo info(fileName);
+    return !info.exists() || info.isFile();
+}
+
+}  // namespace
+
 bool print(const Document& document, QPrinter& printer, const PrintProgress& progress) {
     printer.setDocName(document.setup().documentName);
     printer.setPageLayout(document.setup().pageLayout());
@@ -57,22 +86,23 @@ bool print(const Document& document, QPrinter& printer, const PrintProgress& pro
         last = std::min(last, printer.toPage());
     }
     if (first > last) return true;
-    QPainter painter;
-    if (!painter.begin(&printer)) throw Error(QStringLiteral("Não foi possível iniciar a impressão."));
-    for (int number = first; number <= last; ++number) {
-        if (progress && !progress(number - first + 1, last - first + 1)) {
-            // A file cannot be aborted: half a report is not left behind as if whole.
-            if (!printer.abort() && !printer.outputFileName().isEmpty()) {
-                painter.end();
-                QFile::remove(printer.outputFileName());
-            }
-            return false;
-        }
-        if (number > first) printer.newPage();
-        paintPage(painter, document, number - 1);
+    const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (file.isEmpty() || !isFileToReplace(file)) return printPages(document, printer, first, last, progress);
+
+    // Qt's PDF output never reports a failed write, nor can it be aborted: the
+    // pages go into a checked copy, and a cancelled or failed print leaves the
+    // file the user chose as it was.
+    PendingFile pending(file);
+    bool printed = false;
+    {
+        CheckedCopy copy(pending);
+        printer.setOutputFileName(copy.path());
+        const auto restore = qScopeGuard([&] { printer.setOutputFileName(file); });
+        printed = printPages(document, printer, first, last, progress);
+        copy.finish();
     }
-    if (!painter.end()) throw Error(QStringLiteral("Não foi possível concluir a impressão."));
-    return true;
+    if (printed) pending.publish(file);
+    return printed;
 }
 
 QSize pagePixelSize(const PageSetup& setup, double dotsPerInch) {
