@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 DEMO_DIR ?= $(BUILD)/demo
 
-.PHONY: all deps configure build test check-sanitize fuzz demo run bench clean
+.PHONY: all deps configure build test check-sanitize fuzz demo run bench windows clean
 
 all: build
 
@@ -56,6 +56,12 @@ run: build
 
 bench: build
 	./scripts/bench.sh $(BUILD)
+
+# The Windows build, cross-compiled with MinGW-w64 and proven under Wine (see
+# the README). Not part of `make test`: its first run builds Qt for Windows.
+WINDOWS_ARCH ?= x86_64
+windows: build
+	PH_WINDOWS_ARCH=$(WINDOWS_ARCH) ./scripts/windows/build.sh $(BUILD) $(BUILD)-windows-$(WINDOWS_ARCH)
 
 clean:
 	rm -rf $(BUILD)

@@ -22,7 +22,7 @@ if [ -f "$stamp" ]; then
   exit 0
 fi
 
-"$here/install-deps.sh"
+"$here/install-deps.sh" "$arch"
 start=$(date +%s)
 src=$PH_WINDOWS_CACHE/src
 mkdir -p "$src" "$prefix"

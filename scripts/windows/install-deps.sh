@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs what the Windows cross build needs: the MinGW-w64 compilers, Wine
-# (32-bit Wine needs the i386 architecture) and the source entries from which
-# Debian's qt6-base and sqlite3 are fetched. Does nothing when all is present.
+# and the source entries from which Debian's qt6-base and sqlite3 are fetched.
+# Does nothing when all is present.
+#   install-deps.sh [x86_64|i686]
+# 32-bit Wine (i686) needs the i386 architecture, and a kernel that runs
+# 32-bit programs.
 set -euo pipefail
 
+arch=${1:-x86_64}
+# tclsh writes SQLite's single-file source.
 packages=(
-  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
-  wine wine32:i386 wine64
-  dpkg-dev tcl
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+  wine wine64
+  dpkg-dev tcl poppler-utils
 )
 
 sudo_cmd=()
@@ -15,9 +20,12 @@ if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
 
 need_update=0
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  "${sudo_cmd[@]}" dpkg --add-architecture i386
-  need_update=1
+if [ "$arch" = i686 ]; then
+  packages+=(wine32:i386)
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo_cmd[@]}" dpkg --add-architecture i386
+    need_update=1
+  fi
 fi
 
 # A deb-src entry for the very archive the binaries come from, so the source

@@ -9,6 +9,8 @@
 
 #if defined(Q_OS_LINUX)
 #include <dlfcn.h>
+#elif defined(Q_OS_WIN)
+#include <windows.h>
 #endif
 
 namespace ph::library {
@@ -37,16 +39,22 @@ bool hasNoScreenToOffer() {
 // links QtCore only). Loaded for this library, they must stay as long as
 // QtCore does, or a later load meets registrations into code that is gone.
 void keepQtLibrariesLoaded() {
-#if defined(Q_OS_LINUX)
     for (const void* symbol : {static_cast<const void*>(&QGuiApplication::staticMetaObject),
                                static_cast<const void*>(&QApplication::staticMetaObject),
                                static_cast<const void*>(&QPrintDialog::staticMetaObject),
                                static_cast<const void*>(&QSqlDriver::staticMetaObject)}) {
+#if defined(Q_OS_LINUX)
         Dl_info info;
         if (!dladdr(symbol, &info) || !info.dli_fname) continue;
         if (void* handle = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
-    }
+#elif defined(Q_OS_WIN)
+        HMODULE pinned = nullptr;
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                           static_cast<const wchar_t*>(symbol), &pinned);
+#else
+        Q_UNUSED(symbol);
 #endif
+    }
 }
 
 }  // namespace

@@ -39,6 +39,13 @@ namespace ph::library {
 
 namespace {
 
+// Windows has neither FIFOs to wait on nor descendants to inherit a descriptor.
+#ifdef _WIN32
+constexpr int kSettingsOpenFlags = O_RDONLY | O_BINARY | O_NOINHERIT;
+#else
+constexpr int kSettingsOpenFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+#endif
+
 const char* const kUsage =
     "Uso: phregistry-export --settings ARQUIVO --output SAIDA.pdf [--csv LEITURAS.csv] [opções]\n"
     "     phregistry-export --settings ARQUIVO --csv LEITURAS.csv [opções]\n"
@@ -145,7 +152,7 @@ QByteArray readSettings(const QString& fileName) {
     const auto unreadable = [&](const QString& reason) {
         return Error(QStringLiteral("Não foi possível ler o texto de conexão \"%1\": %2").arg(shown, reason));
     };
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(fileName).constData(), kSettingsOpenFlags);
     if (fd < 0) throw unreadable(systemErrorText(errno));
     QFile file;
     file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);

@@ -7,7 +7,9 @@ namespace ph::library {
 // For the export tool's process: SIGINT, SIGTERM and SIGHUP remove the
 // temporary files (removeNamedTemporariesForGood) and then end the process
 // as the signal would have. Made first in main, before any other thread, so
-// that only its watcher thread ever receives these signals.
+// that only its watcher thread ever receives these signals. On Windows the
+// console's control events (Ctrl+C, Ctrl+Break, the console closing, logoff,
+// shutdown) do the same through a console control handler.
 class SignalCleanup {
 public:
     SignalCleanup();
@@ -15,10 +17,12 @@ public:
     SignalCleanup(const SignalCleanup&) = delete;
     SignalCleanup& operator=(const SignalCleanup&) = delete;
 
+#ifndef _WIN32
 private:
     int signals_ = -1;  // signalfd
     int stop_ = -1;     // eventfd that ends the watcher
     std::thread watcher_;
+#endif
 };
 
 }  // namespace ph::library

@@ -9,13 +9,32 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 
+#include <iterator>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace ph::session {
 
+namespace {
+
+// The host's executable, not the library: the process's own image.
+QString processImage() {
+#ifdef _WIN32
+    wchar_t path[32768];
+    const DWORD length = GetModuleFileNameW(nullptr, path, DWORD(std::size(path)));
+    return QDir::fromNativeSeparators(QString::fromWCharArray(path, int(length)));
+#else
+    return QStringLiteral("/proc/self/exe");
+#endif
+}
+
+}  // namespace
+
 QString logFolder() {
-    // The host's executable, not the library: the process's own image.
-    const QString exeDir = QCoreApplication::instance()
-                               ? QCoreApplication::applicationDirPath()
-                               : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    const QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                        : QFileInfo(processImage()).canonicalPath();
     return QDir(exeDir).filePath(QStringLiteral("LogPDV"));
 }
 

@@ -1,6 +1,10 @@
 #include "host_steps.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +17,30 @@ namespace {
 
 int failures = 0;
 
+// The loader's calls, as a host developer on each system writes them.
+#ifdef _WIN32
+void* openLibrary(const std::string& path) { return LoadLibraryA(path.c_str()); }
+std::string loaderError() { return "LoadLibrary: error " + std::to_string(GetLastError()); }
+void* symbol(void* handle, const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+}
+void closeLibrary(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
+bool stillLoaded(const std::string& path) { return GetModuleHandleA(path.c_str()) != nullptr; }
+#else
+void* openLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
+std::string loaderError() { return std::string("dlopen: ") + dlerror(); }
+void* symbol(void* handle, const char* name) { return dlsym(handle, name); }
+void closeLibrary(void* handle) { dlclose(handle); }
+bool stillLoaded(const std::string& path) {
+    void* still = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (still) dlclose(still);
+    return still != nullptr;
+}
+#endif
+
 template <typename Proc>
 Proc resolve(void* handle, const char* name) {
-    auto proc = reinterpret_cast<Proc>(dlsym(handle, name));
+    auto proc = reinterpret_cast<Proc>(symbol(handle, name));
     if (!proc) throw std::runtime_error(std::string("entry point not found: ") + name);
     return proc;
 }
@@ -32,8 +57,8 @@ std::string demoPassword() {
 }  // namespace
 
 Plugin::Plugin(std::string path) : path_(std::move(path)) {
-    handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) throw std::runtime_error(std::string("dlopen: ") + dlerror());
+    handle_ = openLibrary(path_);
+    if (!handle_) throw std::runtime_error(loaderError());
     DBSyncXE = resolve<DBSyncXEProc>(handle_, "DBSyncXE");
     SetEmpresa = resolve<SetEmpresaProc>(handle_, "SetEmpresa");
     Ex_F_RMapaRegistroPHV6 = resolve<Ex_F_RMapaRegistroPHV6Proc>(handle_, "Ex_F_RMapaRegistroPHV6");
@@ -41,15 +66,13 @@ Plugin::Plugin(std::string path) : path_(std::move(path)) {
 }
 
 Plugin::~Plugin() {
-    if (handle_) dlclose(handle_);
+    if (handle_) closeLibrary(handle_);
 }
 
 void Plugin::unload() {
-    dlclose(handle_);
+    closeLibrary(handle_);
     handle_ = nullptr;
-    void* still = dlopen(path_.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    check(still == nullptr, "the plug-in leaves the process when it is unloaded");
-    if (still) dlclose(still);
+    check(!stillLoaded(path_), "the plug-in leaves the process when it is unloaded");
 }
 
 HostArguments hostArguments(int argc, char** argv) {

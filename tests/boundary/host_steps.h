@@ -1,9 +1,9 @@
 #pragma once
 
 // What every test host does with the plug-in, as a host developer would:
-// load it with dlopen, call the entry points in the host's order, unload it
-// and check that it really left the process. No Qt here: the plain host has
-// none of its own.
+// load it with the system's loader, call the entry points in the host's
+// order, unload it and check that it really left the process. No Qt here:
+// the plain host has none of its own.
 #include "phregistry.h"
 
 #include <functional>

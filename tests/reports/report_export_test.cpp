@@ -16,11 +16,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -57,7 +63,9 @@ protected:
     // hang); `inChild` prepares the child process before the program starts.
     Run run(const QStringList& arguments, const std::function<void()>& inChild = {}) {
         QProcess process;
+#ifdef Q_OS_UNIX
         if (inChild) process.setChildProcessModifier(inChild);
+#endif
         process.start(QStringLiteral(PH_EXPORT_TOOL), arguments);
         if (!process.waitForFinished(30000)) {
             ADD_FAILURE() << "the export did not end within 30 s: " << arguments.join(QLatin1Char(' ')).toStdString();
@@ -99,6 +107,16 @@ protected:
 
     QTemporaryDir dir;
 };
+
+// A second name for the same file.
+bool hardLink(const QString& existing, const QString& link) {
+#ifdef _WIN32
+    return CreateHardLinkW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(link).utf16()),
+                           reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(existing).utf16()), nullptr);
+#else
+    return ::link(QFile::encodeName(existing).constData(), QFile::encodeName(link).constData()) == 0;
+#endif
+}
 
 TEST_F(ReportExportTest, PrintsTheChosenReportIntoThePdfAndSaysWhere) {
     const Run done = run(base() << QStringLiteral("--chambers") << QStringLiteral("102,,") << QStringLiteral("--line")
@@ -169,6 +187,7 @@ TEST_F(ReportExportTest, RefusesBadInputWithAMessageAndLeavesNoFile) {
     }
 }
 
+#ifndef _WIN32
 // A new report is readable as the user's umask allows, not private as the
 // temporary file it was written into; a replaced report keeps its permissions.
 TEST_F(ReportExportTest, TheReportGetsTheUsersFilePermissions) {
@@ -185,6 +204,7 @@ TEST_F(ReportExportTest, TheReportGetsTheUsersFilePermissions) {
     ASSERT_EQ(run(base()).status, 0);
     EXPECT_EQ(permissions(), P::ReadOwner | P::WriteOwner | P::ReadGroup);
 }
+#endif
 
 TEST_F(ReportExportTest, HelpListsTheOptionsTheEnvironmentAndTheExitStatuses) {
     for (const char* asked : {"--help", "-h"}) {
@@ -201,6 +221,7 @@ TEST_F(ReportExportTest, HelpListsTheOptionsTheEnvironmentAndTheExitStatuses) {
         << version.out.toStdString();
 }
 
+#ifndef _WIN32
 // Run from cron: no runtime folder in the environment, and nothing on
 // standard error for a day with readings.
 TEST_F(ReportExportTest, AMissingRuntimeFolderLeavesStandardErrorEmpty) {
@@ -208,6 +229,7 @@ TEST_F(ReportExportTest, AMissingRuntimeFolderLeavesStandardErrorEmpty) {
     ASSERT_EQ(done.status, 0);
     EXPECT_EQ(done.err, QString());
 }
+#endif
 
 // The lines a user of company 1 may choose, as the window's list has them:
 // active slaughter lines only.
@@ -322,6 +344,7 @@ TEST_F(ReportExportTest, ARangeNeedsItsThreeOptionsAndADayOrder) {
     }
 }
 
+#ifndef _WIN32
 // A link at the output path keeps pointing at the report it names.
 TEST_F(ReportExportTest, ALinkAtTheOutputPathIsFollowed) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("relatorios")));
@@ -350,14 +373,34 @@ TEST_F(ReportExportTest, AFailedWriteKeepsThePreviousReport) {
     EXPECT_EQ(contentOf(output()), previous);
     EXPECT_EQ(leftOver(), QStringList({"r10.pdf", "settings.txt"}));
 }
+#endif
 
 // The report goes only to a new file or over a regular file the user may
 // write; whatever else sits at the output path stays as it was.
 TEST_F(ReportExportTest, RefusesOutputsThatAreNotAReportFile) {
-    const QString fifo = dir.filePath(QStringLiteral("fifo.pdf"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
     const QString folder = dir.filePath(QStringLiteral("pasta.pdf"));
     ASSERT_TRUE(QDir().mkdir(folder));
+    const QString readOnly = dir.filePath(QStringLiteral("somente-leitura.pdf"));
+    write(readOnly, "%PDF- kept");
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QString hardLinkToDatabase = dir.filePath(QStringLiteral("banco.pdf"));
+    ASSERT_TRUE(hardLink(db.path(), hardLinkToDatabase));
+    struct Case {
+        QString output;
+        const char* message;
+    };
+    std::vector<Case> cases = {
+        {folder, "é uma pasta"},
+        {readOnly, "é somente leitura"},
+        {db.path(), "é o banco de dados"},
+        {hardLinkToDatabase, "é o banco de dados"},
+        {settingsFile(), "é o texto de conexão"},
+    };
+#ifdef _WIN32
+    cases.push_back({QStringLiteral("NUL"), "não é um arquivo comum"});
+#else
+    const QString fifo = dir.filePath(QStringLiteral("fifo.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
     const QString socketPath = dir.filePath(QStringLiteral("socket.pdf"));
     const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
     const auto closeSocket = qScopeGuard([socket] { ::close(socket); });
@@ -367,27 +410,12 @@ TEST_F(ReportExportTest, RefusesOutputsThatAreNotAReportFile) {
     ASSERT_LT(encodedSocket.size(), int(sizeof address.sun_path));
     std::memcpy(address.sun_path, encodedSocket.constData(), encodedSocket.size());
     ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    const QString readOnly = dir.filePath(QStringLiteral("somente-leitura.pdf"));
-    write(readOnly, "%PDF- kept");
-    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const QString linkToSettings = dir.filePath(QStringLiteral("link.pdf"));
     ASSERT_TRUE(QFile::link(settingsFile(), linkToSettings));
-    const QString hardLinkToDatabase = dir.filePath(QStringLiteral("banco.pdf"));
-    ASSERT_EQ(::link(QFile::encodeName(db.path()).constData(), QFile::encodeName(hardLinkToDatabase).constData()), 0);
-
-    const struct {
-        QString output;
-        const char* message;
-    } cases[] = {
-        {fifo, "não é um arquivo comum"},
-        {socketPath, "não é um arquivo comum"},
-        {folder, "é uma pasta"},
-        {readOnly, "é somente leitura"},
-        {db.path(), "é o banco de dados"},
-        {hardLinkToDatabase, "é o banco de dados"},
-        {settingsFile(), "é o texto de conexão"},
-        {linkToSettings, "é o texto de conexão"},
-    };
+    cases.push_back({fifo, "não é um arquivo comum"});
+    cases.push_back({socketPath, "não é um arquivo comum"});
+    cases.push_back({linkToSettings, "é o texto de conexão"});
+#endif
     const auto snapshot = [&] {
         QStringList entries;
         for (QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot); it.hasNext();) {
@@ -416,27 +444,30 @@ TEST_F(ReportExportTest, RefusesCompaniesAndSettingsFilesThatCannotBeRight) {
     QTemporaryDir elsewhere;
     const QString oversized = elsewhere.filePath(QStringLiteral("grande.txt"));
     write(oversized, db.settingsText() + QByteArray(1024 * 1024, '#'));
-    const QString fifo = elsewhere.filePath(QStringLiteral("fifo.txt"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
     // Saved as UTF-16 by an editor, without a byte-order mark.
     const QString utf16 = elsewhere.filePath(QStringLiteral("utf16.txt"));
     const QString text = QString::fromLatin1(db.settingsText());
     write(utf16, QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
     const QString longCompany(500, QLatin1Char('x'));
     const QByteArray longCompanyCut = "\"" + QByteArray(80, 'x') + "\xE2\x80\xA6\".";
-    const struct {
+    struct Case {
         QStringList arguments;
         const char* message;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {base() << "--company" << "nan", "A empresa deve ser um número não negativo"},
         {base() << "--company" << "inf", "A empresa deve ser um número não negativo"},
         {base() << "--company" << "-inf", "A empresa deve ser um número não negativo"},
         {base() << "--company" << "-1", "A empresa deve ser um número não negativo"},
         {{"--settings", oversized, "--output", output()}, "tem mais de 1 MiB"},
-        {{"--settings", fifo, "--output", output()}, "não é um arquivo comum"},
         {{"--settings", utf16, "--output", output()}, "não está em uma codificação aceita"},
         {base() << "--company" << longCompany, longCompanyCut.constData()},
     };
+#ifndef _WIN32
+    const QString fifo = elsewhere.filePath(QStringLiteral("fifo.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    cases.push_back({{"--settings", fifo, "--output", output()}, "não é um arquivo comum"});
+#endif
     for (const auto& c : cases) {
         const Run refused = run(c.arguments);
         EXPECT_EQ(refused.status, 1) << c.message;
@@ -445,6 +476,7 @@ TEST_F(ReportExportTest, RefusesCompaniesAndSettingsFilesThatCannotBeRight) {
     }
 }
 
+#ifndef _WIN32
 // Whether the export holds a file of `folder` other than the database open
 // that already has content: the report is being written.
 bool writesInto(qint64 pid, const QString& folder, const QString& database) {
@@ -501,6 +533,7 @@ TEST_F(ReportExportTest, ASignalDuringALargeExportLeavesNoTemporaryFile) {
         EXPECT_EQ(leftOver(), before) << signal;
     }
 }
+#endif
 
 // Where nobody sees the window, a database error its show handler meets ends
 // the export with the database's words instead of waiting for a click.

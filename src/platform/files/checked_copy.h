@@ -29,10 +29,20 @@ public:
     void finish();
 
 private:
+#ifdef _WIN32
+    void copy();
+    // Unblocks a copy still waiting for the writer to open the pipe.
+    void closeUnopenedPipe();
+
+    PendingFile& file_;
+    QString pipeName_;
+    void* pipe_ = nullptr;  // the reading end of a named pipe
+#else
     void copy(int from);
 
     PendingFile& file_;
     int writeEnd_ = -1;
+#endif
     std::exception_ptr failure_;
     std::thread copier_;
 };

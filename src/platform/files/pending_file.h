@@ -33,8 +33,13 @@ public:
 private:
     QString output_;
     QString folder_;
+#ifdef _WIN32
+    QString name_;         // its hidden name, beside the output
+    void* handle_ = nullptr;  // deleted when closed until published
+#else
     QString name_;  // empty while the file has no name
     int fd_ = -1;
+#endif
 };
 
 // Removes every temporary file that has a name now and keeps any from being

@@ -13,7 +13,9 @@ QString systemErrorText(int error) {
     case EPERM: return QStringLiteral("Permissão negada");
     case ENOTDIR: return QStringLiteral("Parte do caminho não é uma pasta");
     case ENOSPC: return QStringLiteral("Não há espaço livre no disco");
+#ifdef EDQUOT  // Windows has no disk quota error number
     case EDQUOT: return QStringLiteral("A cota de disco do usuário foi excedida");
+#endif
     case EFBIG: return QStringLiteral("O arquivo passou do tamanho máximo permitido");
     case EROFS: return QStringLiteral("O sistema de arquivos é somente leitura");
     case EIO: return QStringLiteral("Erro de entrada e saída no disco");

@@ -8,4 +8,9 @@ namespace ph {
 // ("Arquivo não encontrado"); the system's own text for a rare one.
 QString systemErrorText(int error);
 
+#ifdef _WIN32
+// The same for a Windows error code (GetLastError).
+QString windowsErrorText(unsigned long error);
+#endif
+
 }  // namespace ph
