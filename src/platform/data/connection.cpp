@@ -138,10 +138,18 @@ void Connection::open() {
 }
 
 void Connection::connectOracle() {
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI")))
-        throw DatabaseError(QStringLiteral(
-            "O driver Oracle do Qt (QOCI) não está instalado; não é possível conectar a \"%1\".")
-                                .arg(databaseName()));
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI"))) {
+        QString missing = QStringLiteral("O driver Oracle do Qt (QOCI) não está instalado; não é possível conectar a \"%1\".")
+                              .arg(databaseName());
+#ifdef Q_OS_WIN
+        // What the plant puts beside the library: the driver cannot be built without Oracle's client.
+        missing += QStringLiteral(
+            " Coloque o plug-in qsqloci.dll, compilado com o Oracle Client da fábrica, na pasta sqldrivers ao lado do "
+            "programa, e as DLLs do Oracle Instant Client (oci.dll e as demais da pasta do Instant Client, da mesma "
+            "arquitetura do programa, 32 ou 64 bits) ao lado do programa ou no PATH.");
+#endif
+        throw DatabaseError(missing);
+    }
     // Without both, the Oracle client would try a login as the operating
     // system's user instead.
     if (userName().isEmpty() || password().isEmpty())
