@@ -153,6 +153,10 @@ QByteArray readSettings(const QString& fileName) {
         return Error(QStringLiteral("Não foi possível ler o texto de conexão \"%1\": %2").arg(shown, reason));
     };
     const int fd = ::open(QFile::encodeName(fileName).constData(), kSettingsOpenFlags);
+#ifdef _WIN32
+    // Windows refuses to open a folder as a file, and says only that access is denied.
+    if (fd < 0 && QFileInfo(fileName).isDir()) throw unreadable(systemErrorText(EISDIR));
+#endif
     if (fd < 0) throw unreadable(systemErrorText(errno));
     QFile file;
     file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
@@ -396,7 +400,7 @@ Exported exportReport(const Options& options) {
     for (std::optional<ExportedFile>* file : {&pdf, &csv}) {
         if (!*file) continue;
         (*file)->publish(kept);
-        exported.outputs << (*file)->path();
+        exported.outputs << QDir::toNativeSeparators((*file)->path());
     }
     return exported;
 }
@@ -436,7 +440,7 @@ public:
                 const QString output = folder_.filePath(QStringLiteral("R10-%1-%2.pdf").arg(line, day.toString(Qt::ISODate)));
                 if (const std::optional<int> pages = exportDay(session, output, kept)) {
                     err_ << progress << ", " << *pages << " páginas" << Qt::endl;
-                    out_ << output << Qt::endl;
+                    out_ << QDir::toNativeSeparators(output) << Qt::endl;
                 } else {
                     err_ << progress << ", sem leituras: pulado" << Qt::endl;
                 }

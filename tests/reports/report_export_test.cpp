@@ -72,9 +72,21 @@ protected:
             process.kill();
             process.waitForFinished();
         }
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, lines(process.readAllStandardOutput()),
+                lines(process.readAllStandardError())};
     }
+
+    // The program's text output with the system's line ends read as '\n'.
+    static QString lines(const QByteArray& output) {
+        QString text = QString::fromUtf8(output);
+#ifdef _WIN32
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+#endif
+        return text;
+    }
+
+    // A path as the program shows it.
+    static QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
     static QByteArray contentOf(const QString& path) {
         QFile file(path);
@@ -122,7 +134,7 @@ TEST_F(ReportExportTest, PrintsTheChosenReportIntoThePdfAndSaysWhere) {
     const Run done = run(base() << QStringLiteral("--chambers") << QStringLiteral("102,,") << QStringLiteral("--line")
                                 << QStringLiteral("10"));
     ASSERT_EQ(done.status, 0) << done.err.toStdString();
-    EXPECT_EQ(done.out.trimmed(), output());
+    EXPECT_EQ(done.out.trimmed(), shown(output()));
     const QString text = pdfText();
     EXPECT_TRUE(text.contains(QStringLiteral("Resfriamento 02"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Resfriamento 01")));
@@ -133,7 +145,7 @@ TEST_F(ReportExportTest, ADayWithoutReadingsIsSaidOnThePageAndOnStandardError) {
     const Run empty = run({QStringLiteral("--settings"), settingsFile(), QStringLiteral("--output"), output(),
                            QStringLiteral("--date"), QStringLiteral("16/12/2026")});
     ASSERT_EQ(empty.status, 0) << empty.err.toStdString();
-    EXPECT_EQ(empty.out.trimmed(), output());
+    EXPECT_EQ(empty.out.trimmed(), shown(output()));
     EXPECT_TRUE(empty.err.split(QLatin1Char('\n'))
                     .contains(QStringLiteral("phregistry-export: Nenhuma leitura de pH para os filtros escolhidos.")))
         << empty.err.toStdString();
@@ -171,8 +183,8 @@ TEST_F(ReportExportTest, RefusesBadInputWithAMessageAndLeavesNoFile) {
         {base() << "--lots" << "7,x", "--lots: 'x' não é um valor inteiro válido"},
         {base() << "--chambers" << "101,7a", "--chambers: '7a' não é um valor inteiro válido"},
         {{"--settings", dir.filePath(QStringLiteral("nada.txt")), "--output", output()},
-         "Não foi possível ler o texto de conexão \"" + dir.filePath(QStringLiteral("nada.txt")) + "\": Arquivo não encontrado"},
-        {{"--settings", dir.path(), "--output", output()}, "\"" + dir.path() + "\": É uma pasta"},
+         "Não foi possível ler o texto de conexão \"" + shown(dir.filePath(QStringLiteral("nada.txt"))) + "\": Arquivo não encontrado"},
+        {{"--settings", dir.path(), "--output", output()}, "\"" + shown(dir.path()) + "\": É uma pasta"},
         {{"--settings", refused.fileName(), "--output", output()}, "ORA-01017"},
         {base() << "--output=" + dir.filePath(QStringLiteral("falta/r10.pdf")), "--output foi dada mais de uma vez"},
         {{"--settings", settingsFile(), "--output", dir.filePath(QStringLiteral("falta/r10.pdf"))},
@@ -249,7 +261,7 @@ TEST_F(ReportExportTest, TheCsvHoldsTheReadingsThePdfPrints) {
     const QString csvFile = dir.filePath(QStringLiteral("leituras.csv"));
     const Run done = run(base() << QStringLiteral("--csv") << csvFile);
     ASSERT_EQ(done.status, 0) << done.err.toStdString();
-    EXPECT_EQ(done.out, output() + QLatin1Char('\n') + csvFile + QLatin1Char('\n'));
+    EXPECT_EQ(done.out, shown(output()) + QLatin1Char('\n') + shown(csvFile) + QLatin1Char('\n'));
     EXPECT_EQ(leftOver(), QStringList({"leituras.csv", "r10.pdf", "settings.txt"}));
 
     const QByteArray csv = contentOf(csvFile);
@@ -310,7 +322,7 @@ TEST_F(ReportExportTest, ARangeWritesADayPerFileSkipsEmptyDaysAndKeepsGoingPastA
     EXPECT_TRUE(err[3].startsWith(QStringLiteral("dia 4 de 4: 18/12/2026, "))) << err[3].toStdString();
     const QString day15 = folder + QStringLiteral("/R10-10-2026-12-15.pdf");
     const QString day18 = folder + QStringLiteral("/R10-10-2026-12-18.pdf");
-    EXPECT_EQ(done.out, day15 + QLatin1Char('\n') + day18 + QLatin1Char('\n'));
+    EXPECT_EQ(done.out, shown(day15) + QLatin1Char('\n') + shown(day18) + QLatin1Char('\n'));
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"R10-10-2026-12-15.pdf", "R10-10-2026-12-17.pdf", "R10-10-2026-12-18.pdf"}));
     const auto textOf = [](const QString& pdf) { return pdfText(pdf).simplified(); };

@@ -6,6 +6,10 @@
 #include <QTextStream>
 #include <cstdio>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 QtMessageHandler qtHandler = nullptr;
@@ -22,6 +26,10 @@ void withoutRuntimeDirNotice(QtMsgType type, const QMessageLogContext& context, 
 int main(int argc, char** argv) {
     // Before Qt starts any thread of its own.
     const ph::library::SignalCleanup signalCleanup;
+#ifdef _WIN32
+    // The messages are UTF-8, as the console is told.
+    SetConsoleOutputCP(CP_UTF8);
+#endif
     // Needs no display: without one, pages are laid out offscreen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))

@@ -67,6 +67,7 @@ void CheckedCopy::copy() {
         const DWORD error = GetLastError();
         if (error != ERROR_PIPE_CONNECTED && error != ERROR_NO_DATA) {
             failure_ = std::make_exception_ptr(preparationError(error));
+            DisconnectNamedPipe(pipe_);
             return;
         }
     }
@@ -81,6 +82,8 @@ void CheckedCopy::copy() {
             if (!failure_)
                 failure_ = std::make_exception_ptr(
                     Error(QStringLiteral("Não foi possível gravar: %1").arg(windowsErrorText(error))));
+            // The writer's next write fails instead of waiting for a reader.
+            DisconnectNamedPipe(pipe_);
             break;
         }
         // After a failure the rest is read and dropped, so the writer never blocks.
