@@ -11,6 +11,9 @@ namespace ph {
 // system allows it the file has no name at all, so that nothing is left
 // whatever ends the process; elsewhere it has a hidden name, removed when the
 // file is dropped or a signal ends the process (removeNamedTemporariesForGood).
+// On Windows it has a hidden name and is marked for deletion until published,
+// so the system removes it whatever ends the process; a published file has
+// the folder's permissions.
 class PendingFile {
 public:
     // A file for `output`, in its folder. Raises ph::Error when nothing can
