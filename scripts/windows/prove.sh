@@ -69,7 +69,8 @@ settings "Z:$db" > "$out/settings-windows.txt"
 settings "$db" > "$out/settings-linux.txt"
 
 demo_host() {
-  on_windows phregistry-host.exe --library phregistry.dll --settings "Z:$out/settings-windows.txt" --company 1 | tee "$out/host.txt"
+  on_windows phregistry-host.exe --library phregistry.dll --settings "Z:$out/settings-windows.txt" --company 1 |
+    tr -d '\r' | tee "$out/host.txt"
   grep -qx 'host: unload' "$out/host.txt"
 }
 proof demo-host demo_host
