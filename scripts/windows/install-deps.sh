@@ -30,12 +30,14 @@ fi
 
 # A deb-src entry for the very archive the binaries come from, so the source
 # matches the installed native Qt that serves as the host tools.
-src_list=/etc/apt/sources.list.d/phregistry-deb-src.sources
-if [ ! -f "$src_list" ]; then
-  for f in /etc/apt/sources.list.d/debian.sources; do
-    [ -f "$f" ] || continue
-    sed -n '/^Types: deb$/,/^$/p' "$f" | sed 's/^Types: deb$/Types: deb-src/'
-  done | "${sudo_cmd[@]}" tee "$src_list" >/dev/null
+if [ -f /etc/apt/sources.list.d/debian.sources ] &&
+   [ ! -f /etc/apt/sources.list.d/phregistry-deb-src.sources ]; then
+  sed -n '/^Types: deb$/,/^$/p' /etc/apt/sources.list.d/debian.sources | sed 's/^Types: deb$/Types: deb-src/' |
+    "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/phregistry-deb-src.sources >/dev/null
+  need_update=1
+elif [ -f /etc/apt/sources.list ] && [ ! -f /etc/apt/sources.list.d/phregistry-deb-src.list ]; then
+  sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
+    "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/phregistry-deb-src.list >/dev/null
   need_update=1
 fi
 
