@@ -109,6 +109,7 @@ TEST_F(ReportChoicesTest, AfterARunNoControlHasTheFocusAndAnUnclaimedAltLetterCh
     const auto noControlAfter = [this](const std::function<void()>& run) {
         clickTheDate();
         run();
+        window->activateWindow();  // as the window manager does once the preview goes
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         QCoreApplication::processEvents();
         EXPECT_EQ(window->activeControl(), nullptr);
