@@ -41,7 +41,7 @@ void checkSessionLanguage(Connection& connection) {
         result = q.open();
     } catch (const DatabaseError& e) {
         throw Error(QStringLiteral("A sessão do banco de dados não converte a data '25/03/2026' como dia/mês/ano, "
-                                   "como o relatório precisa: %1 %2")
+                                   "como o relatório precisa: %1. %2")
                         .arg(e.message(), QString::fromUtf8(kAdvice)));
     }
     const QDateTime dayRead = columnDate(result, "DATA_LIDA");

@@ -104,7 +104,8 @@ TEST_F(OracleSession, ASessionThatDoesNotReadDayMonthYearOrWriteADecimalCommaSto
         {"a two-digit year", ScriptedResult::sessionLanguage(QDate(2020, 3, 25), QStringLiteral("0,5"),
                                                             QStringLiteral("DD/MM/YY")), "DD/MM/YY"},
         {"a format that cannot read it",
-         {QStringLiteral("'25/03/2026'"), {}, {}, QStringLiteral("ORA-01843: not a valid month")}, "ORA-01843"},
+         {QStringLiteral("'25/03/2026'"), {}, {}, QStringLiteral("ORA-01843: not a valid month")},
+         "ORA-01843: not a valid month. Verifique"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
