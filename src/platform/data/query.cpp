@@ -266,12 +266,6 @@ QVector<int> batchColumns(const QStringList& placeholders, const BatchRows& batc
 
 }  // namespace
 
-// The data access layer connects on demand when a statement needs it.
-QSqlDatabase connectedHandle(Connection& connection) {
-    if (!connection.isConnected()) connection.open();
-    return connection.handle();
-}
-
 DatabaseError Query::failure(Connection::Access access, const QSqlError& error) const {
     return DatabaseError(connection_->failureText(access, databaseErrorText(error)));
 }
@@ -280,8 +274,13 @@ void Query::run(QSqlQuery& q, Connection::Access access) const {
     if (!q.exec()) throw failure(access, q.lastError());
 }
 
+Query::CommitMode Query::statementMode() const {
+    return connection_->inTransaction() ? CommitMode::InTransaction : CommitMode::PerStatement;
+}
+
 QSqlQuery& Query::prepared(Connection::Access access, CommitMode mode) {
-    const QSqlDatabase database = connectedHandle(*connection_);
+    // The data access layer connects on demand when a statement needs it.
+    const QSqlDatabase database = connection_->connectedHandle();
     const QString statement = text();
     if (const std::shared_ptr<QSqlQuery> kept = prepared_.statement.lock();
         kept && prepared_.text == statement && prepared_.mode == mode)
@@ -332,7 +331,7 @@ void Query::bindParams(QSqlQuery& q) const {
 }
 
 void Query::execSql() {
-    QSqlQuery& q = prepared(Connection::Access::Run);
+    QSqlQuery& q = prepared(Connection::Access::Run, statementMode());
     bindParams(q);
     run(q, Connection::Access::Run);
     q.finish();
@@ -340,7 +339,7 @@ void Query::execSql() {
 
 ResultSet Query::open() {
     const Engine engine = connection_->engine();
-    QSqlQuery& q = prepared(Connection::Access::Read);
+    QSqlQuery& q = prepared(Connection::Access::Read, statementMode());
     bindParams(q);
     run(q, Connection::Access::Read);
     const auto finish = qScopeGuard([&q] { q.finish(); });
@@ -389,7 +388,7 @@ ResultSet Query::open() {
 void Query::execBatch(const BatchRows& batch) {
     if (batch.rows.isEmpty()) return;
     const QVector<int> columns = batchColumns(toPositional(text()).names, batch);
-    Transaction transaction(connectedHandle(*connection_));
+    Transaction transaction(*connection_);
     QSqlQuery& q = prepared(Connection::Access::Run, CommitMode::InTransaction);
     if (columns.isEmpty() || !q.driver()->hasFeature(QSqlDriver::BatchOperations)) {
         // A statement without batch values cannot go as an array, and a
@@ -414,7 +413,7 @@ QVector<RejectedRow> Query::execBatchSkippingFailures(const BatchRows& batch) {
         // Undone as a whole: run again row by row, each failure undone alone.
     }
     const QVector<int> columns = batchColumns(toPositional(text()).names, batch);
-    Transaction transaction(connectedHandle(*connection_));
+    Transaction transaction(*connection_);
     QSqlQuery& q = prepared(Connection::Access::Run, CommitMode::InTransaction);
     QVector<RejectedRow> rejected;
     for (int row = 0; row < batch.rows.size(); ++row) {
