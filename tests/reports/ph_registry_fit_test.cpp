@@ -157,6 +157,18 @@ TEST_F(ReportFitTest, TheSisbovPrintsWholeSetSmaller) {
     }
 }
 
+// A chamber's number and name (60 letters at most) print whole, at their
+// size, along the title bar.
+TEST_F(ReportFitTest, AChamberWithTheLongestNamePrintsWholeAlongItsTitleBar) {
+    const QString name = QString(60, QLatin1Char('W'));
+    exec(QStringLiteral("UPDATE CAMARA SET DESCRICAO = '%1' WHERE ID_CAMARA = 1").arg(name));
+    const Document doc = printed();
+    const TextItem& title = ph::report::test::textOn(doc.page(0), QStringLiteral("1 - ") + name);
+    EXPECT_EQ(doc.fonts()[size_t(title.font)].pointSize, 9);
+    EXPECT_FALSE(title.clipped);
+    EXPECT_LE(title.textRect().right(), 6.35 + 243.682);
+}
+
 // Codes and lots are what the inspector looks up: one that does not fit its
 // frame at the smallest size is never cut but wraps, each line inside the
 // frame, and every box around it grows to hold the lines: a lot past 99,999

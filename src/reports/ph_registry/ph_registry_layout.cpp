@@ -164,7 +164,9 @@ SubReport& chamberHeader(Band& header, Pipeline& lotRows) {
     // A lot list too long for a page goes on under the chamber's title bar.
     header.repeatedTop = 0.265 + 4.763;
     label(header, QRectF(3.969, 0.794, 12.7, 3.704), QStringLiteral("Câmara:"), arialBold(9));
-    identifierField(header, QRectF(17.463, 0.794, 79.375, 3.704), QStringLiteral("DESCRICAO_CAMARA"), arialBold(9));
+    // The chamber's number and name may use the title bar up to the maturation box before they are set smaller.
+    identifierField(header, QRectF(17.463, 0.794, 79.375, 3.704), QStringLiteral("DESCRICAO_CAMARA"), arialBold(9))
+        .maxWidth = 243.682 - 0.794 - 17.463;
     box(header, QRectF(243.682, 0, 40.481, 5.027), Qt::black);  // ppShape23
     field(header, QRectF(244.475, 0.529, 38.629, 3.704), QStringLiteral("DESC_MATURACA"), arialBold(9), Qt::AlignHCenter)
         .color = Qt::white;
