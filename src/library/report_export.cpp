@@ -226,14 +226,16 @@ void refuseValuesNotOffered(TF_RMapaRegistroPHV6& window) {
     if (const std::optional<RefusedLine> refused = window.conferirListas()) throw Error(refused->message);
 }
 
-// Prints the report through the window's Imprime path into `fileName`;
-// returns its number of pages.
-int printToPdf(TF_RMapaRegistroPHV6& window, const QString& fileName) {
+// Runs the report through the window's Imprime path, printing into the PDF
+// file when one is given, else cancelling the printer dialog (which comes
+// once the pages are laid out); returns its number of pages.
+int printToPdf(TF_RMapaRegistroPHV6& window, const std::optional<QString>& fileName) {
     std::optional<int> pages;
     auto previous = report::PrintDialog::setHandler([&](QPrinter& printer, int, int lastPage) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(fileName);
         pages = lastPage;
+        if (!fileName) return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(*fileName);
         return true;
     });
     const auto restore = qScopeGuard([&] { report::PrintDialog::setHandler(std::move(previous)); });
@@ -380,13 +382,12 @@ Exported exportReport(const Options& options) {
         TF_RMapaRegistroPHV6& window = session.window();
         chooseFromOptions(window, options);
         refuseValuesNotOffered(window);
-        if (copy) {
-            printToPdf(window, copy->path());
-            session.raiseAny();
-        }
+        // The readings of the CSV are those of the run that lays the pages out.
+        const PrintedReadingsRecorder printed(window);
+        printToPdf(window, copy ? std::optional<QString>(copy->path()) : std::nullopt);
+        session.raiseAny();
         if (csv) {
-            const QByteArray text = readingsCsv(printedReadings(window), FormatSettings::process());
-            session.raiseAny();
+            const QByteArray text = readingsCsv(printed.readings(), FormatSettings::process());
             csv->pending().write(text.constData(), std::size_t(text.size()));
         }
         if (window.cds_Relatorio.isEmpty()) notice = window.Layout.noReadings.text;

@@ -461,7 +461,8 @@ bool writesInto(qint64 pid, const QString& folder, const QString& database) {
         const ssize_t length = ::readlink(link.constData(), target, sizeof target);
         struct stat status {};
         const QString targetName = QFile::decodeName(QByteArray(target, int(std::max<ssize_t>(length, 0))));
-        if (targetName.startsWith(folder + QLatin1Char('/')) && targetName != database &&
+        // The database and its write-ahead log and shared-memory index are SQLite's.
+        if (targetName.startsWith(folder + QLatin1Char('/')) && !targetName.startsWith(database) &&
             ::stat(link.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
             return true;
     }
@@ -488,7 +489,13 @@ TEST_F(ReportExportTest, ASignalDuringALargeExportLeavesNoTemporaryFile) {
                              "\r\nUSER NAME=DEMO\r\nPASSWORD=demo-sinal\r\nDEFAULT COMPANY=1\r\n");
     const QByteArray previous = "%PDF- the report of yesterday";
     write(output(), previous);
-    const QStringList before = leftOver();
+    // A client killed while it reads a WAL database leaves its log and index, which SQLite takes up again.
+    const auto leftOverByTheExport = [&] {
+        QStringList files = leftOver();
+        files.removeIf([](const QString& file) { return file.startsWith(QStringLiteral("dia-cheio.sqlite-")); });
+        return files;
+    };
+    const QStringList before = leftOverByTheExport();
 
     for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
         QProcess exporting;
@@ -504,7 +511,7 @@ TEST_F(ReportExportTest, ASignalDuringALargeExportLeavesNoTemporaryFile) {
         ASSERT_TRUE(exporting.waitForFinished(30000)) << signal;
         EXPECT_EQ(exporting.exitStatus(), QProcess::CrashExit) << signal;
         EXPECT_EQ(contentOf(output()), previous) << signal;
-        EXPECT_EQ(leftOver(), before) << signal;
+        EXPECT_EQ(leftOverByTheExport(), before) << signal;
     }
 }
 

@@ -232,9 +232,15 @@ void Connection::dropPrepared(const std::weak_ptr<QSqlQuery>& statement) {
     if (kept) prepared_.erase(std::find(prepared_.begin(), prepared_.end(), kept));
 }
 
+QSqlDatabase Connection::connectedHandle() {
+    if (!connected_) open();
+    return handle();
+}
+
 void Connection::close() {
     if (!connected_) return;
     connected_ = false;
+    inTransaction_ = false;
     prepared_.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(qtName_, false);

@@ -283,12 +283,6 @@ bool lastExecutionFailed(const QSqlQuery& statement) { return statement.lastErro
 
 }  // namespace
 
-// The data access layer connects on demand when a statement needs it.
-QSqlDatabase connectedHandle(Connection& connection) {
-    if (!connection.isConnected()) connection.open();
-    return connection.handle();
-}
-
 DatabaseError Query::failure(Connection::Access access, const QSqlError& error) const {
     return DatabaseError(connection_->failureText(access, databaseErrorText(error)));
 }
@@ -297,8 +291,13 @@ void Query::run(QSqlQuery& q, Connection::Access access) const {
     if (!q.exec()) throw failure(access, q.lastError());
 }
 
+Query::CommitMode Query::statementMode() const {
+    return connection_->inTransaction() ? CommitMode::InTransaction : CommitMode::PerStatement;
+}
+
 QSqlQuery& Query::prepared(Connection::Access access, CommitMode mode) {
-    const QSqlDatabase database = connectedHandle(*connection_);
+    // The data access layer connects on demand when a statement needs it.
+    const QSqlDatabase database = connection_->connectedHandle();
     const QString statement = text();
     if (const std::shared_ptr<QSqlQuery> kept = prepared_.statement.lock();
         kept && prepared_.text == statement && prepared_.mode == mode && !lastExecutionFailed(*kept))
@@ -349,7 +348,7 @@ void Query::bindParams(QSqlQuery& q) const {
 }
 
 void Query::execSql() {
-    QSqlQuery& q = prepared(Connection::Access::Run);
+    QSqlQuery& q = prepared(Connection::Access::Run, statementMode());
     bindParams(q);
     run(q, Connection::Access::Run);
     q.finish();
@@ -357,7 +356,7 @@ void Query::execSql() {
 
 ResultSet Query::open() {
     const Engine engine = connection_->engine();
-    QSqlQuery& q = prepared(Connection::Access::Read);
+    QSqlQuery& q = prepared(Connection::Access::Read, statementMode());
     bindParams(q);
     run(q, Connection::Access::Read);
     const auto finish = qScopeGuard([&q] { q.finish(); });
@@ -408,7 +407,7 @@ ResultSet Query::open() {
 void Query::execBatch(const BatchRows& batch) {
     if (batch.rows.isEmpty()) return;
     const QVector<int> columns = batchColumns(toPositional(text()).names, batch);
-    Transaction transaction(connectedHandle(*connection_));
+    Transaction transaction(*connection_);
     QSqlQuery& q = prepared(Connection::Access::Run, CommitMode::InTransaction);
     if (columns.isEmpty() || !q.driver()->hasFeature(QSqlDriver::BatchOperations)) {
         // A statement without batch values cannot go as an array, and a
@@ -433,7 +432,7 @@ QVector<RejectedRow> Query::execBatchSkippingFailures(const BatchRows& batch) {
         // Undone as a whole: run again row by row, each failure undone alone.
     }
     const QVector<int> columns = batchColumns(toPositional(text()).names, batch);
-    Transaction transaction(connectedHandle(*connection_));
+    Transaction transaction(*connection_);
     QSqlQuery& q = prepared(Connection::Access::Run, CommitMode::InTransaction);
     QVector<RejectedRow> rejected;
     for (int row = 0; row < batch.rows.size(); ++row) {

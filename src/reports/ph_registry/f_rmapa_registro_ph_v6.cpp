@@ -1,6 +1,7 @@
 #include "reports/ph_registry/f_rmapa_registro_ph_v6.h"
 
 #include "lookup/pesquisa_global7_report.h"
+#include "platform/data/transaction.h"
 #include "platform/errors.h"
 #include "platform/report/print_progress.h"
 #include "platform/report/report_generator.h"
@@ -336,6 +337,9 @@ void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender) {
         ph::showMessageBox({QMessageBox::Warning, QString(), refused->message, QMessageBox::Ok});
         return;
     }
+    // Readings are recorded while the register is printed: every statement
+    // of the run, up to the last page laid out, reads the same moment.
+    ph::ReadSnapshot snapshot(*connection_);
     montarFiltroCamara();
     montarFiltroLote();
     montarFiltroProcedencia();
@@ -344,6 +348,7 @@ void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender) {
         Preview(Sender, ppRelatorio);
     else if (Sender == B_Imprime)
         printReport();
+    snapshot.commit();
 }
 
 ph::OfferedCodes TF_RMapaRegistroPHV6::codigosOferecidos() {
