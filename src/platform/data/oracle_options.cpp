@@ -11,6 +11,8 @@ namespace {
 // own default of 10 KiB would cut the prefetch to a few dozen rows.
 constexpr int kPrefetchBytesPerRow = 1024;
 
+}  // namespace
+
 int prefetchRowsOf(const QString& text) {
     if (text.trimmed().isEmpty()) return kDefaultPrefetchRows;
     bool ok = false;
@@ -22,8 +24,6 @@ int prefetchRowsOf(const QString& text) {
                         .arg(kMaxPrefetchRows));
     return rows;
 }
-
-}  // namespace
 
 QString oracleConnectOptions(const QString& prefetchRows) {
     const int rows = prefetchRowsOf(prefetchRows);
