@@ -13,8 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -95,12 +97,17 @@ public:
     bool fileGiven() const { return fileGiven_; }
 
 private:
+    // Each answer is posted: one that opens a window (Return in the file
+    // dialog asks the overwrite question) runs that window's loop outside
+    // the poll, which keeps answering.
     void answer() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
+        if (!modal || answering_) return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
-                yes->click();
+                post([yes = QPointer<QAbstractButton>(yes)] {
+                    if (yes) yes->click();
+                });
                 return;
             }
             errors_ << box->text();
@@ -112,15 +119,27 @@ private:
         if (!fileDialog && !printDialog) return;
         // A dialog back after its answer (Qt refused the file itself) is left.
         if (fileGiven_) {
-            QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+            post([modal = QPointer<QWidget>(modal)] {
+                if (modal && modal->isVisible()) QMetaObject::invokeMethod(modal, "reject");
+            });
             return;
         }
         auto* name = modal->findChild<QLineEdit*>(fileDialog ? QStringLiteral("fileNameEdit") : QStringLiteral("filename"));
         if (!name) return;
         fileGiven_ = true;
         name->setText(file_);
-        if (fileDialog) QTest::keyClick(name, Qt::Key_Return);
-        else QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
+        // As the dialog's Save or Print button does.
+        post([modal = QPointer<QWidget>(modal)] {
+            if (modal) QMetaObject::invokeMethod(modal, "accept");
+        });
+    }
+
+    void post(std::function<void()> action) {
+        answering_ = true;
+        QTimer::singleShot(0, this, [this, action = std::move(action)] {
+            answering_ = false;
+            action();
+        });
     }
 
     QTimer poll_;
@@ -129,6 +148,7 @@ private:
     QStringList errors_;
     bool fileGiven_ = false;
     bool done_ = false;
+    bool answering_ = false;
 };
 
 void checkRefusals(QWidget& report, const QString& folder, const QString& database, const QString& settingsFile) {
@@ -183,6 +203,10 @@ void checkRefusals(QWidget& report, const QString& folder, const QString& databa
     QObject::connect(&waitForPreview, &QTimer::timeout, [&] {
         QWidget* preview = topLevel("CF_Preview7");
         if (!preview || QApplication::activeModalWidget() != preview) return;
+        // The pages are laid out (the status shows "Página N de M"): until
+        // then saving and printing have nothing to take.
+        auto* status = preview->findChild<QLabel*>(QStringLiteral("L_Status"));
+        if (!status || !status->text().startsWith(QStringLiteral("Página"))) return;
         waitForPreview.stop();
         QTimer::singleShot(0, preview, [&, preview] { drive(preview); });
     });
@@ -212,8 +236,10 @@ int main(int argc, char** argv) {
     Plugin plugin(args.plugin);
     expectSuccess([&] { plugin.DBSyncXE(nullptr, nullptr, good.c_str()); }, "DBSyncXE");
     expectSuccess([&] { plugin.SetEmpresa(1); }, "SetEmpresa");
-    openReportWithoutWaiting(plugin);
-    if (QWidget* report = topLevel("F_RMapaRegistroPHV6")) {
+    if (exitStatus() == 0) openReportWithoutWaiting(plugin);
+    if (exitStatus() != 0) {
+        // Nothing to drive without a connection.
+    } else if (QWidget* report = topLevel("F_RMapaRegistroPHV6")) {
         check(QTest::qWaitForWindowActive(report), "the report window is active");
         checkRefusals(*report, folder.path(), database, settingsFile);
         report->close();

@@ -372,7 +372,7 @@ TEST_F(ReportExportTest, ARangeWritesADayPerFileSkipsEmptyDaysAndKeepsGoingPastA
     const QString day15 = folder + QStringLiteral("/R10-10-2026-12-15.pdf");
     const QString day18 = folder + QStringLiteral("/R10-10-2026-12-18.pdf");
     EXPECT_EQ(done.out, day15 + QLatin1Char('\n') + day18 + QLatin1Char('\n'));
-    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList({"R10-10-2026-12-15.pdf", "R10-10-2026-12-16.pdf", "R10-10-2026-12-17.pdf", "R10-10-2026-12-18.pdf"}));
     const auto textOf = [](const QString& pdf) { return pdfText(pdf).simplified(); };
     EXPECT_TRUE(textOf(day15).contains(QStringLiteral("Data do Abate: 15/12/2026"))) << textOf(day15).toStdString();
@@ -538,9 +538,10 @@ TEST_F(ReportExportTest, RefusesCompaniesAndSettingsFilesThatCannotBeRight) {
     }
 }
 
-// Whether the export holds a file of `folder` other than the database open
-// that already has content: the report is being written.
-bool writesInto(qint64 pid, const QString& folder, const QString& database) {
+// Whether the export holds one of its temporary files in `folder` (an
+// unnamed one, or one with a hidden name) that already has content: the
+// report is being written.
+bool writesInto(qint64 pid, const QString& folder) {
     const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
     for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         const QByteArray link = QFile::encodeName(fds + QLatin1Char('/') + fd);
@@ -548,9 +549,9 @@ bool writesInto(qint64 pid, const QString& folder, const QString& database) {
         const ssize_t length = ::readlink(link.constData(), target, sizeof target);
         struct stat status {};
         const QString targetName = QFile::decodeName(QByteArray(target, int(std::max<ssize_t>(length, 0))));
-        if (targetName.startsWith(folder + QLatin1Char('/')) && targetName != database &&
-            ::stat(link.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
-            return true;
+        const bool temporary = targetName.startsWith(folder + QStringLiteral("/.phregistry-export-")) ||
+                               (targetName.startsWith(folder + QLatin1Char('/')) && targetName.endsWith(QStringLiteral(" (deleted)")));
+        if (temporary && ::stat(link.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) return true;
     }
     return false;
 }
@@ -562,7 +563,8 @@ void withoutUnnamedFiles() {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 3),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
-        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, __O_TMPFILE, 0, 1),
+        // The kernel's own O_TMPFILE bit: the C library's O_TMPFILE adds O_DIRECTORY.
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, 020000000, 0, 1),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
@@ -598,7 +600,7 @@ TEST_F(ReportExportTest, ASignalDuringALargeExportLeavesNoTemporaryFile) {
                                                              output(), QStringLiteral("--date"),
                                                              kDay.toString(QStringLiteral("dd/MM/yyyy"))});
             ASSERT_TRUE(exporting.waitForStarted());
-            while (exporting.state() == QProcess::Running && !writesInto(exporting.processId(), dir.path(), database))
+            while (exporting.state() == QProcess::Running && !writesInto(exporting.processId(), dir.path()))
                 exporting.waitForFinished(1);
             ASSERT_EQ(exporting.state(), QProcess::Running)
                 << "the export ended before it was seen writing: " << exporting.readAllStandardError().toStdString();
@@ -678,7 +680,7 @@ TEST_F(ReportExportTest, APairIsPublishedWholeOrNotAtAll) {
                         {QStringLiteral("--settings"), heavySettings, QStringLiteral("--output"), output(), QStringLiteral("--csv"),
                          csvFile, QStringLiteral("--date"), kDay.toString(QStringLiteral("dd/MM/yyyy"))});
         ASSERT_TRUE(exporting.waitForStarted());
-        while (exporting.state() == QProcess::Running && !writesInto(exporting.processId(), dir.path(), database))
+        while (exporting.state() == QProcess::Running && !writesInto(exporting.processId(), dir.path()))
             exporting.waitForFinished(1);
         ASSERT_EQ(exporting.state(), QProcess::Running)
             << "the export ended before it was seen writing: " << exporting.readAllStandardError().toStdString();
