@@ -239,6 +239,12 @@ void chooseFromOptions(TF_RMapaRegistroPHV6& window, const Options& options) {
     }
 }
 
+// A list value that the window's lookups would not offer for the line and
+// day ends the export with the window's own words.
+void refuseValuesNotOffered(TF_RMapaRegistroPHV6& window) {
+    if (const std::optional<RefusedLine> refused = window.conferirListas()) throw Error(refused->message);
+}
+
 // Prints the report through the window's Imprime path into `fileName`;
 // returns its number of pages.
 int printToPdf(TF_RMapaRegistroPHV6& window, const QString& fileName) {
@@ -395,6 +401,7 @@ Exported exportReport(const Options& options) {
         ReportSession session(settings, company);
         TF_RMapaRegistroPHV6& window = session.window();
         chooseFromOptions(window, options);
+        refuseValuesNotOffered(window);
         if (copy) {
             printToPdf(window, copy->path());
             session.raiseAny();
@@ -453,6 +460,7 @@ public:
             const QString progress = QStringLiteral("dia %1 de %2: %3").arg(index).arg(days).arg(shownDay(day));
             try {
                 window.cxDateEditDataAbate->setDate(day);
+                refuseValuesNotOffered(window);
                 const QString output = folder_.filePath(QStringLiteral("R10-%1-%2.pdf").arg(line, day.toString(Qt::ISODate)));
                 if (const std::optional<int> pages = exportDay(session, output, kept)) {
                     err_ << progress << ", " << *pages << " páginas" << Qt::endl;

@@ -278,6 +278,7 @@ std::pair<double, double> verticalExtent(const ph::report::Primitive& item) {
 TEST_F(ReportBandsTest, AChamberOfManyLotsPrintsEachReadingOnceAndNothingOverTheFooter) {
     // 170 lots of one carcass each: the lot list runs 25 rows, taller than a page body.
     chamber(7, 106, 6, QStringLiteral("Resfriamento 06"));
+    exec(QStringLiteral("INSERT INTO ENDERECO_ALMOXARIFADO VALUES (7, 1, 7, 'C06')"));
     opening(107, 7);
     for (int n = 0; n < 170; ++n) {
         lot(1000 + n, 10 + n, 1);

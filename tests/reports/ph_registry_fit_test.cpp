@@ -19,6 +19,7 @@ class ReportFitTest : public ph::test::ReportWindowFixture {
 protected:
     void SetUp() override {
         ReportWindowFixture::SetUp();
+        for (const int sequencia : {21, 22, 23}) lot(100 + sequencia, sequencia, 1);  // lots the list names
         carcass({.id = 3, .opening = 101, .lot = 70, .sequencia = 14, .brinco = kSisbov});
         for (int code = 1; code <= 12; ++code) anomaly(3, "A", QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0')));
         window->edtLote->setPlainText(QString(kLots).replace(QStringLiteral(", "), QStringLiteral("\n")));

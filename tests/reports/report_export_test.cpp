@@ -38,6 +38,9 @@ protected:
         ReportFixture::SetUp();
         chamber(1, 101, 1, QStringLiteral("Resfriamento 01"));
         chamber(2, 102, 2, QStringLiteral("Resfriamento 02"));
+        // Stored in a warehouse of company 1, as the chamber lookup asks.
+        exec(QStringLiteral("INSERT INTO ALMOXARIFADO VALUES (1, 1, 'Câmaras frias')"));
+        exec(QStringLiteral("INSERT INTO ENDERECO_ALMOXARIFADO VALUES (1, 1, 1, 'C01'), (2, 1, 2, 'C02')"));
         opening(100, 1);
         opening(200, 2);
         lot(70, 7, 1);
@@ -181,6 +184,9 @@ TEST_F(ReportExportTest, RefusesBadInputWithAMessageAndLeavesNoFile) {
         {{"--settings", settingsFile(), "--output", output(), "--date", "31/02/2026"}, "Data do abate inválida"},
         {base() << "--lots" << "7,x", "--lots: 'x' não é um valor inteiro válido"},
         {base() << "--chambers" << "101,7a", "--chambers: '7a' não é um valor inteiro válido"},
+        {base() << "--qualifications" << "HIL,XYZ", "Habilitação 'XYZ' não encontrada entre as habilitações de abate."},
+        {base() << "--lots" << "7,9", "Lote '9' não encontrado entre os lotes abatidos em 15/12/2026 pela empresa da linha escolhida."},
+        {base() << "--chambers" << "103", "Câmara '103' não encontrada entre as câmaras com abertura em 15/12/2026 na empresa da linha escolhida."},
         {{"--settings", dir.filePath(QStringLiteral("nada.txt")), "--output", output()},
          "Não foi possível ler o texto de conexão \"" + dir.filePath(QStringLiteral("nada.txt")) + "\": Arquivo não encontrado"},
         {{"--settings", dir.path(), "--output", output()}, "\"" + dir.path() + "\": É uma pasta"},

@@ -98,6 +98,7 @@ private:
     void writeParam(const QString& name, const QString& value);
     int indexOf(const QString& name) const;
     void connectOracle();
+    QString oracleDriverNotLoaded() const;
     void connectSqlite();
 
     QString connectionName_;
