@@ -45,7 +45,7 @@ protected:
                     ASSERT_TRUE(locker_->exec(QStringLiteral("COMMIT")));
                     locker_.reset();
                 },
-                "database is locked"};
+                "o banco de dados está ocupado"};
     }
 
     // Every page after the header overwritten, and the change counter moved
@@ -77,7 +77,7 @@ protected:
 
         ASSERT_EQ(boxes.requests().size(), 1) << fault.name;
         EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Critical) << fault.name;
-        EXPECT_TRUE(boxes.requests()[0].text.contains(QLatin1String(fault.said)))
+        EXPECT_TRUE(boxes.requests()[0].text.contains(QString::fromUtf8(fault.said)))
             << fault.name << ": " << boxes.requests()[0].text.toStdString();
         EXPECT_EQ(printer.shown(), 0) << fault.name;
         EXPECT_FALSE(answer.answered()) << fault.name;

@@ -4,8 +4,6 @@
 
 namespace ph {
 
-namespace {
-
 int prefetchRowsOf(const QString& text) {
     if (text.trimmed().isEmpty()) return kDefaultPrefetchRows;
     bool ok = false;
@@ -17,8 +15,6 @@ int prefetchRowsOf(const QString& text) {
                         .arg(kMaxPrefetchRows));
     return rows;
 }
-
-}  // namespace
 
 QString oracleConnectOptions(const QString& prefetchRows) {
     const int rows = prefetchRowsOf(prefetchRows);

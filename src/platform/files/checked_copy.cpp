@@ -6,9 +6,31 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <unistd.h>
 
 namespace ph {
+
+namespace {
+
+// The paths of the copies being written.
+struct OpenCopies {
+    std::mutex lock;
+    std::set<QString> paths;
+};
+
+OpenCopies& openCopies() {
+    static OpenCopies copies;
+    return copies;
+}
+
+void forget(const QString& path) {
+    const std::lock_guard held(openCopies().lock);
+    openCopies().paths.erase(path);
+}
+
+}  // namespace
 
 CheckedCopy::CheckedCopy(PendingFile& file) : file_(file) {
     int ends[2];
@@ -16,10 +38,13 @@ CheckedCopy::CheckedCopy(PendingFile& file) : file_(file) {
         throw Error(QStringLiteral("Não foi possível preparar a gravação: %1").arg(systemErrorText(errno)));
     writeEnd_ = ends[1];
     copier_ = std::thread([this, from = ends[0]] { copy(from); });
+    const std::lock_guard held(openCopies().lock);
+    openCopies().paths.insert(path());
 }
 
 CheckedCopy::~CheckedCopy() {
     if (copier_.joinable()) {
+        forget(path());
         ::close(writeEnd_);
         copier_.join();
     }
@@ -27,7 +52,13 @@ CheckedCopy::~CheckedCopy() {
 
 QString CheckedCopy::path() const { return QStringLiteral("/proc/self/fd/%1").arg(writeEnd_); }
 
+bool CheckedCopy::isOpenCopy(const QString& path) {
+    const std::lock_guard held(openCopies().lock);
+    return openCopies().paths.count(path) > 0;
+}
+
 void CheckedCopy::finish() {
+    forget(path());
     ::close(writeEnd_);
     copier_.join();
     if (failure_) std::rethrow_exception(failure_);
