@@ -15,7 +15,7 @@ packages=(
   fonts-urw-base35
   poppler-utils time
   qt6-translations-l10n
-  xvfb xauth x11-utils jwm
+  xvfb xauth x11-utils jwm libxtst-dev
 )
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)

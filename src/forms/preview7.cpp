@@ -1,6 +1,7 @@
 #include "forms/preview7.h"
 
 #include "platform/errors.h"
+#include "platform/ui/dispatcher.h"
 #include "platform/ui/dock_layout.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/format_settings.h"
@@ -341,8 +342,10 @@ TCF_Preview7::TCF_Preview7(QWidget* AOwner) : ph::Form(AOwner) {
     B_Imprime->OnClick = [this](QObject* Sender) { B_ImprimeClick(Sender); };
     B_Sair->OnClick = [this](QObject* Sender) { B_SairClick(Sender); };
     B_SalvaPdf->OnClick = [this](QObject* Sender) { B_SalvaPdfClick(Sender); };
+    // Through the dispatcher, as a click is: a refused or failed save is an
+    // error box, never an exception inside Qt's event loop.
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this,
-            [this] { B_SalvaPdf->OnClick(B_SalvaPdf); });
+            [this] { ph::raiseEvent(B_SalvaPdf->OnClick, B_SalvaPdf); });
     Imprime1->OnClick = [this](QObject* Sender) { Imprime1Click(Sender); };
     Sair1->OnClick = [this](QObject* Sender) { Sair1Click(Sender); };
     Irparapgina1->OnClick = [this](QObject* Sender) { Irparapgina1Click(Sender); };
@@ -351,7 +354,8 @@ TCF_Preview7::TCF_Preview7(QWidget* AOwner) : ph::Form(AOwner) {
     for (const auto& [keys, steps] : {std::pair{QKeySequence(QKeySequence::ZoomIn), 1},
                                       std::pair{QKeySequence(Qt::CTRL | Qt::Key_Equal), 1},
                                       std::pair{QKeySequence(QKeySequence::ZoomOut), -1}})
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, steps = steps] { StepZoom(steps); });
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                [this, steps = steps] { ph::dispatch([this, steps] { StepZoom(steps); }); });
     ppViewer1->OnStatusChange = [this](QObject* Sender) { ppViewer1StatusChange(Sender); };
     ppViewer1->OnPageChange = [this](QObject* Sender) { ppViewer1PageChange(Sender); };
 }

@@ -79,7 +79,10 @@ void TCF_Print_Form7::ExecutaImprime(QObject* Sender) { Executa(EventoImprimeFil
 void TCF_Print_Form7::Executa(const ClickHandler& handler, QObject* Sender) {
     // The focused control runs its exit handling (an edited list is taken
     // over) before the report reads anything.
-    if (QWidget* control = activeControl()) control->clearFocus();
+    clearActiveControl();
+    // A control whose exit handling refused its text (and said why) keeps
+    // the focus: the click ends there, as if that error had ended it.
+    if (activeControl()) throw ph::AbortError();
     if (BotaoClicado) throw ph::AbortError();
     // Reset however the run ends; an error goes on to the error box.
     const QScopedValueRollback running(BotaoClicado, true);

@@ -404,6 +404,9 @@ void writeDemoPlant(QSqlDatabase& database, const DemoPlantOptions& options) {
     setRolePassword(database, options.rolePassword);
     PlantWriter(database, options).write(database);
     transaction.commit();
+    // As on the host's server, a report reading the day (one read transaction
+    // for its whole run) never holds up the plant recording readings.
+    exec(database, QStringLiteral("PRAGMA journal_mode = WAL"));
 }
 
 }  // namespace ph::hostdb

@@ -85,6 +85,7 @@ void unload() {
     Global_Library = nullptr;
     libraryApplicationHolder().reset();
     removeFontSubstitutes();
+    setFilesInUse({});
     // Qt's pixmap cache cannot tell the library's entries (its icons in each
     // state, style pieces drawn in its windows' palettes) from the host's:
     // emptied, the host's are drawn again when next needed.
@@ -95,7 +96,12 @@ void DBSyncXE(const char* settings) {
     requireNotReleased();
     application().objectOwner();
     if (settings) requireEightBitSettingsText(settings);
-    const ConnectionSettings values = readConnectionSettings(decodeSettingsText(settings));
+    const QString text = decodeSettingsText(settings);
+    const ConnectionSettings values = readConnectionSettings(text);
+    // Checked whatever the database: a wrong value is wrong before it matters.
+    if (!values.prefetchRows.isEmpty()) prefetchRowsOf(values.prefetchRows);
+    // No window's Salvar PDF or print to file may replace them.
+    setFilesInUse(settings ? filesUsedBy(settings) : std::vector<KeptFile>());
     Connection& connection = mainConnection();
     connection.setDatabase(values.serverName);
     connection.setUserName(values.userName);
@@ -106,6 +112,10 @@ void DBSyncXE(const char* settings) {
     const QString prefetch = QLatin1String(kPrefetchRowsParam);
     if (values.prefetchRows.isEmpty()) connection.removeParam(prefetch);
     else if (values.prefetchRows != connection.param(prefetch)) connection.setParam(prefetch, values.prefetchRows);
+    if (values.serverName.trimmed().isEmpty()) {
+        connection.close();
+        throw DatabaseError(missingServerNameText(text));
+    }
     connection.open();
 }
 
@@ -145,6 +155,7 @@ bool serverClockAgrees(const QDateTime& server, const QDateTime& local) {
 
 void LibExit() {
     releaseLibraryWideObjects();
+    setFilesInUse({});
     if (libraryApplicationHolder()) libraryApplicationHolder()->removeTranslator();
     released = true;
 }

@@ -2,6 +2,8 @@
 
 #include "platform/ui/format_settings.h"
 
+#include <algorithm>
+
 namespace ph::library {
 
 namespace {
@@ -15,9 +17,21 @@ QString spreadsheetNumber(const QString& printed, const FormatSettings& printedW
     return number;
 }
 
+// A spreadsheet skips blanks before a formula and takes a leading control
+// character as one; control characters other than line ends show as
+// U+FFFD instead of reaching it raw (a NUL byte ends a cell's text there).
 QString spreadsheetText(const QString& text) {
-    static const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
-    return !text.isEmpty() && kFormulaStarts.contains(text.front()) ? QLatin1Char('\'') + text : text;
+    static const QString kFormulaStarts = QStringLiteral("=+-@");
+    static const QString kBlanks = QStringLiteral(" \t\r\n");
+    QString shown = text;
+    for (QChar& c : shown) {
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QLatin1Char('\t'))
+            c = QChar::ReplacementCharacter;
+    }
+    const auto firstShown = std::find_if(shown.cbegin(), shown.cend(), [](QChar c) { return !kBlanks.contains(c); });
+    const bool formula = firstShown != shown.cend() && kFormulaStarts.contains(*firstShown);
+    const bool controlFirst = !shown.isEmpty() && shown.front() != QLatin1Char(' ') && kBlanks.contains(shown.front());
+    return formula || controlFirst ? QLatin1Char('\'') + shown : shown;
 }
 
 QString quoted(const QString& value) {

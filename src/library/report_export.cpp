@@ -3,12 +3,10 @@
 #include "platform/files/checked_copy.h"
 #include "library/library.h"
 #include "library/library_application.h"
-#include "library/output_target.h"
-#include "platform/files/pending_file.h"
+#include "platform/files/output_target.h"
 #include "library/readings_csv.h"
 #include "library/settings_text.h"
 #include "platform/files/system_error.h"
-#include "platform/data/connection.h"
 #include "platform/errors.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/shown_value.h"
@@ -17,11 +15,13 @@
 #include "platform/ui/format_settings.h"
 #include "reports/ph_registry/f_rmapa_registro_ph_v6.h"
 #include "reports/ph_registry/printed_readings.h"
+#include "session/server_routines.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTextStream>
 
@@ -66,6 +66,7 @@ const char* const kUsage =
     "  --from DD/MM/AAAA --to DD/MM/AAAA --output-dir PASTA\n"
     "                            um PDF por dia com leituras, R10-<linha>-<aaaa-mm-dd>.pdf na pasta;\n"
     "                            o andamento e os dias pulados ou com falha vão para a saída de erros\n"
+    "  --force                   aceita um período de mais de 366 dias\n"
     "  --list-lines              lista as linhas de produção que o usuário pode ver\n"
     "                            (id, empresa e descrição, separados por tabulação) em vez de imprimir\n"
     "  -h, --help                mostra esta ajuda\n"
@@ -73,6 +74,8 @@ const char* const kUsage =
     "\n"
     "Ambiente:\n"
     "  PHREGISTRY_ROLE_PASSWORD  senha do papel do banco de dados habilitado na sessão\n"
+    "  Não precisa de tela: as páginas são montadas fora da tela (plataforma offscreen do Qt),\n"
+    "  seja qual for DISPLAY ou QT_QPA_PLATFORM.\n"
     "\n"
     "Saída:\n"
     "  0  o relatório inteiro foi gravado (um dia sem leituras também: o aviso vai para a saída de erros)\n"
@@ -83,6 +86,7 @@ const QStringList kValueOptions = {QStringLiteral("settings"), QStringLiteral("o
                                    QStringLiteral("line"),     QStringLiteral("date"),   QStringLiteral("situation"),
                                    QStringLiteral("qualifications"), QStringLiteral("lots"), QStringLiteral("chambers"),
                                    QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("output-dir")};
+const QStringList kFlagOptions = {QStringLiteral("list-lines"), QStringLiteral("force")};
 
 using Options = std::map<QString, QString>;
 
@@ -105,7 +109,9 @@ Options parseOptions(const QStringList& arguments) {
             value = name.mid(equals + 1);
             name.truncate(equals);
         }
-        if (name == QStringLiteral("list-lines") && !value) {
+        if (kFlagOptions.contains(name)) {
+            if (value) throw UsageError(QStringLiteral("A opção --%1 não leva valor: use só --%1.").arg(name));
+            if (options.count(name)) throw UsageError(QStringLiteral("A opção --%1 foi dada mais de uma vez.").arg(name));
             options[name] = QString();
             continue;
         }
@@ -118,6 +124,12 @@ Options parseOptions(const QStringList& arguments) {
         options[name] = *value;
     }
     if (!options.count(QStringLiteral("settings"))) throw UsageError(QStringLiteral("Falta a opção --settings."));
+    for (const char* file : {"output", "csv"}) {
+        const auto given = options.find(QString::fromLatin1(file));
+        if (given != options.end() && given->second == QStringLiteral("-"))
+            throw UsageError(QStringLiteral("A opção --%1 pede o nome de um arquivo: \"-\" não é a saída padrão aqui "
+                                            "(para um arquivo chamado assim, use ./-).").arg(given->first));
+    }
     const bool range = options.count(QStringLiteral("from")) || options.count(QStringLiteral("to")) ||
                        options.count(QStringLiteral("output-dir"));
     if (range) {
@@ -131,8 +143,12 @@ Options parseOptions(const QStringList& arguments) {
         }
         return options;
     }
-    if (!options.count(QStringLiteral("list-lines")) && !options.count(QStringLiteral("output")) &&
-        !options.count(QStringLiteral("csv")))
+    if (options.count(QStringLiteral("force")))
+        throw UsageError(QStringLiteral("A opção --force vale só com um período (--from, --to)."));
+    const bool writes = options.count(QStringLiteral("output")) || options.count(QStringLiteral("csv"));
+    if (options.count(QStringLiteral("list-lines")) && writes)
+        throw UsageError(QStringLiteral("A opção --list-lines não grava arquivos: não vale com --output ou --csv."));
+    if (!options.count(QStringLiteral("list-lines")) && !writes)
         throw UsageError(QStringLiteral("Falta a opção --output (ou --csv)."));
     return options;
 }
@@ -184,7 +200,10 @@ public:
 };
 
 QDate dateOption(const Options& options, const QString& name) {
-    const QDate date = QDate::fromString(options.at(name), QStringLiteral("dd/MM/yyyy"));
+    // Four digits of year, no sign: Qt would also read "-2026" or "+2026".
+    static const QRegularExpression kDayForm(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
+    const QString& given = options.at(name);
+    const QDate date = kDayForm.match(given).hasMatch() ? QDate::fromString(given, QStringLiteral("dd/MM/yyyy")) : QDate();
     if (!date.isValid())
         throw Error(QStringLiteral("Data do abate inválida em --%1: \"%2\" (use DD/MM/AAAA).").arg(name, shownValue(options.at(name))));
     return date;
@@ -231,14 +250,22 @@ void chooseFromOptions(TF_RMapaRegistroPHV6& window, const Options& options) {
     }
 }
 
-// Prints the report through the window's Imprime path into `fileName`;
-// returns its number of pages.
-int printToPdf(TF_RMapaRegistroPHV6& window, const QString& fileName) {
+// A list value that the window's lookups would not offer for the line and
+// day ends the export with the window's own words.
+void refuseValuesNotOffered(TF_RMapaRegistroPHV6& window) {
+    if (const std::optional<RefusedLine> refused = window.conferirListas()) throw Error(refused->message);
+}
+
+// Runs the report through the window's Imprime path, printing into the PDF
+// file when one is given, else cancelling the printer dialog (which comes
+// once the pages are laid out); returns its number of pages.
+int printToPdf(TF_RMapaRegistroPHV6& window, const std::optional<QString>& fileName) {
     std::optional<int> pages;
     auto previous = report::PrintDialog::setHandler([&](QPrinter& printer, int, int lastPage) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(fileName);
         pages = lastPage;
+        if (!fileName) return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(*fileName);
         return true;
     });
     const auto restore = qScopeGuard([&] { report::PrintDialog::setHandler(std::move(previous)); });
@@ -273,19 +300,24 @@ private:
 // The files a report must never replace: the settings text and the
 // embedded database it names.
 std::vector<KeptFile> keptFiles(const QString& settingsFile, const QByteArray& settings) {
-    std::vector<KeptFile> kept{{settingsFile, QStringLiteral("o texto de conexão")}};
-    const QString database =
-        Connection::sqliteFilePath(readConnectionSettings(decodeSettingsText(settings.constData())).serverName);
-    if (!database.isEmpty()) kept.push_back({database, QStringLiteral("o banco de dados")});
+    std::vector<KeptFile> kept = filesUsedBy(settings);
+    kept.push_back({settingsFile, QStringLiteral("o texto de conexão"), {}});
     return kept;
 }
+
+// Company codes have four digits.
+constexpr int kLastCompany = 9999;
 
 // The company the options select, checked.
 std::optional<double> companyOption(const Options& options) {
     if (!options.count(QStringLiteral("company"))) return std::nullopt;
     const double company = numberOption(options, QStringLiteral("company"), QStringLiteral("A empresa"));
+    const QString shown = shownValue(options.at(QStringLiteral("company")));
     if (!std::isfinite(company) || company < 0)
-        throw Error(QStringLiteral("A empresa deve ser um número não negativo: \"%1\".").arg(shownValue(options.at(QStringLiteral("company")))));
+        throw Error(QStringLiteral("A empresa deve ser um número não negativo: \"%1\".").arg(shown));
+    if (company > kLastCompany || company != std::floor(company))
+        throw Error(QStringLiteral("A empresa \"%1\" não existe: o código de uma empresa é um número inteiro de 0 a %2.")
+                        .arg(shown).arg(kLastCompany));
     return company;
 }
 
@@ -296,7 +328,11 @@ class ReportSession {
 public:
     ReportSession(const QByteArray& settings, std::optional<double> company) {
         DBSyncXE(settings.constData());
-        if (company) SetEmpresa(*company);
+        if (company) {
+            SetEmpresa(*company);
+            if (!EmpresaSelecionadaExiste())
+                throw Error(QStringLiteral("A empresa %1 não existe no banco de dados.").arg(*company, 0, 'f', 0));
+        }
         window_ = createForm<TF_RMapaRegistroPHV6>(&application().owner());
         // Shown only for its show handler, which sets the defaults.
         window_->setAttribute(Qt::WA_DontShowOnScreen);
@@ -330,28 +366,21 @@ QString listLines(const Options& options) {
     const auto number = [&lines](const char* field) {
         return QString::number(lines.value(QString::fromLatin1(field)).toDouble(), 'g', 15);
     };
+    // One line of three fields each: a tab or line end inside a description
+    // would make more of them.
+    const auto oneField = [](QString text) {
+        for (QChar& c : text) {
+            if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+                c = QLatin1Char(' ');
+        }
+        return text;
+    };
     QString listed;
     for (lines.first(); !lines.eof(); lines.next())
         listed += QStringLiteral("%1\t%2\t%3\n").arg(number("ID_LINHA_PRODUCAO"), number("CODIGO_EMPRESA"),
-                                                    lines.value(QStringLiteral("DESCRICAO")).toString());
+                                                    oneField(lines.value(QStringLiteral("DESCRICAO")).toString()));
     return listed;
 }
-
-// A file the export writes: its checked path and the file being written.
-class ExportedFile {
-public:
-    ExportedFile(const QString& given, const std::vector<KeptFile>& kept)
-        : path_(checkedOutputPath(QFileInfo(given).absoluteFilePath(), kept)), pending_(path_) {}
-
-    const QString& path() const { return path_; }
-    PendingFile& pending() { return pending_; }
-    // What is there may have changed during a long report.
-    void publish(const std::vector<KeptFile>& kept) { pending_.publish(checkedOutputPath(path_, kept)); }
-
-private:
-    QString path_;
-    PendingFile pending_;
-};
 
 // The files written, and what the report had to say about its data.
 struct Exported {
@@ -364,13 +393,14 @@ Exported exportReport(const Options& options) {
     const QByteArray settings = settingsOption(options);
     const std::optional<double> company = companyOption(options);
     const std::vector<KeptFile> kept = keptFiles(settingsFile, settings);
-    std::optional<ExportedFile> pdf;
+    std::optional<OutputFile> pdf;
     if (options.count(QStringLiteral("output"))) pdf.emplace(options.at(QStringLiteral("output")), kept);
-    std::optional<ExportedFile> csv;
+    std::optional<OutputFile> csv;
     if (options.count(QStringLiteral("csv"))) {
         std::vector<KeptFile> keptFromCsv = kept;
         if (pdf) {
-            if (QFileInfo(options.at(QStringLiteral("csv"))).absoluteFilePath() == pdf->path())
+            // Two names of one place (a link, a link to its folder) are one file, existing or not.
+            if (resolvedOutputPath(options.at(QStringLiteral("csv"))) == pdf->path())
                 throw Error(QStringLiteral("--csv e --output nomeiam o mesmo arquivo \"%1\".").arg(QDir::toNativeSeparators(pdf->path())));
             keptFromCsv.push_back({pdf->path(), QStringLiteral("o relatório em PDF")});
         }
@@ -384,24 +414,26 @@ Exported exportReport(const Options& options) {
         ReportSession session(settings, company);
         TF_RMapaRegistroPHV6& window = session.window();
         chooseFromOptions(window, options);
-        if (copy) {
-            printToPdf(window, copy->path());
-            session.raiseAny();
-        }
+        refuseValuesNotOffered(window);
+        // The readings of the CSV are those of the run that lays the pages out.
+        const PrintedReadingsRecorder printed(window);
+        printToPdf(window, copy ? std::optional<QString>(copy->path()) : std::nullopt);
+        session.raiseAny();
         if (csv) {
-            const QByteArray text = readingsCsv(printedReadings(window), FormatSettings::process());
-            session.raiseAny();
+            const QByteArray text = readingsCsv(printed.readings(), FormatSettings::process());
             csv->pending().write(text.constData(), std::size_t(text.size()));
         }
         if (window.cds_Relatorio.isEmpty()) notice = window.Layout.noReadings.text;
     }
     Exported exported{{}, notice};
     if (copy) copy->finish();
-    for (std::optional<ExportedFile>* file : {&pdf, &csv}) {
+    std::vector<OutputFile*> files;
+    for (std::optional<OutputFile>* file : {&pdf, &csv}) {
         if (!*file) continue;
-        (*file)->publish(kept);
+        files.push_back(&**file);
         exported.outputs << QDir::toNativeSeparators((*file)->path());
     }
+    publishTogether(files);
     return exported;
 }
 
@@ -416,6 +448,9 @@ public:
         to_ = dateOption(options, QStringLiteral("to"));
         if (to_ < from_)
             throw Error(QStringLiteral("O período termina (%1) antes de começar (%2).").arg(shownDay(to_), shownDay(from_)));
+        if (from_.daysTo(to_) + 1 > kMostDaysUnforced && !options.count(QStringLiteral("force")))
+            throw Error(QStringLiteral("O período tem %1 dias, mais de %2: pode levar horas. Para exportá-lo mesmo assim, "
+                                       "acrescente --force.").arg(from_.daysTo(to_) + 1).arg(kMostDaysUnforced));
         const QFileInfo folder(options.at(QStringLiteral("output-dir")));
         if (!folder.isDir())
             throw Error(QStringLiteral("A pasta de saída \"%1\" não existe ou não é uma pasta.")
@@ -437,6 +472,7 @@ public:
             const QString progress = QStringLiteral("dia %1 de %2: %3").arg(index).arg(days).arg(shownDay(day));
             try {
                 window.cxDateEditDataAbate->setDate(day);
+                refuseValuesNotOffered(window);
                 const QString output = folder_.filePath(QStringLiteral("R10-%1-%2.pdf").arg(line, day.toString(Qt::ISODate)));
                 if (const std::optional<int> pages = exportDay(session, output, kept)) {
                     err_ << progress << ", " << *pages << " páginas" << Qt::endl;
@@ -453,18 +489,21 @@ public:
     }
 
 private:
+    // A year: a longer range asks for --force.
+    static constexpr qint64 kMostDaysUnforced = 366;
+
     static QString shownDay(const QDate& day) { return day.toString(QStringLiteral("dd/MM/yyyy")); }
 
     // The day's report in `output`, or nothing for a day without readings.
     static std::optional<int> exportDay(ReportSession& session, const QString& output, const std::vector<KeptFile>& kept) {
-        const QString checked = checkedOutputPath(output, kept);
-        PendingFile pdf(checked);
+        // What sits at the name matters only for a day that prints.
+        PendingFile pdf(resolvedOutputPath(output));
         CheckedCopy copy(pdf);
         const int pages = printToPdf(session.window(), copy.path());
         copy.finish();
         session.raiseAny();
         if (session.window().cds_Relatorio.isEmpty()) return std::nullopt;
-        pdf.publish(checkedOutputPath(checked, kept));
+        pdf.publish(checkedOutputPath(output, kept));
         return pages;
     }
 
@@ -491,7 +530,9 @@ int runReportExport(const QStringList& arguments, QTextStream& out, QTextStream&
         const Options options = parseOptions(arguments);
         if (options.count(QStringLiteral("from"))) return RangeExport(options, out, err).run() ? 0 : 1;
         if (options.count(QStringLiteral("list-lines"))) {
-            out << listLines(options);
+            const QString listed = listLines(options);
+            if (listed.isEmpty()) err << "phregistry-export: nenhuma linha de produção ativa que o usuário possa ver.\n";
+            out << listed;
             return 0;
         }
         const Exported exported = exportReport(options);

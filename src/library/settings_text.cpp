@@ -1,5 +1,6 @@
 #include "library/settings_text.h"
 
+#include "platform/data/connection.h"
 #include "platform/data/oracle_options.h"
 #include "platform/errors.h"
 
@@ -26,6 +27,24 @@ QString fromWindows1252(QByteArrayView bytes) {
     return text;
 }
 
+// Text in UTF-16 or UTF-32 without a byte-order mark: in most of its
+// characters (the ASCII ones) one byte of each unit holds the character and
+// the others are NUL.
+bool looksLikeWideText(QByteArrayView bytes) {
+    for (const qsizetype unit : {2, 4}) {
+        if (bytes.size() < unit) continue;
+        for (qsizetype kept = 0; kept < unit; ++kept) {
+            qsizetype padding = 0;  // NUL where a wide text pads its characters
+            qsizetype characters = 0;  // not NUL where it keeps them
+            for (qsizetype i = 0; i < bytes.size(); ++i)
+                (i % unit == kept ? characters : padding) += (bytes[i] == '\0') == (i % unit != kept);
+            const qsizetype units = bytes.size() / unit;
+            if (padding >= 9 * units * (unit - 1) / 10 && characters >= 9 * units / 10) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 QString decodeSettingsText(const char* text) {
@@ -40,9 +59,12 @@ QString decodeSettingsText(const char* text) {
 void requireEightBitSettingsText(QByteArrayView bytes) {
     const bool utf16Mark = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
     const bool utf32Mark = bytes.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4));
-    if (utf16Mark || utf32Mark || bytes.contains('\0'))
+    if (utf16Mark || utf32Mark || looksLikeWideText(bytes))
         throw Error(QStringLiteral("O texto de conexão não está em uma codificação aceita (parece UTF-16 ou UTF-32): "
                                    "grave-o no código de página do sistema."));
+    if (bytes.contains('\0'))
+        throw Error(QStringLiteral("O texto de conexão tem bytes nulos fora do padrão de UTF-16 ou UTF-32: não é um texto, "
+                                   "parece um arquivo binário. Informe o arquivo com as linhas SERVER NAME=..., USER NAME=... ."));
 }
 
 QStringList settingsLines(const QString& text) {
@@ -66,6 +88,25 @@ ConnectionSettings readConnectionSettings(const QString& text) {
                               settingValue(lines, QStringLiteral("PASSWORD")),
                               settingValue(lines, QStringLiteral("DEFAULT COMPANY")),
                               settingValue(lines, QLatin1String(kPrefetchRowsParam))};
+}
+
+QString missingServerNameText(const QString& text) {
+    QString said = QStringLiteral("Nenhum banco de dados foi informado: o texto de conexão não tem a linha SERVER NAME=<banco>.");
+    for (const QString& line : settingsLines(text)) {
+        const int eq = int(line.indexOf(QLatin1Char('=')));
+        if (eq >= 0 && line.left(eq).simplified().compare(QStringLiteral("SERVER NAME"), Qt::CaseInsensitive) == 0)
+            return said + QStringLiteral(" A linha \"%1\" tem espaços em volta do nome ou do \"=\", que contam como parte "
+                                         "do nome: escreva SERVER NAME=<banco>, sem espaços.").arg(line);
+    }
+    return said;
+}
+
+std::vector<KeptFile> filesUsedBy(QByteArrayView settingsText) {
+    std::vector<KeptFile> files{{QString(), QStringLiteral("o texto de conexão"), settingsText.toByteArray()}};
+    const QByteArray text = settingsText.toByteArray();
+    const QString database = Connection::sqliteFilePath(readConnectionSettings(decodeSettingsText(text.constData())).serverName);
+    if (!database.isEmpty()) files.push_back({database, QStringLiteral("o banco de dados"), {}});
+    return files;
 }
 
 }  // namespace ph::library

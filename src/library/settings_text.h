@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/output_target.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -21,8 +23,9 @@ struct ConnectionSettings {
 QString decodeSettingsText(const char* text);
 
 // Raises ph::Error for a text in an encoding the settings never come in:
-// UTF-16 or UTF-32 (a byte-order mark, or NUL bytes inside the text), which
-// would otherwise read as a text that names no database.
+// UTF-16 or UTF-32 (a byte-order mark, or NUL bytes in their pattern), which
+// would otherwise read as a text that names no database; and for any other
+// bytes with NULs, which are no text at all (a binary file).
 void requireEightBitSettingsText(QByteArrayView bytes);
 
 // Lines separated by CR LF, CR or LF.
@@ -34,5 +37,13 @@ QStringList settingsLines(const QString& text);
 QString settingValue(const QStringList& lines, const QString& name);
 
 ConnectionSettings readConnectionSettings(const QString& text);
+
+// Why a text names no database, and the line that was probably meant
+// ("SERVER NAME = ..." with blanks around the name).
+QString missingServerNameText(const QString& text);
+
+// The files a connection with this text uses, which no report may replace:
+// the embedded database it names and the text itself, wherever it is kept.
+std::vector<KeptFile> filesUsedBy(QByteArrayView settingsText);
 
 }  // namespace ph::library

@@ -17,7 +17,11 @@ namespace {
 sigset_t endingSignals() {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, signal);
+    // Every signal sent to end a process that a process may catch. The ones
+    // a fault raises in the faulting thread (SIGSEGV, SIGPIPE, SIGXFSZ) are
+    // left alone: a write past a limit is an error the export reports.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU})
+        sigaddset(&set, signal);
     return set;
 }
 

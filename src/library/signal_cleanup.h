@@ -4,7 +4,8 @@
 
 namespace ph::library {
 
-// For the export tool's process: SIGINT, SIGTERM and SIGHUP remove the
+// For the export tool's process: a signal that ends it (SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT and the others sent to end a process) removes the
 // temporary files (removeNamedTemporariesForGood) and then end the process
 // as the signal would have. Made first in main, before any other thread, so
 // that only its watcher thread ever receives these signals. On Windows the

@@ -45,6 +45,13 @@ QDateTime DataHoraServidor() {
     return rows.rows.first()[column].toDateTime();
 }
 
+bool EmpresaSelecionadaExiste() {
+    ph::Connection& connection = mainConnection();
+    ph::Query q(connection);
+    q.setSql(statement("empresa_selecionada", connection));
+    return !q.open().rows.isEmpty();
+}
+
 std::optional<QImage> LogotipoEmpresa() {
     try {
         ph::Connection& connection = mainConnection();

@@ -16,6 +16,10 @@ QDateTime DataHoraServidor();
 // logo, no company row or the bytes are not a bitmap. Never raises.
 std::optional<QImage> LogotipoEmpresa();
 
+// Whether the company selected in the session has a row in the companies'
+// table (selecting one accepts any code).
+bool EmpresaSelecionadaExiste();
+
 // Clears the scratch list of a key.
 void LimpaClausulaIn(qint32 Chave);
 

@@ -6,10 +6,11 @@ class Connection;
 
 namespace ph::session {
 
-// Reads the session's decimal characters and date format and raises an
-// error that says what is wrong unless the decimal character is the comma
-// and the session reads "dd/mm/yyyy" text as a date: the masks of the
-// report's numbers, its date literals and its date parameters rely on both.
+// Asks the session to read the text '25/03/2026' as a date and to write the
+// number 0.5 with its decimal character, as the report's date parameters and
+// literals and its number masks rely on, and raises an error that says what
+// the session did instead (its date format, the text it wrote, Oracle's
+// refusal) unless it read that day and wrote "0,5".
 void checkSessionLanguage(Connection& connection);
 
 }  // namespace ph::session

@@ -1,8 +1,10 @@
 // A host on a desktop whose font set holds more than the layouts' fonts (the
 // URW fonts of Ghostscript among them): the report window's texts and the
 // R10 printed through its Imprime button are set in Liberation Sans, the
-// fonts the layouts' Arial and "MS Sans Serif" stand for. Run as "own", the
-// host makes its QApplication; as "library", the library makes it.
+// fonts the layouts' Arial and "MS Sans Serif" stand for, and no font
+// request of any library window (report window, lookups, preview, message
+// box) falls to the first font of the script. Run as "own", the host makes
+// its QApplication; as "library", the library makes it.
 //   boundary_fonts_host PLUGIN DATABASE own|library
 #include "host_steps.h"
 #include "drawn_font.h"
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QGlyphRun>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -20,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 using namespace ph::boundary;
@@ -121,6 +125,80 @@ void checkPrintedFonts(QWidget& window) {
     }
 }
 
+// Qt's font matching, logged: the requests that fell through to the first
+// font of the script because no family of theirs was found.
+QStringList fellThrough;
+QtMessageHandler qtHandler = nullptr;
+
+void noteFontMatching(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (context.category && qstrcmp(context.category, "qt.text.font.match") == 0) {
+        if (message.contains(QStringLiteral("first in script"))) fellThrough << message;
+        return;
+    }
+    qtHandler(type, context, message);
+}
+
+QWidget* libraryWindow(const char* name) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String(name)) return window;
+    }
+    return nullptr;
+}
+
+void paintWhole(QWidget& window) {
+    QCoreApplication::processEvents();
+    for (QWidget* widget : window.findChildren<QWidget*>()) widget->grab();
+    window.grab();
+}
+
+// Runs `open`; a modal window it shows is painted (every font it draws with
+// is matched then) and closed. Returns whether one showed.
+bool paintModal(const std::function<void()>& open) {
+    bool seen = false;
+    QTimer poll;
+    int polls = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            if (++polls > 200) poll.stop();
+            return;
+        }
+        poll.stop();
+        seen = true;
+        paintWhole(*modal);
+        QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+    });
+    poll.start(50);
+    open();
+    return seen;
+}
+
+// Every window of the library on screen, each painted whole: the report
+// window, both lookups, the preview and a message box.
+void checkFontMatching(QWidget& window) {
+    paintWhole(window);
+    // Shown without a search, a lookup says what it misses in an error box.
+    for (const char* lookup : {"F_PesquisaGlobal7", "F_PesquisaGlobal7Report"}) {
+        QWidget* dialog = libraryWindow(lookup);
+        check(dialog != nullptr, std::string("the lookup ") + lookup + " exists");
+        if (!dialog) continue;
+        paintModal([&] { dialog->show(); });
+        paintWhole(*dialog);
+        dialog->hide();
+    }
+    auto* destinos = window.findChild<QAbstractButton*>(QStringLiteral("b_pesquisaDestino"));
+    check(destinos && paintModal([&] { destinos->click(); }), "the qualification lookup opens");
+    auto* visualiza = window.findChild<QAbstractButton*>(QStringLiteral("B_Visualiza"));
+    check(visualiza && paintModal([&] { visualiza->click(); }), "the preview opens");
+    // The lot lookup without a slaughter date says so in a message box.
+    auto* date = window.findChild<QLineEdit*>(QStringLiteral("cxDateEditDataAbate"));
+    auto* lotes = window.findChild<QAbstractButton*>(QStringLiteral("btnLote"));
+    if (date) date->clear();
+    check(date && lotes && paintModal([&] { lotes->click(); }), "the lot lookup's message box opens");
+    check(fellThrough.isEmpty(), "no font request falls to the first font of the script: " +
+                                     fellThrough.join(QStringLiteral(" / ")).toStdString());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,6 +207,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const HostArguments args = hostArguments(3, argv);
+    qtHandler = qInstallMessageHandler(noteFontMatching);
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.text.font.match=true"));
     int qtArgc = 1;
     std::unique_ptr<QApplication> own;
     if (std::string(argv[3]) == "own") own = std::make_unique<QApplication>(qtArgc, argv);
@@ -146,6 +226,7 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         checkWindowTexts(*window);
         checkPrintedFonts(*window);
+        checkFontMatching(*window);
     } else {
         check(false, "the report window is open");
     }

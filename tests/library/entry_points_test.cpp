@@ -162,7 +162,9 @@ TEST_F(LoadedLibrary, ReportsBadSettingsClearly) {
         QString settings;
         const char* expected;
     } cases[] = {
-        {QStringLiteral("USER NAME=TESTE\r\nPASSWORD=teste123"), "Nenhum banco de dados"},
+        {QStringLiteral("USER NAME=TESTE\r\nPASSWORD=teste123"), "Nenhum banco de dados foi informado: o texto de conexão não tem a linha SERVER NAME"},
+        {QStringLiteral("SERVER NAME = %1\r\nUSER NAME=TESTE\r\nPASSWORD=teste123").arg(db.serverName()),
+         "A linha \"SERVER NAME = "},
         {QStringLiteral("SERVER NAME=sqlite:/nao/existe.sqlite\r\nUSER NAME=TESTE\r\nPASSWORD=x"), "não encontrado"},
         {QStringLiteral("SERVER NAME=%1\r\nUSER NAME=TESTE\r\nPASSWORD=errada").arg(db.serverName()), "ORA-01017"},
         {QStringLiteral("SERVER NAME=PRODUCAO\r\nUSER NAME=TESTE\r\nPASSWORD=x"), "QOCI"},
@@ -175,9 +177,26 @@ TEST_F(LoadedLibrary, ReportsBadSettingsClearly) {
             ADD_FAILURE() << "no error for " << c.settings.toStdString();
         } catch (const ph::DatabaseError& e) {
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.expected))) << e.what();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("OracleConnection"))) << e.what();
         }
         EXPECT_FALSE(Global_Library->DBXConnection.isConnected());
     }
+}
+
+// The rows of a prefetch are checked whatever the database: on SQLite too,
+// where the value matters only once the same text reaches Oracle.
+TEST_F(LoadedLibrary, RefusesABadPrefetchOnAnyDatabase) {
+    for (const char* prefetch : {"0", "-1", "1e9", "0x10", "100001", "dez"}) {
+        try {
+            DBSyncXE((db.settingsText() + "PREFETCH ROWS=" + prefetch + "\r\n").constData());
+            ADD_FAILURE() << "no error for " << prefetch;
+        } catch (const ph::Error& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("PREFETCH ROWS"))) << e.what();
+        }
+        EXPECT_FALSE(Global_Library->DBXConnection.isConnected()) << prefetch;
+    }
+    DBSyncXE((db.settingsText() + "PREFETCH ROWS=250\r\n").constData());
+    EXPECT_TRUE(Global_Library->DBXConnection.isConnected());
 }
 
 // A settings text in UTF-16 says so, instead of naming no database.

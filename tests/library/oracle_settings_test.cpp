@@ -31,14 +31,14 @@ struct OracleEntryPoint : ::testing::Test {
 
 TEST_F(OracleEntryPoint, ThePrefetchOfTheSettingsTextReachesTheConnectOptions) {
     connect("PREFETCH ROWS=250\r\n");
-    EXPECT_EQ(recording.connectOptions, QStringLiteral("OCI_ATTR_PREFETCH_ROWS=250;OCI_ATTR_PREFETCH_MEMORY=256000"));
+    EXPECT_EQ(recording.connectOptions, QStringLiteral("OCI_ATTR_PREFETCH_ROWS=250;OCI_ATTR_PREFETCH_MEMORY=0"));
     // The same text writes nothing: the session stays.
     connect("PREFETCH ROWS=250\r\n");
     EXPECT_EQ(recording.opens, 1);
     // Without the line the default comes back, on a new session.
     connect("");
     EXPECT_EQ(recording.opens, 2);
-    EXPECT_EQ(recording.connectOptions, QStringLiteral("OCI_ATTR_PREFETCH_ROWS=500;OCI_ATTR_PREFETCH_MEMORY=512000"));
+    EXPECT_EQ(recording.connectOptions, QStringLiteral("OCI_ATTR_PREFETCH_ROWS=500;OCI_ATTR_PREFETCH_MEMORY=0"));
 }
 
 TEST_F(OracleEntryPoint, ABadPrefetchOrAMissingPasswordStopsDBSyncXEBeforeConnecting) {

@@ -44,11 +44,20 @@ TEST(ReadingsCsv, HostileTextsAreQuotedAndNeverRunAsFormulas) {
         {"-2+3", "'-2+3\r\n"},
         {"@SUM(A1)", "'@SUM(A1)\r\n"},
         {"\t=1", "'\t=1\r\n"},
+        {"\n=1+1", "\"'\n=1+1\"\r\n"},
+        {"  =1+1", "'  =1+1\r\n"},
+        {"\r\n @x", "\"'\r\n @x\"\r\n"},
+        {"\nnorte", "\"'\nnorte\"\r\n"},
+        {" norte", " norte\r\n"},
         {"1=1", "1=1\r\n"},
         {"", "\r\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(csvOf({{QString::fromUtf8(c.text), false}}), QByteArray(c.written)) << c.text;
+    // A NUL byte or another control character from the database never
+    // reaches the spreadsheet raw.
+    EXPECT_EQ(csvOf({{QStringLiteral("A") + QChar(0) + QStringLiteral("B\x1b"), false}}), QByteArray("A\xEF\xBF\xBD" "B\xEF\xBF\xBD\r\n"));
+    EXPECT_EQ(csvOf({{QChar(0) + QStringLiteral("=1"), false}}), QByteArray("\xEF\xBF\xBD=1\r\n"));
 }
 
 // Numbers take a decimal comma whatever the report printed them with, and

@@ -152,7 +152,9 @@ TEST_F(DaylightSavingOracleReport, TheSlaughterDayIsBoundAsDayMonthYearText) {
     }
 }
 
-TEST_F(OracleReport, TheLegendRowsGoAsArrayExecutionsEachInATransaction) {
+// Each batch of legend rows is written whole or not at all: a savepoint of
+// the run's transaction, which the batch does not end.
+TEST_F(OracleReport, TheLegendRowsGoAsArrayExecutionsEachAllOrNoneInsideTheRun) {
     printedText();
     const QVector<RecordedExecution> inserts = recording.executionsOf(head("inserir_clausula_quantidade"));
     ASSERT_EQ(inserts.size(), 2);  // the qualifications, then the anomaly codes
@@ -160,8 +162,40 @@ TEST_F(OracleReport, TheLegendRowsGoAsArrayExecutionsEachInATransaction) {
         EXPECT_TRUE(e.arrayBound);
         EXPECT_TRUE(e.inTransaction);
     }
-    EXPECT_EQ(recording.transactions, (QStringList{QStringLiteral("begin"), QStringLiteral("commit"),
-                                                   QStringLiteral("begin"), QStringLiteral("commit")}));
+    EXPECT_EQ(recording.executionsOf(QStringLiteral("SAVEPOINT")).size(), 2);
+    EXPECT_EQ(recording.transactions, (QStringList{QStringLiteral("begin"), QStringLiteral("commit")}));
+}
+
+// Every statement of a run reads one snapshot: Qt's Oracle driver begins a
+// transaction without choosing its isolation and commits each statement made
+// outside one. So the session's transactions are made serializable first
+// (a read-only one would refuse the scratch rows), one transaction spans the
+// run with every statement made inside it, and the session is set back after.
+TEST_F(OracleReport, AWholeRunReadsInOneSerializableTransaction) {
+    recording.executions.clear();
+    printedText();
+    const QVector<RecordedExecution>& runs = recording.executions;
+    const auto indexOf = [&](const QString& text) {
+        for (int i = 0; i < runs.size(); ++i)
+            if (runs[i].text == text) return i;
+        return -1;
+    };
+    const int serializable = indexOf(QStringLiteral("ALTER SESSION SET ISOLATION_LEVEL = SERIALIZABLE"));
+    const int readCommitted = indexOf(QStringLiteral("ALTER SESSION SET ISOLATION_LEVEL = READ COMMITTED"));
+    ASSERT_GE(serializable, 0);
+    ASSERT_GT(readCommitted, serializable);
+    EXPECT_FALSE(runs[serializable].inTransaction);
+    EXPECT_FALSE(runs[readCommitted].inTransaction);
+    for (int i = serializable + 1; i < readCommitted; ++i)
+        EXPECT_TRUE(runs[i].inTransaction) << runs[i].text.toStdString();
+    for (const char* name : {"Q_Relatorio", "Q_Lotes", "Q_RelatorioItem", "Q_Total", "Q_Anomalias", "Q_Legenda",
+                             "qLegendaAnomalias", "inserir_clausula_quantidade"}) {
+        const QString text = head(name);
+        bool inside = false;
+        for (int i = serializable + 1; i < readCommitted; ++i) inside |= runs[i].text.contains(text, Qt::CaseInsensitive);
+        EXPECT_TRUE(inside) << name;
+    }
+    EXPECT_EQ(recording.transactions, (QStringList{QStringLiteral("begin"), QStringLiteral("commit")}));
 }
 
 }  // namespace

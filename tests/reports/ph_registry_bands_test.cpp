@@ -3,7 +3,10 @@
 #include "platform/report/output.h"
 #include "platform/report/report_test_support.h"
 #include "report_window_fixture.h"
+#include "reports/ph_registry/printed_readings.h"
 #include "support/statement_trace.h"
+
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +236,71 @@ TEST_F(ReportBandsTest, TotalsWithoutRowsStillPrintTheirTableAndTheLegendsBelow)
     EXPECT_EQ(reasonTable(document).mid(4), QStringList({"12", "Hematoma", "1", "Total", "1"}));
 }
 
+// The plant records readings while the register prints. Another connection
+// writes a carcass into opening 101 once the run has read its openings: none
+// of the run's statements sees it (the readings and totals agree with the
+// head count read first), the writer is not held up, and the next run
+// prints it.
+TEST_F(ReportBandsTest, EveryStatementOfARunReadsTheDatabaseAsItsOpeningsWereRead) {
+    {
+        QSqlQuery wal(db.raw());
+        ASSERT_TRUE(wal.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && wal.next());
+        ASSERT_EQ(wal.value(0).toString(), QStringLiteral("wal"));
+    }
+    bool written = false;
+    window->cds_Relatorio.afterOpen = [&](ph::ClientDataSet&) {
+        if (written) return;
+        carcass({.id = 9, .opening = 101, .lot = 70, .sequencia = 40, .a = {5.9}, .b = {5.9}});
+        written = true;
+    };
+    QStringList totals;  // the sum of each opening's totals, as the run read them
+    window->Dados.CDS_Total.afterOpen = [&](ph::ClientDataSet& t) {
+        totals << t.value(QStringLiteral("QTDE_TOTAL")).toString();
+    };
+    const ph::PrintedReadingsRecorder printed(*window);
+    const auto readingsOf = [&](const QString& chamber) {
+        int rows = 0;
+        for (const auto& row : printed.readings().rows) rows += row.front().text == chamber;
+        return rows;
+    };
+    const QString chamber = QStringLiteral("1 - Resfriamento 01");
+
+    ASSERT_TRUE(printToPdf());
+    ASSERT_TRUE(written);
+    window->cds_Relatorio.first();
+    ASSERT_EQ(window->cds_Relatorio.value(QStringLiteral("DESCRICAO_CAMARA")).toString(), chamber);
+    EXPECT_EQ(window->cds_Relatorio.value(QStringLiteral("TOTAL_CABECAS_CAMARA")).toDouble(), 2);
+    EXPECT_EQ(readingsOf(chamber), 4);
+    EXPECT_EQ(totals.value(0), QStringLiteral("4"));
+
+    totals.clear();
+    ASSERT_TRUE(printToPdf());
+    EXPECT_EQ(readingsOf(chamber), 6);
+    EXPECT_EQ(totals.value(0), QStringLiteral("6"));
+}
+
+// Opening 101's approved and rejected half carcasses share their (empty)
+// conformity text: each of the two totals rows says which it counts, inside
+// the table's Status column, above its count.
+TEST_F(ReportBandsTest, EachTotalsRowSaysWhetherItCountsApprovedOrRejectedHalfCarcasses) {
+    const Document document = pages();
+    const ph::report::Page& page = document.page(0);
+    constexpr double kLeft = 6.35;
+    const QRectF status(kLeft, 0, 41.54, 297);
+    for (const char* situation : {"Número de Carcaças Aprovadas:", "Número de Carcaças Reprovadas:"}) {
+        const TextItem& text = textOn(page, QString::fromUtf8(situation));
+        EXPECT_FALSE(text.clipped) << situation;
+        EXPECT_GE(text.textLeft, status.left()) << situation;
+        EXPECT_LE(text.textRect().right(), status.right()) << situation;
+        int counts = 0;
+        for (const TextItem* quantity : findTexts(page, QStringLiteral("2"))) {
+            const bool sameRow = quantity->box.top() > text.box.top() && quantity->box.top() < text.box.top() + 6.35;
+            counts += sameRow && qAbs(quantity->box.left() - (kLeft + 46.302)) < 1e-6;
+        }
+        EXPECT_EQ(counts, 1) << situation;
+    }
+}
+
 TEST_F(ReportBandsTest, ADayWithoutReadingsSaysSoUnderTheWindowsOwnChoices) {
     // The line, date and situation of the parameter block, as printed.
     const auto choices = [](const ph::report::Page& page) {
@@ -278,6 +346,7 @@ std::pair<double, double> verticalExtent(const ph::report::Primitive& item) {
 TEST_F(ReportBandsTest, AChamberOfManyLotsPrintsEachReadingOnceAndNothingOverTheFooter) {
     // 170 lots of one carcass each: the lot list runs 25 rows, taller than a page body.
     chamber(7, 106, 6, QStringLiteral("Resfriamento 06"));
+    exec(QStringLiteral("INSERT INTO ENDERECO_ALMOXARIFADO VALUES (7, 1, 7, 'C06')"));
     opening(107, 7);
     for (int n = 0; n < 170; ++n) {
         lot(1000 + n, 10 + n, 1);

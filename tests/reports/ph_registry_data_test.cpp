@@ -334,6 +334,40 @@ TEST_F(PhRegistryDataTest, TotalsCountHalfCarcassesByResultAndConformityText) {
     EXPECT_EQ(data->cds_RelatorioItem.recordCount(), 0);  // the readings use the pH destination
 }
 
+// Two carcasses without a day row, alike in pH, result and conformity, told
+// apart only by a lot past 99 or a sequence past 9999 (wider than a 2- or
+// 4-digit mask): each of their four half carcasses counts.
+TEST_F(PhRegistryDataTest, TotalsCountEveryHalfCarcassWhateverTheWidthOfItsLotAndSequence) {
+    chamber(2, 102, 2, QStringLiteral("Resfriamento 02"));
+    const struct {
+        const char* what;
+        int lots[2];
+        int sequences[2];
+    } cases[] = {
+        {"lots past 99", {123, 456}, {40, 40}},
+        {"sequences past 9999", {8, 8}, {12345, 23456}},
+        {"both", {123, 456}, {12345, 23456}},
+    };
+    int id = 200;
+    for (const auto& c : cases) {
+        const int openingId = ++id;
+        opening(openingId, 2);
+        for (int n = 0; n < 2; ++n) {
+            const int lotId = ++id;
+            lot(lotId, c.lots[n], 1);
+            carcass({.id = ++id, .opening = openingId, .lot = lotId, .sequencia = c.sequences[n],
+                     .a = {5.6, "EX", 1}, .b = {5.6, "EX", 1}});
+        }
+        data->openTotal(openingSelection(openingId, 2));
+        double counted = 0;
+        for (const QString& q : column(data->CDS_Total, QStringLiteral("QUANTIDADE"))) counted += q.toDouble();
+        EXPECT_EQ(counted, 4) << c.what;
+        EXPECT_EQ(column(data->CDS_Total, QStringLiteral("QTDE_TOTAL")).value(0), QStringLiteral("4")) << c.what;
+        data->openRelatorioItem(openingSelection(openingId, 2));
+        EXPECT_EQ(data->cds_RelatorioItem.recordCount(), 4) << c.what;
+    }
+}
+
 TEST_F(PhRegistryDataTest, ARecordWithoutDayRowStillCountsAndListsItsLot) {
     data->openTotal(openingSelection(100, 1, 0));
     double total = 0;

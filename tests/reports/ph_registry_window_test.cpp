@@ -61,19 +61,20 @@ TEST_F(ReportWindowTest, ClosingTheLineListRecomputesTheEmissionFlagEvenWithoutA
     EXPECT_EQ(window->cds_LinhaProducao.value(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble(), 11.0);
 }
 
-// Two companies' lines with one description are told apart in the open list.
-TEST_F(ReportWindowTest, TheOpenLineListShowsTheCompanyBesideARepeatedDescription) {
+// Two companies' lines with one description are told apart in the list and
+// in the closed box.
+TEST_F(ReportWindowTest, TheLineListShowsTheCompanyBesideARepeatedDescription) {
     exec(QStringLiteral("INSERT INTO LINHA_PRODUCAO VALUES (21, 2, 'Abate Bovinos', 1, 'M', NULL, NULL)"));
     window->cds_LinhaProducao.close();
     window->Dados.openLinhaProducao();
     ph::DBLookupComboBox* box = window->DBLookupComboBoxLinha;
     QStringList listed;
-    for (int row = 0; row < box->count(); ++row) listed << box->listText(row);
+    for (int row = 0; row < box->count(); ++row) listed << box->itemText(row);
     EXPECT_EQ(listed, QStringList({"Abate Bovinos (empresa 1)", "Abate Bovinos - Linha 2", "Abate Bovinos (empresa 2)",
                                    "Abate Filial"}));
-    EXPECT_EQ(box->currentText(), QStringLiteral("Abate Bovinos"));  // the closed box: the description
+    EXPECT_EQ(box->currentText(), QStringLiteral("Abate Bovinos (empresa 1)"));
     box->setKeyValue(21);
-    EXPECT_EQ(box->currentText(), QStringLiteral("Abate Bovinos"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("Abate Bovinos (empresa 2)"));
 }
 
 TEST_F(ReportWindowTest, EachLookupLeavesOutTheListedCodesAndAppendsThePicks) {
@@ -160,16 +161,14 @@ TEST_F(ReportWindowTest, F3InEachListOpensItsLookup) {
     }
 }
 
-TEST_F(ReportWindowTest, WithoutADateTheLotLookupWarnsAndTheChamberLookupOffersNothing) {
+// Without a date the chamber lookup could only offer nothing: it asks for
+// the date instead (see the choices test).
+TEST_F(ReportWindowTest, WithoutADateTheLotLookupWarnsAndLeavesTheScratchRows) {
     window->cxDateEditDataAbate->clear();
     scratch(4, ph::Variant(std::int32_t(99)));
     pressTheLotButtonExpectingTheDateWarning(*window);
     EXPECT_EQ(scratchRows(4), QStringList({"99"}));  // untouched
-
-    const auto answer = answerLookup({});
-    click(window->btnCamara);
-    ASSERT_TRUE(answer->answered());
-    EXPECT_TRUE(offered.isEmpty());
+    EXPECT_TRUE(window->cxDateEditDataAbate->hasFocus());
 }
 
 // The date still being typed, the focus in its box, is what the lookups read.
@@ -243,13 +242,13 @@ TEST_F(ReportWindowTest, TheFiltersWriteTheNonBlankLinesAndTheHeaderTexts) {
     EXPECT_EQ(window->listaProcedenciaFiltro, QStringLiteral("<Todas>"));
     EXPECT_EQ(window->cds_Relatorio.recordCount(), 1);
 
-    // A code typed with a blank before it is used as typed and matches nothing.
+    // A code typed with a blank before it is trimmed, as lots and chambers are.
     window->edtDestinos->setPlainText(QStringLiteral(" HIL"));
     ASSERT_TRUE(printToPdf());
-    EXPECT_EQ(scratchRows(3), QStringList({" HIL"}));
-    EXPECT_EQ(window->listaProcedenciaFiltro, QStringLiteral(" HIL"));
+    EXPECT_EQ(scratchRows(3), QStringList({"HIL"}));
+    EXPECT_EQ(window->listaProcedenciaFiltro, QStringLiteral("HIL"));
     EXPECT_EQ(window->filtrarProcedencia, 1);
-    EXPECT_EQ(window->cds_Relatorio.recordCount(), 0);
+    EXPECT_EQ(window->cds_Relatorio.recordCount(), 1);
 }
 
 TEST_F(ReportWindowTest, TheSituationChoosesTheReadingsOfTheReport) {
@@ -269,8 +268,9 @@ TEST_F(ReportWindowTest, TheSituationChoosesTheReadingsOfTheReport) {
 }
 
 TEST_F(ReportWindowTest, ALotOrChamberLineThatIsNoIntegerStopsTheRunWithAClearMessage) {
-    for (ph::Memo* list : {window->edtLote, window->edtCamara}) {
-        list->setPlainText(QStringLiteral("7\n7a"));
+    const std::pair<ph::Memo*, QString> lines[] = {{window->edtLote, "7"}, {window->edtCamara, "101"}};
+    for (const auto& [list, offered] : lines) {
+        list->setPlainText(offered + QStringLiteral("\n7a"));
         MessageBoxRecorder boxes;
         EXPECT_FALSE(printToPdf());
         ASSERT_EQ(boxes.requests().size(), 1);

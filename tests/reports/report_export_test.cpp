@@ -16,12 +16,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <cstddef>
 #include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/stat.h>
@@ -38,6 +44,9 @@ protected:
         ReportFixture::SetUp();
         chamber(1, 101, 1, QStringLiteral("Resfriamento 01"));
         chamber(2, 102, 2, QStringLiteral("Resfriamento 02"));
+        // Stored in a warehouse of company 1, as the chamber lookup asks.
+        exec(QStringLiteral("INSERT INTO ALMOXARIFADO VALUES (1, 1, 'Câmaras frias')"));
+        exec(QStringLiteral("INSERT INTO ENDERECO_ALMOXARIFADO VALUES (1, 1, 1, 'C01'), (2, 1, 2, 'C02')"));
         opening(100, 1);
         opening(200, 2);
         lot(70, 7, 1);
@@ -117,6 +126,29 @@ protected:
         return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
+    // A settings text for a demo plant's database at `database` whose day
+    // takes a while to print; empty when it could not be made.
+    QString heavyDaySettings(const QString& database) const {
+        QProcess demo;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PHREGISTRY_DEMO_PASSWORD"), QStringLiteral("demo-sinal"));
+        demo.setProcessEnvironment(environment);
+        demo.start(QStringLiteral(PH_DEMODB_TOOL), {QStringLiteral("--output"), database, QStringLiteral("--date"),
+                                                    kDay.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("--days"),
+                                                    QStringLiteral("1"), QStringLiteral("--chambers"), QStringLiteral("24"),
+                                                    QStringLiteral("--readings"), QStringLiteral("6400")});
+        if (!demo.waitForFinished(60000) || demo.exitCode() != 0) {
+            ADD_FAILURE() << demo.readAllStandardError().toStdString();
+            return {};
+        }
+        const QString settings = database + QStringLiteral(".txt");
+        QFile file(settings);
+        const QByteArray text = "SERVER NAME=sqlite:" + QFile::encodeName(database) +
+                                "\r\nUSER NAME=DEMO\r\nPASSWORD=demo-sinal\r\nDEFAULT COMPANY=1\r\n";
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) return {};
+        return settings;
+    }
+
     QTemporaryDir dir;
 };
 
@@ -182,6 +214,9 @@ TEST_F(ReportExportTest, RefusesBadInputWithAMessageAndLeavesNoFile) {
         {{"--settings", settingsFile(), "--output", output(), "--date", "31/02/2026"}, "Data do abate inválida"},
         {base() << "--lots" << "7,x", "--lots: 'x' não é um valor inteiro válido"},
         {base() << "--chambers" << "101,7a", "--chambers: '7a' não é um valor inteiro válido"},
+        {base() << "--qualifications" << "HIL,XYZ", "Habilitação 'XYZ' não encontrada entre as habilitações de abate."},
+        {base() << "--lots" << "7,9", "Lote '9' não encontrado entre os lotes abatidos em 15/12/2026 pela empresa da linha escolhida."},
+        {base() << "--chambers" << "103", "Câmara '103' não encontrada entre as câmaras com abertura em 15/12/2026 na empresa da linha escolhida."},
         {{"--settings", dir.filePath(QStringLiteral("nada.txt")), "--output", output()},
          "Não foi possível ler o texto de conexão \"" + shown(dir.filePath(QStringLiteral("nada.txt"))) + "\": Arquivo não encontrado"},
         {{"--settings", dir.path(), "--output", output()}, "\"" + shown(dir.path()) + "\": É uma pasta"},
@@ -252,6 +287,57 @@ TEST_F(ReportExportTest, ListsTheLinesTheUserMayChoose) {
     EXPECT_EQ(leftOver(), QStringList({"settings.txt"}));
 }
 
+// Values that would pass for others: a signed or five-digit year, a company
+// that is not there, standard output as a file name, options that cannot go
+// together.
+TEST_F(ReportExportTest, RefusesValuesThatWouldPassForOthers) {
+    const QStringList day = {QStringLiteral("--settings"), settingsFile(), QStringLiteral("--output"), output()};
+    const QStringList lines = {QStringLiteral("--settings"), settingsFile(), QStringLiteral("--list-lines")};
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {day + QStringList{"--date", "17/12/-2026"}, "Data do abate inválida em --date: \"17/12/-2026\""},
+        {day + QStringList{"--date", "17/12/+2026"}, "Data do abate inválida em --date"},
+        {day + QStringList{"--date", "17/12/20260"}, "Data do abate inválida em --date"},
+        {base() << "--company" << "77", "A empresa 77 não existe no banco de dados."},
+        {base() << "--company" << "1e308", "A empresa \"1e308\" não existe"},
+        {base() << "--company" << "99999999999", "A empresa \"99999999999\" não existe"},
+        {base() << "--company" << "1.5", "A empresa \"1.5\" não existe"},
+        {lines + QStringList{"--company", "77"}, "A empresa 77 não existe no banco de dados."},
+        {lines + QStringList{"--output", output()}, "--list-lines não grava arquivos"},
+        {{"--settings", settingsFile(), "--list-lines=1"}, "A opção --list-lines não leva valor"},
+        {{"--settings", settingsFile(), "--output", "-"}, "A opção --output pede o nome de um arquivo"},
+        {day + QStringList{"--csv", "-"}, "A opção --csv pede o nome de um arquivo"},
+    };
+    for (const auto& c : cases) {
+        const Run refused = run(c.arguments);
+        EXPECT_EQ(refused.status, 1) << c.message;
+        EXPECT_TRUE(refused.err.contains(QString::fromUtf8(c.message))) << c.message << ": " << refused.err.toStdString();
+        EXPECT_TRUE(refused.out.isEmpty()) << refused.out.toStdString();
+        EXPECT_EQ(leftOver(), QStringList({"settings.txt"})) << c.message;
+    }
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("-"))));
+}
+
+// Each line listed is three fields whatever its description holds; no line
+// at all is said on standard error.
+TEST_F(ReportExportTest, ListsEachLineAsThreeFieldsOrSaysThereIsNone) {
+    exec(QStringLiteral("UPDATE LINHA_PRODUCAO SET DESCRICAO = 'Abate' || char(9) || 'Bovinos' || char(10) || 'norte' WHERE ID_LINHA_PRODUCAO = 10"));
+    const QStringList listLines = {QStringLiteral("--settings"), settingsFile(), QStringLiteral("--list-lines")};
+    const Run listed = run(listLines);
+    ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
+    EXPECT_TRUE(listed.out.contains(QStringLiteral("10\t1\tAbate Bovinos norte\n"))) << listed.out.toStdString();
+    for (const QString& line : listed.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        EXPECT_EQ(line.count(QLatin1Char('\t')), 2) << line.toStdString();
+
+    exec(QStringLiteral("UPDATE LINHA_PRODUCAO SET ATIVA = 0"));
+    const Run none = run(listLines);
+    EXPECT_EQ(none.status, 0) << none.err.toStdString();
+    EXPECT_TRUE(none.out.isEmpty());
+    EXPECT_TRUE(none.err.contains(QStringLiteral("nenhuma linha de produção"))) << none.err.toStdString();
+}
+
 // The spreadsheet holds the readings the report prints, in the order it
 // prints them, with the reading's conformity; a chamber named with quotes,
 // a semicolon and a formula stays one text value.
@@ -295,7 +381,8 @@ TEST_F(ReportExportTest, TheCsvHoldsTheReadingsThePdfPrints) {
 }
 
 // A range over one window: a PDF per day with readings, a day without them
-// skipped, a day that cannot be written reported while the others are kept.
+// skipped whatever sits at its name, a day that cannot be written reported
+// while the others are kept.
 TEST_F(ReportExportTest, ARangeWritesADayPerFileSkipsEmptyDaysAndKeepsGoingPastAFailure) {
     for (const int day : {17, 18}) {
         slaughterDay = QDate(2026, 12, day);
@@ -307,6 +394,8 @@ TEST_F(ReportExportTest, ARangeWritesADayPerFileSkipsEmptyDaysAndKeepsGoingPastA
     ASSERT_TRUE(QDir().mkdir(folder));
     // Day 17's file cannot be written: a folder sits at its name.
     ASSERT_TRUE(QDir().mkdir(folder + QStringLiteral("/R10-10-2026-12-17.pdf")));
+    // Day 16 has no readings: what sits at its name does not matter.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/R10-10-2026-12-16.pdf")).constData(), 0644), 0);
 
     const Run done = run({QStringLiteral("--settings"), settingsFile(), QStringLiteral("--line"), QStringLiteral("10"),
                           QStringLiteral("--from"), QStringLiteral("15/12/2026"), QStringLiteral("--to=18/12/2026"),
@@ -323,8 +412,8 @@ TEST_F(ReportExportTest, ARangeWritesADayPerFileSkipsEmptyDaysAndKeepsGoingPastA
     const QString day15 = folder + QStringLiteral("/R10-10-2026-12-15.pdf");
     const QString day18 = folder + QStringLiteral("/R10-10-2026-12-18.pdf");
     EXPECT_EQ(done.out, shown(day15) + QLatin1Char('\n') + shown(day18) + QLatin1Char('\n'));
-    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList({"R10-10-2026-12-15.pdf", "R10-10-2026-12-17.pdf", "R10-10-2026-12-18.pdf"}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList({"R10-10-2026-12-15.pdf", "R10-10-2026-12-16.pdf", "R10-10-2026-12-17.pdf", "R10-10-2026-12-18.pdf"}));
     const auto textOf = [](const QString& pdf) { return pdfText(pdf).simplified(); };
     EXPECT_TRUE(textOf(day15).contains(QStringLiteral("Data do Abate: 15/12/2026"))) << textOf(day15).toStdString();
     EXPECT_TRUE(textOf(day18).contains(QStringLiteral("Data do Abate: 18/12/2026")));
@@ -347,6 +436,12 @@ TEST_F(ReportExportTest, ARangeNeedsItsThreeOptionsAndADayOrder) {
          "Data do abate inválida em --to"},
         {{"--settings", settingsFile(), "--from", "15/12/2026", "--to", "15/12/2026", "--output-dir", output()},
          "não existe ou não é uma pasta"},
+        {{"--settings", settingsFile(), "--from", "15/12/-2026", "--to", "15/12/2026", "--output-dir", dir.path()},
+         "Data do abate inválida em --from"},
+        // More than a year may run for hours: asked for by name only.
+        {{"--settings", settingsFile(), "--from", "15/12/2025", "--to", "16/12/2026", "--output-dir", dir.path()},
+         "O período tem 367 dias, mais de 366"},
+        {base() << "--force", "A opção --force vale só com um período"},
     };
     for (const auto& c : cases) {
         const Run refused = run(c.arguments);
@@ -460,6 +555,8 @@ TEST_F(ReportExportTest, RefusesCompaniesAndSettingsFilesThatCannotBeRight) {
     const QString utf16 = elsewhere.filePath(QStringLiteral("utf16.txt"));
     const QString text = QString::fromLatin1(db.settingsText());
     write(utf16, QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+    const QString binary = elsewhere.filePath(QStringLiteral("logo.png"));
+    write(binary, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0\x1f\xf3\xffa", 33));
     const QString longCompany(500, QLatin1Char('x'));
     const QByteArray longCompanyCut = "\"" + QByteArray(80, 'x') + "\xE2\x80\xA6\".";
     struct Case {
@@ -473,6 +570,8 @@ TEST_F(ReportExportTest, RefusesCompaniesAndSettingsFilesThatCannotBeRight) {
         {base() << "--company" << "-1", "A empresa deve ser um número não negativo"},
         {{"--settings", oversized, "--output", output()}, "tem mais de 1 MiB"},
         {{"--settings", utf16, "--output", output()}, "não está em uma codificação aceita"},
+        {{"--settings", binary, "--output", output()}, "parece um arquivo binário"},
+        {{"--settings", db.path(), "--output", output()}, "parece um arquivo binário"},
         {base() << "--company" << longCompany, longCompanyCut.constData()},
     };
 #ifndef _WIN32
@@ -489,9 +588,10 @@ TEST_F(ReportExportTest, RefusesCompaniesAndSettingsFilesThatCannotBeRight) {
 }
 
 #ifndef _WIN32
-// Whether the export holds a file of `folder` other than the database open
-// that already has content: the report is being written.
-bool writesInto(qint64 pid, const QString& folder, const QString& database) {
+// Whether the export holds one of its temporary files in `folder` (an
+// unnamed one, or one with a hidden name) that already has content: the
+// report is being written.
+bool writesInto(qint64 pid, const QString& folder) {
     const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
     for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         const QByteArray link = QFile::encodeName(fds + QLatin1Char('/') + fd);
@@ -499,50 +599,74 @@ bool writesInto(qint64 pid, const QString& folder, const QString& database) {
         const ssize_t length = ::readlink(link.constData(), target, sizeof target);
         struct stat status {};
         const QString targetName = QFile::decodeName(QByteArray(target, int(std::max<ssize_t>(length, 0))));
-        if (targetName.startsWith(folder + QLatin1Char('/')) && targetName != database &&
-            ::stat(link.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
-            return true;
+        const bool temporary = targetName.startsWith(folder + QStringLiteral("/.phregistry-export-")) ||
+                               (targetName.startsWith(folder + QLatin1Char('/')) && targetName.endsWith(QStringLiteral(" (deleted)")));
+        if (temporary && ::stat(link.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) return true;
     }
     return false;
 }
 
+// In the child process: the file system offers no unnamed files (O_TMPFILE
+// fails as on a file system without them), so the export names its own.
+void withoutUnnamedFiles() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        // The kernel's own O_TMPFILE bit: the C library's O_TMPFILE adds O_DIRECTORY.
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, 020000000, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{sizeof filter / sizeof filter[0], filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        ::_exit(99);
+}
+
 // A signal that ends the export while it writes a large report leaves the
-// previous report and no temporary file; the file being written has no name,
-// so that even SIGKILL leaves nothing.
+// previous report and no temporary file, whether the file being written has
+// no name (even SIGKILL leaves nothing) or, on a file system without unnamed
+// files, a hidden one.
 TEST_F(ReportExportTest, ASignalDuringALargeExportLeavesNoTemporaryFile) {
-    QProcess demo;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PHREGISTRY_DEMO_PASSWORD"), QStringLiteral("demo-sinal"));
-    demo.setProcessEnvironment(environment);
     const QString database = dir.filePath(QStringLiteral("dia-cheio.sqlite"));
-    demo.start(QStringLiteral(PH_DEMODB_TOOL), {QStringLiteral("--output"), database, QStringLiteral("--date"),
-                                                kDay.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("--days"),
-                                                QStringLiteral("1"), QStringLiteral("--chambers"), QStringLiteral("24"),
-                                                QStringLiteral("--readings"), QStringLiteral("6400")});
-    ASSERT_TRUE(demo.waitForFinished(60000));
-    ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
-    const QString heavySettings = dir.filePath(QStringLiteral("dia-cheio.txt"));
-    write(heavySettings, "SERVER NAME=sqlite:" + QFile::encodeName(database) +
-                             "\r\nUSER NAME=DEMO\r\nPASSWORD=demo-sinal\r\nDEFAULT COMPANY=1\r\n");
+    const QString heavySettings = heavyDaySettings(database);
+    ASSERT_FALSE(heavySettings.isEmpty());
     const QByteArray previous = "%PDF- the report of yesterday";
     write(output(), previous);
-    const QStringList before = leftOver();
+    // A client killed while it reads a WAL database leaves its log and index, which SQLite takes up again.
+    const auto leftOverByTheExport = [&] {
+        QStringList files = leftOver();
+        files.removeIf([](const QString& file) { return file.startsWith(QStringLiteral("dia-cheio.sqlite-")); });
+        return files;
+    };
+    const QStringList before = leftOverByTheExport();
 
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
-        QProcess exporting;
-        exporting.start(QStringLiteral(PH_EXPORT_TOOL), {QStringLiteral("--settings"), heavySettings, QStringLiteral("--output"),
-                                                         output(), QStringLiteral("--date"),
-                                                         kDay.toString(QStringLiteral("dd/MM/yyyy"))});
-        ASSERT_TRUE(exporting.waitForStarted());
-        while (exporting.state() == QProcess::Running && !writesInto(exporting.processId(), dir.path(), database))
-            exporting.waitForFinished(1);
-        ASSERT_EQ(exporting.state(), QProcess::Running)
-            << "the export ended before it was seen writing: " << exporting.readAllStandardError().toStdString();
-        ::kill(pid_t(exporting.processId()), signal);
-        ASSERT_TRUE(exporting.waitForFinished(30000)) << signal;
-        EXPECT_EQ(exporting.exitStatus(), QProcess::CrashExit) << signal;
-        EXPECT_EQ(contentOf(output()), previous) << signal;
-        EXPECT_EQ(leftOver(), before) << signal;
+    const struct {
+        bool unnamed;
+        std::vector<int> sent;
+    } cases[] = {
+        {true, {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGKILL}},
+        {false, {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM}},
+    };
+    for (const auto& c : cases) {
+        for (const int signal : c.sent) {
+            QProcess exporting;
+            if (!c.unnamed) exporting.setChildProcessModifier(withoutUnnamedFiles);
+            exporting.start(QStringLiteral(PH_EXPORT_TOOL), {QStringLiteral("--settings"), heavySettings, QStringLiteral("--output"),
+                                                             output(), QStringLiteral("--date"),
+                                                             kDay.toString(QStringLiteral("dd/MM/yyyy"))});
+            ASSERT_TRUE(exporting.waitForStarted());
+            while (exporting.state() == QProcess::Running && !writesInto(exporting.processId(), dir.path()))
+                exporting.waitForFinished(1);
+            ASSERT_EQ(exporting.state(), QProcess::Running)
+                << "the export ended before it was seen writing: " << exporting.readAllStandardError().toStdString();
+            if (!c.unnamed) EXPECT_NE(leftOverByTheExport(), before) << "the file being written has a name";
+            ::kill(pid_t(exporting.processId()), signal);
+            ASSERT_TRUE(exporting.waitForFinished(30000)) << signal;
+            EXPECT_EQ(exporting.exitStatus(), QProcess::CrashExit) << signal;
+            EXPECT_EQ(contentOf(output()), previous) << signal;
+            EXPECT_EQ(leftOverByTheExport(), before) << signal << (c.unnamed ? " unnamed" : " named");
+        }
     }
 }
 #endif
@@ -560,5 +684,98 @@ TEST_F(ReportExportTest, AnErrorWhileTheWindowOpensEndsTheExport) {
         EXPECT_EQ(leftOver(), QStringList({"settings.txt"})) << table;
     }
 }
+
+#ifndef _WIN32
+// The PDF and the CSV are two files: two names of one place, existing or not
+// (a link, a dangling link, a link to the folder), are refused before
+// anything is written.
+TEST_F(ReportExportTest, ThePdfAndTheCsvMustBeTwoFiles) {
+    const QString linkToPdf = dir.filePath(QStringLiteral("leituras.csv"));
+    ASSERT_TRUE(QFile::link(output(), linkToPdf));
+    const QString linkToFolder = dir.filePath(QStringLiteral("atalho"));
+    ASSERT_TRUE(QFile::link(dir.path(), linkToFolder));
+    const QString pdfByFolderLink = linkToFolder + QStringLiteral("/r10.pdf");
+    const struct {
+        QString csv;
+        bool pdfExists;
+        const char* what;
+    } cases[] = {
+        {linkToPdf, false, "a dangling link to the PDF"},
+        {linkToPdf, true, "a link to the PDF"},
+        {pdfByFolderLink, false, "the PDF through a link to its folder"},
+        {pdfByFolderLink, true, "the existing PDF through a link to its folder"},
+    };
+    const QByteArray previous = "%PDF- the report of yesterday";
+    for (const auto& c : cases) {
+        QFile::remove(output());
+        if (c.pdfExists) write(output(), previous);
+        const Run refused = run(base() << QStringLiteral("--csv") << c.csv);
+        EXPECT_EQ(refused.status, 1) << c.what;
+        EXPECT_TRUE(refused.out.isEmpty()) << c.what << ": " << refused.out.toStdString();
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("o mesmo arquivo")) || refused.err.contains(QStringLiteral("é o relatório em PDF")))
+            << c.what << ": " << refused.err.toStdString();
+        EXPECT_EQ(QFile::exists(output()), c.pdfExists) << c.what;
+        if (c.pdfExists) EXPECT_EQ(contentOf(output()), previous) << c.what;
+        EXPECT_EQ(QFileInfo(linkToPdf).symLinkTarget(), output()) << c.what;
+    }
+}
+
+// The CSV's place turns into a folder while a long export runs: nothing is
+// published, the previous PDF and CSV stay as they were.
+TEST_F(ReportExportTest, APairIsPublishedWholeOrNotAtAll) {
+    const QString database = dir.filePath(QStringLiteral("dia-cheio.sqlite"));
+    const QString heavySettings = heavyDaySettings(database);
+    ASSERT_FALSE(heavySettings.isEmpty());
+    const QString csvFile = dir.filePath(QStringLiteral("leituras.csv"));
+    const QByteArray previousPdf = "%PDF- the report of yesterday";
+    for (const bool pdfExisted : {true, false}) {
+        QFile::remove(output());
+        if (pdfExisted) write(output(), previousPdf);
+        QDir().rmdir(csvFile);
+        write(csvFile, "the readings of yesterday");
+        QProcess exporting;
+        exporting.start(QStringLiteral(PH_EXPORT_TOOL),
+                        {QStringLiteral("--settings"), heavySettings, QStringLiteral("--output"), output(), QStringLiteral("--csv"),
+                         csvFile, QStringLiteral("--date"), kDay.toString(QStringLiteral("dd/MM/yyyy"))});
+        ASSERT_TRUE(exporting.waitForStarted());
+        while (exporting.state() == QProcess::Running && !writesInto(exporting.processId(), dir.path()))
+            exporting.waitForFinished(1);
+        ASSERT_EQ(exporting.state(), QProcess::Running)
+            << "the export ended before it was seen writing: " << exporting.readAllStandardError().toStdString();
+        ASSERT_TRUE(QFile::remove(csvFile));
+        ASSERT_TRUE(QDir().mkdir(csvFile));
+        ASSERT_TRUE(exporting.waitForFinished(120000));
+        const QString err = QString::fromUtf8(exporting.readAllStandardError());
+        EXPECT_EQ(exporting.exitCode(), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains(QStringLiteral("é uma pasta"))) << err.toStdString();
+        EXPECT_EQ(QFile::exists(output()), pdfExisted);
+        if (pdfExisted) EXPECT_EQ(contentOf(output()), previousPdf);
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".phregistry")).isEmpty());
+    }
+}
+
+// The export shows nothing: a display named in the environment that is not
+// there, or a platform that needs one, changes nothing.
+TEST_F(ReportExportTest, RunsWithoutADisplayWhateverTheEnvironmentSays) {
+    const std::function<void()> environments[] = {
+        [] { ::setenv("DISPLAY", ":97", 1); },
+        [] {
+            ::unsetenv("DISPLAY");
+            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        },
+        [] {
+            ::setenv("DISPLAY", ":97", 1);
+            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        },
+    };
+    for (const auto& environment : environments) {
+        QFile::remove(output());
+        const Run done = run(base(), environment);
+        EXPECT_EQ(done.status, 0) << done.err.toStdString();
+        EXPECT_EQ(done.out, output() + QLatin1Char('\n'));
+        EXPECT_TRUE(contentOf(output()).startsWith("%PDF-1."));
+    }
+}
+#endif
 
 }  // namespace

@@ -45,7 +45,7 @@ protected:
                     ASSERT_TRUE(locker_->exec(QStringLiteral("COMMIT")));
                     locker_.reset();
                 },
-                "database is locked"};
+                "o banco de dados está ocupado"};
     }
 
     // Every page after the header overwritten, and the change counter moved
@@ -77,7 +77,7 @@ protected:
 
         ASSERT_EQ(boxes.requests().size(), 1) << fault.name;
         EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Critical) << fault.name;
-        EXPECT_TRUE(boxes.requests()[0].text.contains(QLatin1String(fault.said)))
+        EXPECT_TRUE(boxes.requests()[0].text.contains(QString::fromUtf8(fault.said)))
             << fault.name << ": " << boxes.requests()[0].text.toStdString();
         EXPECT_EQ(printer.shown(), 0) << fault.name;
         EXPECT_FALSE(answer.answered()) << fault.name;
@@ -111,22 +111,34 @@ TEST_F(ReportFaultTest, ADatabaseGoneBadBeforeTheRunStopsItWithTheDatabasesMessa
     }
 }
 
-TEST_F(ReportFaultTest, ADatabaseGoingBadWhileThePagesAreLaidOutStopsTheRun) {
+// A run reads one snapshot of the database, from its first statement to its
+// last page: another connection that locks the (WAL) database for itself
+// once the run has begun neither stops the run nor is refused. (A database
+// error met while laying out still ends the run: see the bands test.)
+TEST_F(ReportFaultTest, ADatabaseLockedWhileThePagesAreLaidOutLeavesTheRunItsSnapshot) {
+    {
+        QSqlQuery wal(db.raw());
+        ASSERT_TRUE(wal.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
+    }
     auto& band = window->Layout.ppGroupHeaderBand1.BeforePrint;
     const auto original = band;
-    for (const Fault& fault : {locked(), corrupted()}) {
-        for (QAbstractButton* button : {static_cast<QAbstractButton*>(window->B_Visualiza),
-                                        static_cast<QAbstractButton*>(window->B_Imprime)}) {
-            bool broken = false;
-            band = [&] {
-                if (!std::exchange(broken, true)) fault.breakIt();
-                original();
-            };
-            expectFailedRun(fault, button);
-            EXPECT_TRUE(broken) << fault.name;
-            band = original;
-            expectWorkingAgain(fault);
-        }
+    const Fault fault = locked();
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(window->B_Visualiza),
+                                    static_cast<QAbstractButton*>(window->B_Imprime)}) {
+        bool broken = false;
+        band = [&] {
+            if (!std::exchange(broken, true)) fault.breakIt();
+            original();
+        };
+        MessageBoxRecorder boxes;
+        ph::test::PdfPrinter printer(dir.filePath(QStringLiteral("r10.pdf")));
+        ph::test::PreviewAnswer answer([](TCF_Preview7& preview) { preview.close(); });
+        click(button);
+        EXPECT_TRUE(broken);
+        EXPECT_TRUE(boxes.requests().isEmpty()) << boxes.requests().value(0).text.toStdString();
+        EXPECT_EQ(printer.shown() + int(answer.answered()), 1);
+        band = original;
+        fault.repair();
     }
 }
 

@@ -106,4 +106,22 @@ TEST_F(StatementDialectsTest, CommentsExplainTheTranslationAndHoldNoPlaceholder)
     }
 }
 
+// Qt rewrites the ? placeholders of a statement for the Oracle driver, but
+// does not know comments: a quote, a backtick or a bracket inside one opens
+// what Qt takes for a quoted text, where it rewrites nothing, and a ? inside
+// one is taken for a placeholder.
+TEST_F(StatementDialectsTest, NoOracleCommentHoldsWhatQtsPlaceholderRewritingReadsAsSql) {
+    static const QRegularExpression misread(QStringLiteral("['\"`?\\[]"));
+    const QStringList subsystems{ph::kReportSubsystem, QStringLiteral("session")};
+    for (const QString& subsystem : subsystems) {
+        for (const QString& name : ph::sqlNames(subsystem, Engine::Oracle)) {
+            SCOPED_TRACE((subsystem + QLatin1Char('/') + name).toStdString());
+            const QString text = subsystem == ph::kReportSubsystem ? runnable(name, Engine::Oracle)
+                                                                   : ph::sqlText(subsystem, name, Engine::Oracle);
+            for (const QString& comment : comments(text))
+                EXPECT_FALSE(comment.contains(misread)) << comment.toStdString();
+        }
+    }
+}
+
 }  // namespace

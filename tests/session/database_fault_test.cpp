@@ -77,8 +77,12 @@ TEST(SessionOnABrokenDatabase, ALockedDatabaseSaysItIsLocked) {
     QSqlQuery lock(db.raw());
     ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
 
-    EXPECT_EQ(openFailure(connection),
-              QStringLiteral("Não foi possível abrir o banco de dados \"%1\": database is locked").arg(db.path()));
+    // In the user's language, with what to do about it.
+    const QString failure = openFailure(connection);
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": o banco de dados está ocupado")
+                                       .arg(db.path())))
+        << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("Tente de novo"))) << failure.toStdString();
     EXPECT_FALSE(connection.isConnected());
 
     ASSERT_TRUE(lock.exec(QStringLiteral("COMMIT")));

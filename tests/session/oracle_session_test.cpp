@@ -41,14 +41,16 @@ TEST_F(OracleSession, SetUpEnablesTheRoleSetsLanguageAndCompanyThenChecksTheLang
     module.DBXConnection.open();
 
     const QStringList texts = executedTexts();
-    ASSERT_EQ(texts.size(), 4) << texts.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(texts[0], QStringLiteral("SET ROLE VORTA_USER IDENTIFIED BY VORTAROLE2024"));
-    EXPECT_EQ(texts[1], QStringLiteral("BEGIN VORTA.SET_NLS_PARAMETERS; END;"));
-    EXPECT_TRUE(texts[2].startsWith(QStringLiteral("BEGIN VORTA.PKG_VORTA.SET_EMPRESA("))) << texts[2].toStdString();
-    EXPECT_TRUE(texts[3].contains(QStringLiteral("NLS_SESSION_PARAMETERS")));
+    ASSERT_EQ(texts.size(), 5) << texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(texts[0], QStringLiteral("ALTER SESSION SET TIME_ZONE = '+00:00'"));
+    EXPECT_EQ(texts[1], QStringLiteral("SET ROLE VORTA_USER IDENTIFIED BY VORTAROLE2024"));
+    EXPECT_EQ(texts[2], QStringLiteral("BEGIN VORTA.SET_NLS_PARAMETERS; END;"));
+    EXPECT_TRUE(texts[3].startsWith(QStringLiteral("BEGIN VORTA.PKG_VORTA.SET_EMPRESA("))) << texts[3].toStdString();
+    EXPECT_TRUE(texts[4].contains(QStringLiteral("TO_DATE('25/03/2026')")));
+    EXPECT_TRUE(texts[4].contains(QStringLiteral("FROM DUAL")));
     for (const RecordedExecution& e : recording.executions)
         EXPECT_EQ(e.values.size(), DriverRecording::placeholderCount(e.text)) << e.text.toStdString();
-    const QVariant company = recording.executions[2].values.value(0);
+    const QVariant company = recording.executions[3].values.value(0);
     EXPECT_EQ(company.metaType().id(), QMetaType::Double);
     EXPECT_EQ(company.toDouble(), 12.0);
     EXPECT_TRUE(recording.transactions.isEmpty());
@@ -66,45 +68,58 @@ TEST_F(OracleSession, ARolePasswordOracleWouldRefuseIsRefusedBeforeAnythingIsSen
             EXPECT_TRUE(e.message().contains(QStringLiteral("começando por uma letra"))) << e.what();
             EXPECT_FALSE(e.message().contains(QLatin1String(bad))) << "the password must not be shown";
         }
-        EXPECT_TRUE(recording.executions.isEmpty()) << bad;
+        EXPECT_TRUE(recording.executionsOf(QStringLiteral("SET ROLE")).isEmpty()) << bad;
     }
 }
 
 TEST_F(OracleSession, ARolePasswordOfALetterThenIdentifierCharactersIsSent) {
-    recording.results.append(ScriptedResult::sessionLanguage(QStringLiteral(",."), QStringLiteral("DD/MM/YYYY")));
+    recording.results.append(ScriptedResult::sessionLanguage());
     for (const char* good : {"V", "v1_$#", "VORTA2024ROLE"}) {
         qputenv("PHREGISTRY_ROLE_PASSWORD", good);
         module.DBXConnection.close();
         recording.executions.clear();
         module.DBXConnection.open();
-        ASSERT_FALSE(recording.executions.isEmpty()) << good;
-        EXPECT_EQ(recording.executions.first().text,
+        const QVector<RecordedExecution> roles = recording.executionsOf(QStringLiteral("SET ROLE"));
+        ASSERT_EQ(roles.size(), 1) << good;
+        EXPECT_EQ(roles.first().text,
                   QStringLiteral("SET ROLE VORTA_USER IDENTIFIED BY ") + QLatin1String(good));
     }
 }
 
-TEST_F(OracleSession, LanguageSettingsOtherThanCommaAndDayMonthYearStopTheConnectWithAClearMessage) {
+// The check asks the session to read the text '25/03/2026' as a date and to
+// write 0.5: what matters is the answer, not how the format is spelled.
+TEST_F(OracleSession, ASessionThatDoesNotReadDayMonthYearOrWriteADecimalCommaStopsTheConnect) {
+    const QDate day(2026, 3, 25);
     const struct {
-        const char* numeric;
-        const char* dateFormat;
-        bool accepted;
+        const char* what;
+        ScriptedResult answer;
+        const char* named;  // what the message names; nullptr: accepted
     } cases[] = {
-        {",.", "DD/MM/RRRR", true}, {",.", "dd/mm/yyyy", true}, {", ", "DD/MM/RR", true},
-        {".,", "DD/MM/RRRR", false}, {",.", "DD-MON-RR", false}, {",.", "MM/DD/YYYY", false},
-        {",.", "YYYY-MM-DD", false},
+        {"the host's settings", ScriptedResult::sessionLanguage(), nullptr},
+        {"a format with the time", ScriptedResult::sessionLanguage(day, QStringLiteral("0,5"),
+                                                                  QStringLiteral("DD/MM/YYYY HH24:MI:SS")), nullptr},
+        {"a format in another spelling", ScriptedResult::sessionLanguage(day, QStringLiteral("0,5"),
+                                                                        QStringLiteral("DD.MM.RRRR")), nullptr},
+        {"a decimal point", ScriptedResult::sessionLanguage(day, QStringLiteral("0.5")), "\"0.5\""},
+        {"a two-digit year", ScriptedResult::sessionLanguage(QDate(2020, 3, 25), QStringLiteral("0,5"),
+                                                            QStringLiteral("DD/MM/YY")), "DD/MM/YY"},
+        {"a format that cannot read it",
+         {QStringLiteral("'25/03/2026'"), {}, {}, QStringLiteral("ORA-01843: not a valid month")},
+         "ORA-01843: not a valid month. Verifique"},
     };
     for (const auto& c : cases) {
-        recording.results = {ScriptedResult::sessionLanguage(QLatin1String(c.numeric), QLatin1String(c.dateFormat))};
+        SCOPED_TRACE(c.what);
+        recording.results = {c.answer};
         module.DBXConnection.close();
-        if (c.accepted) {
-            EXPECT_NO_THROW(module.DBXConnection.open()) << c.numeric << " " << c.dateFormat;
+        if (!c.named) {
+            EXPECT_NO_THROW(module.DBXConnection.open());
             continue;
         }
         try {
             module.DBXConnection.open();
-            ADD_FAILURE() << c.numeric << " " << c.dateFormat << " was accepted";
+            ADD_FAILURE() << "accepted";
         } catch (const ph::Error& e) {
-            EXPECT_TRUE(e.message().contains(QLatin1String(c.dateFormat))) << e.what();
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.named))) << e.what();
             EXPECT_TRUE(e.message().contains(QStringLiteral("NLS_LANG"))) << e.what();
         }
     }
@@ -119,7 +134,7 @@ TEST_F(OracleSession, ARoleOracleRefusesStopsTheSetUpWithOraclesMessage) {
     } catch (const ph::DatabaseError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral(": ORA-01979"))) << e.what();
     }
-    EXPECT_EQ(recording.executions.size(), 1);
+    EXPECT_EQ(recording.executions.size(), 2);  // the session's time zone, then the role
     EXPECT_TRUE(module.DBXConnection.isConnected());
 }
 

@@ -30,15 +30,16 @@ int main(int argc, char** argv) {
     // The messages are UTF-8, as the console is told.
     SetConsoleOutputCP(CP_UTF8);
 #endif
-    // Needs no display: without one, pages are laid out offscreen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Shows nothing, so it needs no display whatever the environment names:
+    // pages are laid out offscreen. Qt is handed no option of the command
+    // line either (-platform, -display): the export reads them all.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     qtHandler = qInstallMessageHandler(withoutRuntimeDirNotice);
-    QApplication app(argc, argv);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     return ph::library::runReportExport(arguments, out, err);
 }

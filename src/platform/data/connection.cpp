@@ -1,5 +1,6 @@
 #include "platform/data/connection.h"
 
+#include "platform/data/driver_plugin.h"
 #include "platform/data/oracle_options.h"
 #include "platform/data/sql_error.h"
 #include "platform/errors.h"
@@ -18,6 +19,16 @@ namespace ph {
 namespace {
 
 const QString kSqlitePrefix = QStringLiteral("sqlite:");
+
+// QOCI reads a DATE as a date-time with a time zone, which the server makes
+// in the session's zone: in a region's zone, a DATE that falls in the hour its
+// clocks skip cannot be read (ORA-01878). A fixed offset has no such hour.
+constexpr const char* kFixedSessionTimeZone = "ALTER SESSION SET TIME_ZONE = '+00:00'";
+
+QSqlError fixSessionTimeZone(const QSqlDatabase& db) {
+    QSqlQuery zone(db);
+    return zone.exec(QLatin1String(kFixedSessionTimeZone)) ? QSqlError() : zone.lastError();
+}
 
 QString uniqueQtName() {
     static QAtomicInt counter;
@@ -159,17 +170,35 @@ void Connection::connectOracle() {
     const QString options = oracleConnectOptions(param(QLatin1String(kPrefetchRowsParam)));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QOCI"), qtName_);
+        if (!db.isValid()) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(qtName_);
+            throw DatabaseError(oracleDriverNotLoaded());
+        }
         db.setDatabaseName(databaseName());
         db.setUserName(userName());
         db.setPassword(password());
         db.setConnectOptions(options);
-        if (!db.open()) {
-            const QString message = failureText(Access::Open, databaseErrorText(db.lastError()));
+        const QSqlError error = db.open() ? fixSessionTimeZone(db) : db.lastError();
+        if (error.isValid()) {
+            const QString message = failureText(Access::Open, databaseErrorText(error));
+            db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(qtName_);
             throw DatabaseError(message);
         }
     }
+}
+
+// The plug-in is installed (its metadata names QOCI) but Qt could not load
+// it: the Oracle client library, or one it needs, is missing.
+QString Connection::oracleDriverNotLoaded() const {
+    const QString loaderText = driverPluginLoadError(QStringLiteral("QOCI"));
+    return QStringLiteral("O driver Oracle do Qt (QOCI) não pôde ser carregado; não é possível conectar a \"%1\". "
+                          "Verifique se o Oracle Instant Client e as bibliotecas de que ele precisa (como a libaio) "
+                          "estão instalados e no caminho de bibliotecas (LD_LIBRARY_PATH). %2")
+        .arg(databaseName(), loaderText.isEmpty() ? QStringLiteral("O Qt não informou o motivo.")
+                                                  : QStringLiteral("Motivo: %1").arg(loaderText));
 }
 
 void Connection::connectSqlite() {
@@ -211,9 +240,15 @@ void Connection::dropPrepared(const std::weak_ptr<QSqlQuery>& statement) {
     if (kept) prepared_.erase(std::find(prepared_.begin(), prepared_.end(), kept));
 }
 
+QSqlDatabase Connection::connectedHandle() {
+    if (!connected_) open();
+    return handle();
+}
+
 void Connection::close() {
     if (!connected_) return;
     connected_ = false;
+    inTransaction_ = false;
     prepared_.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(qtName_, false);

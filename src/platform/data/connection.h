@@ -71,6 +71,13 @@ public:
     // which database (the embedded one's file, or the connect identifier).
     QString failureText(Access access, const QString& databaseWords) const;
     QSqlDatabase handle() const;  // throws DatabaseError when not connected
+    // The handle, connecting first when not connected.
+    QSqlDatabase connectedHandle();
+
+    // A transaction the library began on the connection is under way (see
+    // Transaction): statements are made inside it.
+    bool inTransaction() const { return inTransaction_; }
+    void setInTransaction(bool inTransaction) { inTransaction_ = inTransaction; }
 
     const TypeMapping& typeMapping() const { return typeMapping_; }
     void setTypeMapping(TypeMapping mapping) { typeMapping_ = std::move(mapping); }
@@ -98,6 +105,7 @@ private:
     void writeParam(const QString& name, const QString& value);
     int indexOf(const QString& name) const;
     void connectOracle();
+    QString oracleDriverNotLoaded() const;
     void connectSqlite();
 
     QString connectionName_;
@@ -107,6 +115,7 @@ private:
     SqliteSetup sqliteSetup_;
     std::vector<std::shared_ptr<QSqlQuery>> prepared_;
     bool connected_ = false;
+    bool inTransaction_ = false;
     std::shared_ptr<const void> lifetime_ = std::make_shared<char>();
 };
 

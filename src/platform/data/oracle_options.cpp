@@ -4,13 +4,6 @@
 
 namespace ph {
 
-namespace {
-
-// Room for the widest row of the report's statements, with margin: the
-// client stops at whichever of the two limits comes first, and the driver's
-// own default of 10 KiB would cut the prefetch to a few dozen rows.
-constexpr int kPrefetchBytesPerRow = 1024;
-
 int prefetchRowsOf(const QString& text) {
     if (text.trimmed().isEmpty()) return kDefaultPrefetchRows;
     bool ok = false;
@@ -23,11 +16,12 @@ int prefetchRowsOf(const QString& text) {
     return rows;
 }
 
-}  // namespace
-
 QString oracleConnectOptions(const QString& prefetchRows) {
     const int rows = prefetchRowsOf(prefetchRows);
-    return QStringLiteral("OCI_ATTR_PREFETCH_ROWS=%1;OCI_ATTR_PREFETCH_MEMORY=%2").arg(rows).arg(rows * kPrefetchBytesPerRow);
+    // No memory cap: the client would stop at whichever limit comes first,
+    // and the report's widest rows (chamber captions, observations in
+    // AL32UTF8) would cut the row count well below the one asked for.
+    return QStringLiteral("OCI_ATTR_PREFETCH_ROWS=%1;OCI_ATTR_PREFETCH_MEMORY=0").arg(rows);
 }
 
 }  // namespace ph

@@ -58,14 +58,11 @@ QMetaType metaTypeOf(ParamType t) {
     }
 }
 
-// QOCI binds a date-time with its offset from UTC, and the session reads it
-// in its own time zone (the client's). The wall clock's fields go unchanged,
-// with the local offset of that day, also on a day whose midnight the local
-// clock skips.
-QDateTime oracleBindValue(const QDateTime& naive) {
-    const int offset = QDateTime(naive.date(), QTime(12, 0)).offsetFromUtc();
-    return QDateTime(naive.date(), naive.time(), Qt::OffsetFromUTC, offset);
-}
+// QOCI binds a date-time with its offset from UTC, and the server turns a
+// DATE into a date-time in the session's time zone, which the connection
+// fixes at UTC: the wall clock's fields go unchanged at that offset, so the
+// two compare as plain DATEs, whatever the client's zone and on any day.
+QDateTime oracleBindValue(const QDateTime& naive) { return QDateTime(naive.date(), naive.time(), Qt::UTC); }
 
 // A day goes to Oracle as text in the session's date format (checked after
 // the session's set-up), so that the server reads a plain DATE: a date-time
@@ -122,7 +119,12 @@ sqlite3_stmt* sqliteStatement(const QSqlQuery& query) {
     return *static_cast<sqlite3_stmt* const*>(handle.constData());
 }
 
+// Oracle's type codes (SQLT_*) that QOCI gives as a field's type id.
+constexpr int kOracleFixedChar = 96;  // CHAR: blank-padded to its size
+constexpr int kOracleClob = 112;      // described as bytes, read as text
+
 ColumnType oracleColumnType(const QSqlField& field) {
+    if (field.typeID() == kOracleClob) return ColumnType{DataType::Memo, 0, 0, 0};
     switch (field.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Int:
@@ -137,6 +139,16 @@ ColumnType oracleColumnType(const QSqlField& field) {
     default:
         return ColumnType{DataType::WideString, 0, 0, int(qMax(0, field.length()))};
     }
+}
+
+// The data access layer hands a CHAR value over without the blanks that pad
+// it to the column's size.
+QVariant withoutPadding(const QVariant& raw) {
+    QString text = raw.toString();
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == QLatin1Char(' ')) --end;
+    text.truncate(end);
+    return text;
 }
 
 // A SQLite column without a declared type takes the kind of its first value.
@@ -264,13 +276,12 @@ QVector<int> batchColumns(const QStringList& placeholders, const BatchRows& batc
     return columns;
 }
 
-}  // namespace
+// Nothing clears the error of a failed execution on a statement left
+// inactive, and Qt's Oracle driver reports an array execution's result from
+// that error: a statement whose last execution failed is never run again.
+bool lastExecutionFailed(const QSqlQuery& statement) { return statement.lastError().isValid(); }
 
-// The data access layer connects on demand when a statement needs it.
-QSqlDatabase connectedHandle(Connection& connection) {
-    if (!connection.isConnected()) connection.open();
-    return connection.handle();
-}
+}  // namespace
 
 DatabaseError Query::failure(Connection::Access access, const QSqlError& error) const {
     return DatabaseError(connection_->failureText(access, databaseErrorText(error)));
@@ -280,11 +291,16 @@ void Query::run(QSqlQuery& q, Connection::Access access) const {
     if (!q.exec()) throw failure(access, q.lastError());
 }
 
+Query::CommitMode Query::statementMode() const {
+    return connection_->inTransaction() ? CommitMode::InTransaction : CommitMode::PerStatement;
+}
+
 QSqlQuery& Query::prepared(Connection::Access access, CommitMode mode) {
-    const QSqlDatabase database = connectedHandle(*connection_);
+    // The data access layer connects on demand when a statement needs it.
+    const QSqlDatabase database = connection_->connectedHandle();
     const QString statement = text();
     if (const std::shared_ptr<QSqlQuery> kept = prepared_.statement.lock();
-        kept && prepared_.text == statement && prepared_.mode == mode)
+        kept && prepared_.text == statement && prepared_.mode == mode && !lastExecutionFailed(*kept))
         return *kept;
     connection_->dropPrepared(prepared_.statement);
     prepared_ = Prepared();
@@ -332,7 +348,7 @@ void Query::bindParams(QSqlQuery& q) const {
 }
 
 void Query::execSql() {
-    QSqlQuery& q = prepared(Connection::Access::Run);
+    QSqlQuery& q = prepared(Connection::Access::Run, statementMode());
     bindParams(q);
     run(q, Connection::Access::Run);
     q.finish();
@@ -340,7 +356,7 @@ void Query::execSql() {
 
 ResultSet Query::open() {
     const Engine engine = connection_->engine();
-    QSqlQuery& q = prepared(Connection::Access::Read);
+    QSqlQuery& q = prepared(Connection::Access::Read, statementMode());
     bindParams(q);
     run(q, Connection::Access::Read);
     const auto finish = qScopeGuard([&q] { q.finish(); });
@@ -349,6 +365,7 @@ ResultSet Query::open() {
     const QSqlRecord record = q.record();
     const int columns = record.count();
     QVector<bool> resolved(columns, true);
+    QVector<bool> padded(columns, false);
     const QHash<QString, QString>& annotations = prepared_.columnTypes;
     sqlite3_stmt* stmt = engine == Engine::Sqlite ? sqliteStatement(q) : nullptr;
     result.fields.resize(columns);
@@ -357,6 +374,7 @@ ResultSet Query::open() {
         f.name = record.fieldName(i);
         if (engine == Engine::Oracle) {
             f.driverType = oracleColumnType(record.field(i));
+            padded[i] = record.field(i).typeID() == kOracleFixedChar;
         } else if (annotations.contains(f.name.toUpper())) {
             f.driverType = columnTypeFromDeclaration(annotations.value(f.name.toUpper()));
         } else if (const char* decl = stmt ? sqlite3_column_decltype(stmt, i) : nullptr) {
@@ -370,7 +388,7 @@ ResultSet Query::open() {
     while (q.next()) {
         QVector<Variant> row(columns);
         for (int i = 0; i < columns; ++i) {
-            const QVariant raw = q.value(i);
+            const QVariant raw = padded[i] && !q.isNull(i) ? withoutPadding(q.value(i)) : q.value(i);
             if (!resolved[i] && !raw.isNull()) {
                 result.fields[i].driverType = inferredColumnType(raw);
                 result.fields[i].type = connection_->typeMapping().map(result.fields[i].driverType);
@@ -389,7 +407,7 @@ ResultSet Query::open() {
 void Query::execBatch(const BatchRows& batch) {
     if (batch.rows.isEmpty()) return;
     const QVector<int> columns = batchColumns(toPositional(text()).names, batch);
-    Transaction transaction(connectedHandle(*connection_));
+    Transaction transaction(*connection_);
     QSqlQuery& q = prepared(Connection::Access::Run, CommitMode::InTransaction);
     if (columns.isEmpty() || !q.driver()->hasFeature(QSqlDriver::BatchOperations)) {
         // A statement without batch values cannot go as an array, and a
@@ -414,7 +432,7 @@ QVector<RejectedRow> Query::execBatchSkippingFailures(const BatchRows& batch) {
         // Undone as a whole: run again row by row, each failure undone alone.
     }
     const QVector<int> columns = batchColumns(toPositional(text()).names, batch);
-    Transaction transaction(connectedHandle(*connection_));
+    Transaction transaction(*connection_);
     QSqlQuery& q = prepared(Connection::Access::Run, CommitMode::InTransaction);
     QVector<RejectedRow> rejected;
     for (int row = 0; row < batch.rows.size(); ++row) {

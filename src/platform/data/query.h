@@ -92,8 +92,9 @@ public:
     ResultSet open();
 
     // Runs the statement once per row of `batch`, prepared once, in a
-    // transaction of its own (so not inside one the caller opened): every
-    // row is written or, raising the database's error, none. A driver with
+    // transaction of its own (inside one under way on the connection, a
+    // savepoint of it): every row is written or, raising the database's
+    // error, none. A driver with
     // array execution (Oracle) takes the rows in one round trip; another
     // (SQLite) runs once per row.
     // A row whose size differs from the names, or a name the statement does
@@ -125,9 +126,11 @@ private:
         QHash<QString, QString> columnTypes;  // SQLite: types annotated in the text
     };
 
+    // In a transaction under way on the connection, or committed by itself.
+    CommitMode statementMode() const;
     // Prepares the text when it or the commit mode changed, or the
     // connection was closed since.
-    QSqlQuery& prepared(Connection::Access access, CommitMode mode = CommitMode::PerStatement);
+    QSqlQuery& prepared(Connection::Access access, CommitMode mode);
     // Runs the statement already bound; raises the database's error.
     void run(QSqlQuery& q, Connection::Access access) const;
     DatabaseError failure(Connection::Access access, const QSqlError& error) const;

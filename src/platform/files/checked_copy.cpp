@@ -1,5 +1,6 @@
 #include "platform/files/checked_copy.h"
 
+#include "platform/files/open_copies.h"
 #include "platform/files/pending_file.h"
 #include "platform/files/system_error.h"
 #include "platform/errors.h"
@@ -16,10 +17,12 @@ CheckedCopy::CheckedCopy(PendingFile& file) : file_(file) {
         throw Error(QStringLiteral("Não foi possível preparar a gravação: %1").arg(systemErrorText(errno)));
     writeEnd_ = ends[1];
     copier_ = std::thread([this, from = ends[0]] { copy(from); });
+    addOpenCopy(path());
 }
 
 CheckedCopy::~CheckedCopy() {
     if (copier_.joinable()) {
+        removeOpenCopy(path());
         ::close(writeEnd_);
         copier_.join();
     }
@@ -28,6 +31,7 @@ CheckedCopy::~CheckedCopy() {
 QString CheckedCopy::path() const { return QStringLiteral("/proc/self/fd/%1").arg(writeEnd_); }
 
 void CheckedCopy::finish() {
+    removeOpenCopy(path());
     ::close(writeEnd_);
     copier_.join();
     if (failure_) std::rethrow_exception(failure_);

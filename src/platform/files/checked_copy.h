@@ -23,6 +23,9 @@ public:
 
     // A path the writer opens for writing.
     QString path() const;
+    // Whether `path` is that of a checked copy being written: a place
+    // already checked, which a writer takes as it is.
+    static bool isOpenCopy(const QString& path);
 
     // Once the writer has closed its end: waits for every byte to be copied
     // and raises the first write failure.

@@ -1,5 +1,6 @@
 #include "platform/files/checked_copy.h"
 
+#include "platform/files/open_copies.h"
 #include "platform/files/pending_file.h"
 #include "platform/files/system_error.h"
 #include "platform/errors.h"
@@ -36,10 +37,12 @@ CheckedCopy::CheckedCopy(PendingFile& file) : file_(file) {
         }
     }
     copier_ = std::thread([this] { copy(); });
+    addOpenCopy(path());
 }
 
 CheckedCopy::~CheckedCopy() {
     if (copier_.joinable()) {
+        removeOpenCopy(path());
         closeUnopenedPipe();
         copier_.join();
     }
@@ -49,6 +52,7 @@ CheckedCopy::~CheckedCopy() {
 QString CheckedCopy::path() const { return pipeName_; }
 
 void CheckedCopy::finish() {
+    removeOpenCopy(path());
     closeUnopenedPipe();
     copier_.join();
     if (failure_) std::rethrow_exception(failure_);

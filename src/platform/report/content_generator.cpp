@@ -86,10 +86,19 @@ Pipeline& BandWriter::pipeline(Pipeline* own) const {
 void BandWriter::addText(const TextElement& element, const QString& text, PageVariable variable) {
     TextMetrics& metrics = TextMetrics::instance();
     const bool fitted = element.shrinkToFit && !element.autoSize;
-    const FittedText shown = fitted ? metrics.fit(element.font, text, std::max(element.rect.width(), element.maxWidth))
-                                    : FittedText{element.font, text};
+    const double room = std::max(element.rect.width(), element.maxWidth);
+    const FittedText shown = fitted ? metrics.fit(element.font, text, room) : FittedText{element.font, text};
+    if (fitted && element.identifier && shown.text != text) {
+        addWrapped(element, metrics.wrap(shown.font, text, room), shown.font);
+        return;
+    }
+    addTextLine(element, shown, variable, 0);
+}
+
+void BandWriter::addTextLine(const TextElement& element, const FittedText& shown, PageVariable variable, double down) {
+    TextMetrics& metrics = TextMetrics::instance();
     TextItem item;
-    item.box = element.rect;
+    item.box = element.rect.translated(0, down);
     item.text = shown.text;
     item.font = generator_.document().fontIndex(shown.font);
     item.color = element.color;
@@ -102,6 +111,14 @@ void BandWriter::addText(const TextElement& element, const QString& text, PageVa
     // size had, beside the other texts of the row.
     if (shown.font != element.font) item.baseline = item.box.top() + metrics.ascent(element.font);
     add(std::move(item), false);
+}
+
+void BandWriter::addWrapped(const TextElement& element, const QStringList& lines, const FontSpec& font) {
+    const double spacing = TextMetrics::instance().lineSpacing(font);
+    for (qsizetype line = 0; line < lines.size(); ++line)
+        addTextLine(element, {font, lines[line]}, PageVariable::None, double(line) * spacing);
+    // The band grows by the lines added below the first.
+    content_.height = std::max(content_.height, designHeight_ + double(lines.size() - 1) * spacing);
 }
 
 void BandWriter::addBox(const QRectF& box, const QColor& fill, const QColor& outline, double outlineWidth,

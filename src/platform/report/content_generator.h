@@ -8,6 +8,7 @@ namespace ph::report {
 
 class DBCalc;
 class TextElement;
+struct FittedText;
 
 // The running sums of one run of a report, per DBCalc.
 using RunningSums = QHash<const DBCalc*, double>;
@@ -46,7 +47,7 @@ private:
 class BandWriter {
 public:
     BandWriter(ContentGenerator& generator, Pipeline* reportPipeline, BandContent& content)
-        : generator_(generator), reportPipeline_(reportPipeline), content_(content) {}
+        : generator_(generator), reportPipeline_(reportPipeline), content_(content), designHeight_(content.height) {}
 
     // `own` when set, else the pipeline of the report printing the band.
     Pipeline& pipeline(Pipeline* own) const;
@@ -61,11 +62,15 @@ public:
     void addSubReport(SubReport& subReport);
 
 private:
+    // One line of a text element, `down` mm below the element's frame.
+    void addTextLine(const TextElement& element, const FittedText& shown, PageVariable variable, double down);
+    void addWrapped(const TextElement& element, const QStringList& lines, const FontSpec& font);
     void add(Primitive item, bool stretch);
 
     ContentGenerator& generator_;
     Pipeline* reportPipeline_;
     BandContent& content_;
+    double designHeight_;  // the band's own height, before a wrapped text grows it
 };
 
 }  // namespace ph::report

@@ -15,7 +15,9 @@ class Pipeline;
 // a left-aligned one to the right): without limit when auto-sized, else up
 // to maxWidth. A text that still does not fit is clipped at the frame, or,
 // fitted, set smaller down to kSmallestFittedPoints and, if that is not
-// enough, cut short with "…" so that the cut shows.
+// enough, cut short with "…" so that the cut shows; a fitted identifier
+// (a code, a lot, a number someone looks up) is never cut: at the smallest
+// size it wraps onto further lines and its band grows to hold them.
 class TextElement : public Element {
 public:
     using Element::Element;
@@ -26,6 +28,7 @@ public:
     bool autoSize = false;
     double maxWidth = 0;  // mm; 0 or less than the frame's width: the frame keeps its width
     bool shrinkToFit = false;
+    bool identifier = false;  // with shrinkToFit: wraps where another text is cut
 };
 
 class Label : public TextElement {

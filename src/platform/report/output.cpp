@@ -2,12 +2,11 @@
 
 #include "platform/errors.h"
 #include "platform/files/checked_copy.h"
-#include "platform/files/pending_file.h"
+#include "platform/files/output_target.h"
 #include "platform/report/renderer.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -27,8 +26,8 @@ void writePdf(const Document& document, const QString& fileName) {
     };
     // Qt's PDF output never reports a failed write: it writes into a checked
     // copy, and the file replaces the one at `fileName` only when complete.
-    PendingFile file(fileName);
-    CheckedCopy copy(file);
+    OutputFile file(fileName);
+    CheckedCopy copy(file.pending());
     {
         QPdfWriter writer(copy.path());
         writer.setTitle(document.setup().documentName);
@@ -45,7 +44,7 @@ void writePdf(const Document& document, const QString& fileName) {
         if (!painter.end()) throw failed();
     }
     copy.finish();
-    file.publish(fileName);
+    file.publish();
 }
 
 namespace {
@@ -66,13 +65,6 @@ bool printPages(const Document& document, QPrinter& printer, int first, int last
     return true;
 }
 
-// A new file or a regular one: what a print to file may replace once the
-// report is whole (a pipe or a device is written as it is).
-bool isFileToReplace(const QString& fileName) {
-    const QFileInfo info(fileName);
-    return !info.exists() || info.isFile();
-}
-
 }  // namespace
 
 bool print(const Document& document, QPrinter& printer, const PrintProgress& progress) {
@@ -87,21 +79,22 @@ bool print(const Document& document, QPrinter& printer, const PrintProgress& pro
     }
     if (first > last) return true;
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
-    if (file.isEmpty() || !isFileToReplace(file)) return printPages(document, printer, first, last, progress);
+    if (file.isEmpty() || CheckedCopy::isOpenCopy(file)) return printPages(document, printer, first, last, progress);
 
     // Qt's PDF output never reports a failed write, nor can it be aborted: the
     // pages go into a checked copy, and a cancelled or failed print leaves the
-    // file the user chose as it was.
-    PendingFile pending(file);
+    // file the user chose as it was. A file no report may replace is refused
+    // before anything is written.
+    OutputFile output(file);
     bool printed = false;
     {
-        CheckedCopy copy(pending);
+        CheckedCopy copy(output.pending());
         printer.setOutputFileName(copy.path());
         const auto restore = qScopeGuard([&] { printer.setOutputFileName(file); });
         printed = printPages(document, printer, first, last, progress);
         copy.finish();
     }
-    if (printed) pending.publish(file);
+    if (printed) output.publish();
     return printed;
 }
 

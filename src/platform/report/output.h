@@ -17,8 +17,9 @@ QString defaultPdfFileName(const QString& documentName = QStringLiteral("Report"
 
 // Writes every page to a PDF file on the report's paper, fonts embedded as
 // subsets: every write checked, the file put at `fileName` in one step when
-// complete. Raises ph::Error when the file cannot be written, leaving the
-// file at `fileName` as it was.
+// complete. Raises ph::Error when the file cannot be written or is one no
+// report may replace (checkedOutputPath), leaving the file at `fileName` as
+// it was.
 void writePdf(const Document& document, const QString& fileName);
 
 // Told before each page is printed: the page's place among the pages being
@@ -26,7 +27,9 @@ void writePdf(const Document& document, const QString& fileName);
 using PrintProgress = std::function<bool(int page, int pageCount)>;
 
 // Prints on the report's paper, the pages of the printer's page range (all
-// when it has none). Raises ph::Error when the printer cannot start. Returns
+// when it has none); a print to a PDF file goes to the file as writePdf
+// writes it. Raises ph::Error when the printer cannot start or the file is
+// refused. Returns
 // false when the progress stopped it; the printer's job is then aborted.
 bool print(const Document& document, QPrinter& printer, const PrintProgress& progress = {});
 

@@ -86,6 +86,29 @@ FittedText TextMetrics::fit(const FontSpec& fontSpec, const QString& text, doubl
     return {smaller, font(smaller).metrics.elidedText(text, Qt::ElideRight, roomInUnits)};
 }
 
+QStringList TextMetrics::wrap(const FontSpec& fontSpec, const QString& text, double room) {
+    QStringList lines;
+    QString rest = text.trimmed();
+    while (!rest.isEmpty()) {
+        // The longest start that fits, of one character at least.
+        qsizetype length = 1;
+        while (length < rest.size() && width(fontSpec, rest.left(length + 1)) <= room + kFitTolerance) ++length;
+        if (length < rest.size()) {
+            qsizetype breakAfter = length;
+            while (breakAfter > 0 && rest[breakAfter - 1] != QLatin1Char(' ') && rest[breakAfter - 1] != QLatin1Char(','))
+                --breakAfter;
+            if (breakAfter > 0) length = breakAfter;
+        }
+        lines << rest.left(length).trimmed();
+        rest = rest.mid(length).trimmed();
+    }
+    return lines;
+}
+
+double TextMetrics::lineSpacing(const FontSpec& fontSpec) {
+    return font(fontSpec).metrics.lineSpacing() * kMillimetresPerInch / kReferenceDpi;
+}
+
 void TextMetrics::layOut(TextItem& item, const FontSpec& fontSpec) {
     item.textWidth = item.text.isEmpty() ? 0 : width(fontSpec, item.text);
     item.baseline = item.box.top() + ascent(fontSpec);

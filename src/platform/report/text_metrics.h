@@ -37,6 +37,10 @@ public:
     // kSmallestFittedPoints, at which it fits `width` mm; at the smallest
     // size, if it still does not fit, its longest start that fits with "…".
     FittedText fit(const FontSpec& font, const QString& text, double width);
+    // The text broken into lines no wider than `width` mm: after a blank or
+    // a comma where one falls in the line, else between two characters.
+    QStringList wrap(const FontSpec& font, const QString& text, double width);
+    double lineSpacing(const FontSpec& font);  // mm
 
     // Places the text of `item` in its box: alignment, baseline and whether
     // it has to be clipped. The box grows to hold the text (an auto-sized one

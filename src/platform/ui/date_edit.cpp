@@ -1,9 +1,10 @@
 #include "platform/ui/date_edit.h"
 
 #include "platform/data/variant.h"
-#include "platform/ui/beep.h"
+#include "platform/errors.h"
 #include "platform/ui/dispatcher.h"
 #include "platform/ui/format_settings.h"
+#include "platform/ui/shown_value.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -132,13 +133,10 @@ void DateEdit::postEditValue() {
         return;
     }
     const QDate typed = typedDate(text(), datePattern(), FormatSettings::process().dateSeparator);
-    if (typed.isValid()) {
-        setDate(typed);
-        return;
-    }
-    // Text that is no date gives way to the last date, with a beep.
-    beep();
-    showDate();
+    // Text that is no date stays as typed, to be corrected: put back to the
+    // last date, it would look like a date the user chose.
+    if (!typed.isValid()) throw ConversionError(QStringLiteral("'%1' não é uma data válida").arg(shownValue(text())));
+    setDate(typed);
 }
 
 QCalendarWidget* DateEdit::calendar() const { return popup_ ? popup_->findChild<QCalendarWidget*>() : nullptr; }
@@ -205,7 +203,8 @@ void DateEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     // Its own calendar, or another window, takes the focus for a while only.
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) return;
-    dispatch([this] { postEditValue(); });
+    // The message names the text, and the focus stays here to correct it.
+    if (!dispatch([this] { postEditValue(); })) setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace ph

@@ -16,8 +16,8 @@ namespace ph {
 // at its right edge (also with F4 or Alt+Down). The calendar can also empty
 // the box. The typed text is taken when the focus leaves, on Enter, and
 // whenever postEditValue is called: a two-digit year falls within 50 years
-// of this one; text that is not a date gives way to the last date the box
-// held, with a beep.
+// of this one; text that is no date stays in the box, which keeps the focus,
+// and a conversion error names it.
 class DateEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -31,7 +31,8 @@ public:
     // The date as a day count since 30/12/1899; 0 when the box is empty.
     double dateValue() const;
     // Takes the typed text as leaving the box does; code that reads the date
-    // while the box may still have the focus calls it first.
+    // while the box may still have the focus calls it first. Text that is no
+    // date raises a ConversionError and changes nothing.
     void postEditValue();
 
     // The drop-down calendar, while it is open.

@@ -1,5 +1,6 @@
 #include "platform/ui/form.h"
 
+#include "platform/ui/beep.h"
 #include "platform/ui/keys.h"
 
 #include <QApplication>
@@ -9,6 +10,18 @@
 #include <QScreen>
 
 namespace ph {
+
+namespace {
+
+// Alt with a character that no button's mnemonic took (a mnemonic is a
+// shortcut, taken before the key press): the desktop refuses it with a beep,
+// and the character is typed nowhere. AltGr (Ctrl+Alt on Windows) types.
+bool isUnclaimedMnemonic(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & (Qt::AltModifier | Qt::ControlModifier);
+    return modifiers == Qt::AltModifier && !event.text().isEmpty() && event.text().at(0).isPrint();
+}
+
+}  // namespace
 
 Form::Form(QWidget* parent) : QDialog(parent) {}
 
@@ -22,6 +35,8 @@ void Form::setKeyPreview(bool on) {
     else
         qApp->removeEventFilter(this);
 }
+
+void Form::clearActiveControl() { setFocus(Qt::OtherFocusReason); }
 
 void Form::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -54,6 +69,10 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || deliveringReplacement_ || !isTypedInto(watched))
         return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    if (isUnclaimedMnemonic(*key)) {
+        beep();
+        return true;
+    }
     QComboBox* dropDown = dropDownOfOpenList(watched);
     if (!dropDown || keyChar(*key) != QChar(13)) return previewKeyPress(watched, key);
     // Enter in an open list chooses its item and closes the list; the window

@@ -32,7 +32,8 @@ enum class FormPosition {
 // or replace it. The window sees the key press as a whole, so it runs before
 // the control's own key-down handling as well. Keys typed into the open list
 // of one of its drop-downs count as typed in the window; Enter there first
-// chooses the item and closes the list, then reaches the preview.
+// chooses the item and closes the list, then reaches the preview. Alt with a
+// character that names no button's mnemonic beeps and types nothing.
 class Form : public QDialog {
     Q_OBJECT
 public:
@@ -52,7 +53,12 @@ public:
 
     // The control of this window that has (or, in an inactive window, will
     // get) the focus; none when no control has it.
-    QWidget* activeControl() const { return focusWidget(); }
+    QWidget* activeControl() const { return focusWidget() == this ? nullptr : focusWidget(); }
+    // Takes the focus from the active control, which runs its exit handling,
+    // and keeps it on the window itself: activated again (after a modal
+    // window), the window gives it to no control, where Qt would give it to
+    // the first one in tab order.
+    void clearActiveControl();
     // Moves the focus to the next control in tab order; after the last comes
     // the first.
     void selectNextControl() { focusNextPrevChild(true); }

@@ -3,38 +3,26 @@
 #include "platform/data/client_data_set.h"
 #include "platform/ui/dispatcher.h"
 
-#include <QAbstractItemView>
-#include <QStyledItemDelegate>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+#include <QWheelEvent>
+
+#include <utility>
 
 namespace ph {
 
-namespace {
-
-constexpr int kListTextRole = Qt::UserRole + 1;
-
-// Draws the items of the open list with their list text.
-class ListTextDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const QVariant text = index.data(kListTextRole);
-        if (text.isValid()) option->text = text.toString();
-    }
-};
-
-}  // namespace
-
 DBLookupComboBox::DBLookupComboBox(ClientDataSet& listSource, QString keyField, QString listField, QWidget* parent)
     : QComboBox(parent), listSource_(listSource), keyField_(std::move(keyField)), listField_(std::move(listField)) {
+    // Not Qt's wheel focus: a wheel turned over the form must not take the
+    // box and change its row.
+    setFocusPolicy(Qt::StrongFocus);
     connect(&listSource_, &ClientDataSet::rowsReset, this, [this] { fillFromListSource(); });
     connect(this, &QComboBox::activated, this, [this](int row) {
         if (row < 0 || row >= listSource_.recordCount()) return;
         dispatch([&] {
             listSource_.setRecNo(row);
-            key_ = listSource_.value(keyField_).toDouble();
+            const double chosen = listSource_.value(keyField_).toDouble();
+            if (std::exchange(key_, chosen) != chosen) raiseEvent(OnChange, this);
         });
     });
 }
@@ -73,16 +61,41 @@ void DBLookupComboBox::closeUp() {
     raiseEvent(OnCloseUp, this);
 }
 
+void DBLookupComboBox::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.setPen(option.palette.color(QPalette::Text));
+    if (hasFocus() && currentIndex() >= 0) {
+        // The text shown, selected, in a dotted focus frame.
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        painter.fillRect(field, option.palette.brush(QPalette::Highlight));
+        const QColor selected = option.palette.color(QPalette::HighlightedText);
+        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+            option.palette.setColor(role, selected);
+        painter.setPen(selected);
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = field;
+        focus.backgroundColor = option.palette.color(QPalette::Highlight);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+void DBLookupComboBox::wheelEvent(QWheelEvent* event) {
+    if (!hasFocus()) {
+        event->ignore();  // the window's, to scroll what holds the box
+        return;
+    }
+    QComboBox::wheelEvent(event);
+}
+
 void DBLookupComboBox::setDetailOfRepeatedText(const QString& field, const QString& caption) {
     detailField_ = field;
     detailCaption_ = caption;
-    view()->setItemDelegate(new ListTextDelegate(view()));
     fillFromListSource();
-}
-
-QString DBLookupComboBox::listText(int row) const {
-    const QVariant text = itemData(row, kListTextRole);
-    return text.isValid() ? text.toString() : itemText(row);
 }
 
 void DBLookupComboBox::fillFromListSource() {
@@ -93,11 +106,10 @@ void DBLookupComboBox::fillFromListSource() {
     for (int row = 0; row < listSource_.recordCount(); ++row) texts << listSource_.valueAt(row, column).toString();
     const int detail = detailField_.isEmpty() ? -1 : listSource_.fieldIndex(detailField_);
     for (int row = 0; row < texts.size(); ++row) {
-        addItem(texts[row]);
-        if (detail >= 0 && texts.count(texts[row]) > 1)
-            setItemData(row, QStringLiteral("%1 (%2 %3)").arg(texts[row], detailCaption_,
-                                                              listSource_.valueAt(row, detail).toString()),
-                        kListTextRole);
+        const bool repeated = detail >= 0 && texts.count(texts[row]) > 1;
+        addItem(repeated ? QStringLiteral("%1 (%2 %3)").arg(texts[row], detailCaption_,
+                                                            listSource_.valueAt(row, detail).toString())
+                         : texts[row]);
     }
     setKeyValue(key_);
 }

@@ -1,6 +1,7 @@
 #include "reports/ph_registry/f_rmapa_registro_ph_v6.h"
 
 #include "lookup/pesquisa_global7_report.h"
+#include "platform/data/transaction.h"
 #include "platform/errors.h"
 #include "platform/report/print_progress.h"
 #include "platform/report/report_generator.h"
@@ -18,15 +19,16 @@ QPointer<TF_RMapaRegistroPHV6> F_RMapaRegistroPHV6;
 
 namespace {
 
-constexpr qint32 kChaveCamaraPesquisa = 1;
+constexpr qint32 kChaveCamaraPesquisa = ph::kChamberLookupKey;
 constexpr qint32 kChaveCamara = 2;
-constexpr qint32 kChaveProcedencia = 3;
-constexpr qint32 kChaveLote = 4;
+constexpr qint32 kChaveProcedencia = ph::kQualificationLookupKey;
+constexpr qint32 kChaveLote = ph::kLotLookupKey;
 constexpr qint32 kChaveLegendaProcedencia = 5;
 constexpr qint32 kChaveLegendaAnomalia = 6;
 
 const QString kTodas = QStringLiteral("<Todas>");
 const QString kTodos = QStringLiteral("<Todos>");
+const QString kInformeDataAbate = QStringLiteral("Informe a data do abate.");
 
 QFont windowFont(bool bold = false) {
     QFont font = ph::fontOfFamily(u"MS Sans Serif");
@@ -137,6 +139,7 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget* AOwner, ph::Connection& conn
 
     OnShow = [this](QObject* Sender) { FormShow(Sender); };
     DBLookupComboBoxLinha->OnCloseUp = [this](QObject* Sender) { DBLookupComboBoxLinhaCloseUp(Sender); };
+    DBLookupComboBoxLinha->OnChange = [this](QObject* Sender) { DBLookupComboBoxLinhaChange(Sender); };
     b_pesquisaDestino->OnClick = [this](QObject* Sender) { b_pesquisaDestinoClick(Sender); };
     btnLote->OnClick = [this](QObject* Sender) { btnLoteClick(Sender); };
     btnCamara->OnClick = [this](QObject* Sender) { btnCamaraClick(Sender); };
@@ -176,10 +179,16 @@ void TF_RMapaRegistroPHV6::FormShow(QObject*) {
     DBLookupComboBoxLinha->setKeyValue(
         cds_LinhaProducao.isEmpty() ? 0.0 : cds_LinhaProducao.value(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble());
     rgSituacao->setItemIndex(2);
-    ImprimiDataEmissao = Dados.printsEmissionDate(codigoEmpresaDaLinha());
+    recalcularDataEmissao();
 }
 
-void TF_RMapaRegistroPHV6::DBLookupComboBoxLinhaCloseUp(QObject*) {
+void TF_RMapaRegistroPHV6::DBLookupComboBoxLinhaCloseUp(QObject*) { recalcularDataEmissao(); }
+
+// A line changed with the keys or the wheel prints its own company's footer
+// rule too, not only one chosen in the open list.
+void TF_RMapaRegistroPHV6::DBLookupComboBoxLinhaChange(QObject*) { recalcularDataEmissao(); }
+
+void TF_RMapaRegistroPHV6::recalcularDataEmissao() {
     ImprimiDataEmissao = Dados.printsEmissionDate(codigoEmpresaDaLinha());
 }
 
@@ -201,7 +210,7 @@ void TF_RMapaRegistroPHV6::writeScratchRows(const ListFilter& filter,
     for (int index = 0; index < lines.size(); ++index) {
         const QString& line = lines[index];
         if (line.trimmed().isEmpty()) continue;
-        ph::Variant value(line);
+        ph::Variant value(line.trimmed());
         if (filter.integers) {
             try {
                 value = ph::Variant(std::int32_t(settings.strToInt(line)));
@@ -231,32 +240,31 @@ void TF_RMapaRegistroPHV6::pesquisar(const ListFilter& filter, const QString& sq
 }
 
 void TF_RMapaRegistroPHV6::b_pesquisaDestinoClick(QObject*) {
+    // A code typed in another case is one of the list too: left out.
+    ph::OfferedCodes codigos = codigosOferecidos();
+    grafarHabilitacoes(codigos);
     pesquisar({edtDestinos, kChaveProcedencia, false}, ph::qualificationLookupSql(connection_->engine()),
               [this](QObject* Sender) { edtDestinosExit(Sender); });
 }
 
 void TF_RMapaRegistroPHV6::btnLoteClick(QObject*) {
-    // A button takes no focus: the date still being typed counts as typed.
-    cxDateEditDataAbate->postEditValue();
-    if (!(cxDateEditDataAbate->dateValue() > 0)) {
-        ph::showMessageBox({QMessageBox::Warning, QString(),
-                            QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. "),
-                            QMessageBox::Ok});
-        return;
-    }
+    exigirDataAbate(QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. "));
     pesquisar({edtLote, kChaveLote, true},
               ph::lotLookupSql(connection_->engine(), qint64(codigoEmpresaDaLinha()), cxDateEditDataAbate->text()),
               [this](QObject* Sender) { edtLoteExit(Sender); });
 }
 
 void TF_RMapaRegistroPHV6::btnCamaraClick(QObject*) {
-    cxDateEditDataAbate->postEditValue();
+    // Without a date the lookup could only come up empty.
+    exigirDataAbate(kInformeDataAbate);
     pesquisar({edtCamara, kChaveCamaraPesquisa, true},
               ph::chamberLookupSql(connection_->engine(), qint64(codigoEmpresaDaLinha()), dataAbateTexto()),
               [this](QObject* Sender) { edtCamaraExit(Sender); });
 }
 
 void TF_RMapaRegistroPHV6::edtDestinosExit(QObject*) {
+    ph::OfferedCodes codigos = codigosOferecidos();
+    grafarHabilitacoes(codigos);
     setListLabel(lblDestinos, edtDestinos->toPlainText().trimmed().isEmpty() ? kTodas : QString());
 }
 
@@ -320,7 +328,18 @@ QString TF_RMapaRegistroPHV6::ProposedPdfName() const {
 }
 
 void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender) {
-    cxDateEditDataAbate->postEditValue();
+    exigirDataAbate(kInformeDataAbate);
+    if (const std::optional<ph::RefusedLine> refused = conferirListas()) {
+        // As a line that is no integer: the user is taken to it.
+        ph::Memo* list = lista(refused->list);
+        list->selectLine(refused->line);
+        list->setFocus();
+        ph::showMessageBox({QMessageBox::Warning, QString(), refused->message, QMessageBox::Ok});
+        return;
+    }
+    // Readings are recorded while the register is printed: every statement
+    // of the run, up to the last page laid out, reads the same moment.
+    ph::ReadSnapshot snapshot(*connection_);
     montarFiltroCamara();
     montarFiltroLote();
     montarFiltroProcedencia();
@@ -329,6 +348,48 @@ void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender) {
         Preview(Sender, ppRelatorio);
     else if (Sender == B_Imprime)
         printReport();
+    snapshot.commit();
+}
+
+ph::OfferedCodes TF_RMapaRegistroPHV6::codigosOferecidos() {
+    return ph::OfferedCodes(*connection_, qint64(codigoEmpresaDaLinha()), cxDateEditDataAbate->date());
+}
+
+// The list is rewritten only where the spelling changed it.
+void TF_RMapaRegistroPHV6::grafarHabilitacoes(ph::OfferedCodes& codigos) {
+    const QStringList typed = edtDestinos->lines();
+    const QStringList spelled = codigos.spelledQualifications(typed);
+    if (spelled != typed) edtDestinos->setPlainText(spelled.join(QLatin1Char('\n')));
+}
+
+std::optional<ph::RefusedLine> TF_RMapaRegistroPHV6::conferirListas() {
+    ph::OfferedCodes codigos = codigosOferecidos();
+    grafarHabilitacoes(codigos);
+    return codigos.firstRefused({edtDestinos->lines(), edtLote->lines(), edtCamara->lines()});
+}
+
+ph::Memo* TF_RMapaRegistroPHV6::lista(ph::RefusedLine::List list) const {
+    switch (list) {
+    case ph::RefusedLine::List::Qualifications: return edtDestinos;
+    case ph::RefusedLine::List::Lots: return edtLote;
+    case ph::RefusedLine::List::Chambers: return edtCamara;
+    }
+    return edtDestinos;
+}
+
+// A button takes no focus: the date still being typed counts as typed. A
+// text that is no date, or no date at all, stops the action at the date box.
+void TF_RMapaRegistroPHV6::exigirDataAbate(const QString& aviso) {
+    try {
+        cxDateEditDataAbate->postEditValue();
+    } catch (const ph::ConversionError&) {
+        cxDateEditDataAbate->setFocus();
+        throw;
+    }
+    if (cxDateEditDataAbate->date().isValid()) return;
+    cxDateEditDataAbate->setFocus();
+    ph::showMessageBox({QMessageBox::Warning, QString(), aviso, QMessageBox::Ok});
+    throw ph::AbortError();
 }
 
 void TF_RMapaRegistroPHV6::printReport() {

@@ -7,6 +7,7 @@
 #include "platform/ui/radio_group.h"
 #include "reports/ph_registry/ph_registry_data.h"
 #include "reports/ph_registry/ph_registry_layout.h"
+#include "reports/ph_registry/offered_codes.h"
 #include "session/global_library.h"
 
 #include <QLabel>
@@ -61,6 +62,7 @@ public:
 
     void FormShow(QObject* Sender);
     void DBLookupComboBoxLinhaCloseUp(QObject* Sender);
+    void DBLookupComboBoxLinhaChange(QObject* Sender);
     void b_pesquisaDestinoClick(QObject* Sender);
     void btnLoteClick(QObject* Sender);
     void btnCamaraClick(QObject* Sender);
@@ -82,6 +84,10 @@ public:
 
     // What the controls chose, as the report's statements take it.
     ph::ReportSelection selection() const;
+    // Spells the qualification codes of the lists as the database has them
+    // and returns the first line that its lookup would not offer for the
+    // line and day chosen, or none: such a line must not reach a run.
+    std::optional<ph::RefusedLine> conferirListas();
     // R10-<line id>-<yyyy-mm-dd>.pdf
     QString ProposedPdfName() const override;
 
@@ -108,6 +114,11 @@ private:
     void pesquisar(const ListFilter& filter, const QString& sql, const std::function<void(QObject*)>& exitHandler);
     double codigoEmpresaDaLinha() const;
     QString dataAbateTexto() const;
+    void recalcularDataEmissao();
+    ph::OfferedCodes codigosOferecidos();
+    void grafarHabilitacoes(ph::OfferedCodes& codigos);
+    void exigirDataAbate(const QString& aviso);
+    ph::Memo* lista(ph::RefusedLine::List list) const;
     void printReport();
 
     // The window may outlive the connection (LibExit); see ConnectionRef.

@@ -58,6 +58,15 @@ DBText& field(Band& band, const QRectF& rect, const QString& name, const FontSpe
     return added;
 }
 
+// A code, lot or number someone looks up: set smaller, and where even the
+// smallest size does not fit, wrapped, its row growing; never cut.
+DBText& identifierField(Band& band, const QRectF& rect, const QString& name, const FontSpec& font,
+                        Qt::Alignment alignment = Qt::AlignLeft) {
+    DBText& added = field(band, rect, name, font, alignment);
+    added.identifier = true;
+    return added;
+}
+
 DBCalc& sum(Band& band, const QRectF& rect, const QString& name, const FontSpec& font) {
     DBCalc& added = band.add<DBCalc>(rect, name);
     added.font = font;
@@ -73,15 +82,21 @@ Shape& box(Band& band, const QRectF& rect, const QColor& fill = Qt::white, const
     return added;
 }
 
-// A box as high as its band.
-Shape& cell(Band& band, double left, double width) { return box(band, QRectF(left, 0, width, band.height)); }
+// A box as high as its band, also when a wrapped identifier makes the band grow.
+Shape& cell(Band& band, double left, double width) {
+    Shape& added = box(band, QRectF(left, 0, width, band.height));
+    added.stretchWithBand = true;
+    return added;
+}
 
 void horizontalLine(Band& band, double left, double top, double width) {
     band.add<Line>(QRectF(left, top, width, 0));
 }
 
-void verticalLine(Band& band, double left, double height) {
-    band.add<Line>(QRectF(left, 0, 0, height)).edge = Line::Edge::Left;
+Line& verticalLine(Band& band, double left, double height) {
+    Line& added = band.add<Line>(QRectF(left, 0, 0, height));
+    added.edge = Line::Edge::Left;
+    return added;
 }
 
 SubReport& subReport(Band& band, const QRectF& rect, Pipeline& rows, bool keepTogether) {
@@ -136,7 +151,8 @@ void lotNumbers(SubReport& lots) {
     lots.report.columns = Columns{7, 5.588, 0, 3.81, ColumnOrder::AcrossThenDown};
     Band& detail = lots.report.detail;
     detail.height = 4.763;
-    DBText& lote = field(detail, QRectF(0.794, 0.529, 3.175, 3.429), QStringLiteral("LOTE"), arial(7), Qt::AlignRight);
+    DBText& lote =
+        identifierField(detail, QRectF(0.794, 0.529, 3.175, 3.429), QStringLiteral("LOTE"), arial(7), Qt::AlignRight);
     lote.blankWhenZero = true;
 }
 
@@ -148,7 +164,9 @@ SubReport& chamberHeader(Band& header, Pipeline& lotRows) {
     // A lot list too long for a page goes on under the chamber's title bar.
     header.repeatedTop = 0.265 + 4.763;
     label(header, QRectF(3.969, 0.794, 12.7, 3.704), QStringLiteral("Câmara:"), arialBold(9));
-    field(header, QRectF(17.463, 0.794, 79.375, 3.704), QStringLiteral("DESCRICAO_CAMARA"), arialBold(9));
+    // The chamber's number and name may use the title bar up to the maturation box before they are set smaller.
+    identifierField(header, QRectF(17.463, 0.794, 79.375, 3.704), QStringLiteral("DESCRICAO_CAMARA"), arialBold(9))
+        .maxWidth = 243.682 - 0.794 - 17.463;
     box(header, QRectF(243.682, 0, 40.481, 5.027), Qt::black);  // ppShape23
     field(header, QRectF(244.475, 0.529, 38.629, 3.704), QStringLiteral("DESC_MATURACA"), arialBold(9), Qt::AlignHCenter)
         .color = Qt::white;
@@ -194,6 +212,7 @@ struct ReadingColumn {
     double fieldPoints;
     Qt::Alignment fieldAlignment;
     const char* displayFormat = "";
+    bool identifier = true;  // all but the pH
 };
 
 const ReadingColumn kReadingColumns[] = {
@@ -205,7 +224,7 @@ const ReadingColumn kReadingColumns[] = {
     {40.481, 19.844, 40.481, 19.844, "SISBOV", Qt::AlignHCenter, "NUMERO_DIA", {41.275, 0, 17.992, 2.91}, 7,
      Qt::AlignHCenter},
     {59.531, 8.467, 59.531, 8.467, "pH", Qt::AlignRight, "VALOR_PH", {60.722, 0, 6.085, 2.91}, 7, Qt::AlignRight,
-     "#,0.00;-#,0.00"},
+     "#,0.00;-#,0.00", false},
     {67.733, 51.329, 67.733, 51.329, "Conforme Para", Qt::AlignHCenter, "STATUS", {67.733, 0.265, 51.329, 2.91}, 6,
      Qt::AlignHCenter},
     {118.798, 22.754, 118.798, 22.754, "Desclassificação", Qt::AlignHCenter, "ANOMALIAS",
@@ -246,6 +265,7 @@ Shape& readingCells(Band& row) {
 DBText& readingField(Band& row, const ReadingColumn& c) {
     DBText& text = field(row, c.fieldRect, QString::fromUtf8(c.fieldName), arial(c.fieldPoints), c.fieldAlignment);
     text.displayFormat = QString::fromUtf8(c.displayFormat);
+    text.identifier = c.identifier;
     return text;
 }
 
@@ -270,11 +290,15 @@ SubReport& totals(Band& footer, Pipeline& rows) {
     box(title, QRectF(41.54, 12.965, 21.696, 5.027));
     label(title, QRectF(45.773, 14.288, 12.615, 2.879), QStringLiteral("Quantidade"), arial(7), Qt::AlignRight);
 
+    // Approved and rejected half carcasses may share a conformity text: each
+    // row says, above its text, which of the two it counts.
     Band& detail = totals.report.detail;
-    detail.height = 3.44;
-    for (double x : {0.0, 41.54, 62.971}) verticalLine(detail, x, detail.height);
-    field(detail, QRectF(1.852, 0.265, 36.513, 2.91), QStringLiteral("STATUS"), arial(7));
-    field(detail, QRectF(46.302, 0.265, 12.171, 2.91), QStringLiteral("QUANTIDADE"), arial(7), Qt::AlignRight);
+    detail.height = 6.35;
+    horizontalLine(detail, 0, 0, 62.971);
+    for (double x : {0.0, 41.54, 62.971}) verticalLine(detail, x, detail.height).stretchWithBand = true;
+    field(detail, QRectF(1.852, 0.265, 36.513, 2.91), QStringLiteral("SITUACAO"), FontSpec{.pointSize = 6, .italic = true});
+    identifierField(detail, QRectF(1.852, 3.175, 36.513, 2.91), QStringLiteral("STATUS"), arial(7));
+    field(detail, QRectF(46.302, 3.175, 12.171, 2.91), QStringLiteral("QUANTIDADE"), arial(7), Qt::AlignRight);
 
     Band& summary = totals.report.summary;  // ppSummaryBand2
     summary.height = 17.992;
@@ -327,7 +351,7 @@ SubReport& reasonLegend(Band& summary, Pipeline& rows) {
     cell(detail, 0.265, 14.552);
     cell(detail, 14.288, 134.409);
     cell(detail, 148.432, 17.992);
-    field(detail, QRectF(1.588, 0.529, 10.848, 3.44), QStringLiteral("CODIGO"), arial(8), Qt::AlignRight);
+    identifierField(detail, QRectF(1.588, 0.529, 10.848, 3.44), QStringLiteral("CODIGO"), arial(8), Qt::AlignRight);
     field(detail, QRectF(16.669, 0.529, 128.852, 3.44), QStringLiteral("DESCRICAO"), arial(8));
     field(detail, QRectF(151.607, 0.529, 11.377, 3.44), QStringLiteral("QTDE"), arial(8), Qt::AlignRight);
 

@@ -32,52 +32,53 @@ bool isNumber(const Variant& value) {
     }
 }
 
-// The fields of a band that print one row of `rows`, in the given order.
-class PrintedFields {
-public:
-    PrintedFields(const report::Band& band, std::initializer_list<const char*> names) {
-        for (const char* name : names) fields_.push_back(&fieldOf(band, QString::fromLatin1(name)));
-    }
+std::vector<const report::DBText*> fieldsOf(const report::Band& band, std::initializer_list<const char*> names) {
+    std::vector<const report::DBText*> fields;
+    for (const char* name : names) fields.push_back(&fieldOf(band, QString::fromLatin1(name)));
+    return fields;
+}
 
-    void append(const ClientDataSet& rows, std::vector<PrintedValue>& row) const {
-        for (const report::DBText* field : fields_) {
-            const Variant value = rows.value(field->fieldName);
-            row.push_back({report::formatDisplayValue(value, field->displayFormat, field->blankWhenZero), isNumber(value)});
-        }
+void append(const std::vector<const report::DBText*>& fields, const ClientDataSet& rows, std::vector<PrintedValue>& row) {
+    for (const report::DBText* field : fields) {
+        const Variant value = rows.value(field->fieldName);
+        row.push_back({report::formatDisplayValue(value, field->displayFormat, field->blankWhenZero), isNumber(value)});
     }
-
-private:
-    std::vector<const report::DBText*> fields_;
-};
+}
 
 }  // namespace
 
-PrintedReadings printedReadings(TF_RMapaRegistroPHV6& window) {
-    PhRegistryLayout& layout = window.Layout;
-    const PrintedFields opening(layout.ppGroupHeaderBand1, {"DESCRICAO_CAMARA", "DATA_ABERTURA_CAMARA"});
-    const PrintedFields reading(layout.ppDetailBand5, {"LOTE", "SEQUENCIAL", "BANDA", "PROCEDENCIA", "NUMERO_DIA",
-                                                       "VALOR_PH", "STATUS", "ANOMALIAS"});
-    PrintedReadings printed;
-    printed.headings = {QStringLiteral("Câmara"),        QStringLiteral("Abertura"), QStringLiteral("Lote"),
-                        QStringLiteral("Seq."),          QStringLiteral("Banda"),    QStringLiteral("Habilitação"),
-                        QStringLiteral("SISBOV"),        QStringLiteral("pH"),       QStringLiteral("Conforme Para"),
-                        QStringLiteral("Motivo"),        QStringLiteral("Conformidade")};
-    // Neither the preview nor the printer: the data sets of the choices only.
-    window.B_VisualizaClick(nullptr);
-    ClientDataSet& openings = window.cds_Relatorio;
-    ClientDataSet& readings = window.Dados.cds_RelatorioItem;
-    for (openings.first(); !openings.eof(); openings.next()) {
-        window.ppDetailBand1BeforePrint();
-        for (readings.first(); !readings.eof(); readings.next()) {
-            window.ppDetailBand5BeforePrint();
-            std::vector<PrintedValue>& row = printed.rows.emplace_back();
-            opening.append(openings, row);
-            reading.append(readings, row);
-            const bool red = layout.ppShape18.fill != QColor(Qt::white);
-            row.push_back({red ? QStringLiteral("Não Conforme") : QStringLiteral("Conforme"), false});
-        }
-    }
-    return printed;
+PrintedReadingsRecorder::PrintedReadingsRecorder(TF_RMapaRegistroPHV6& window)
+    : window_(window),
+      reportStarts_(window.ppRelatorio.BeforePrint.handler()),
+      readingPrints_(window.Layout.ppDetailBand5.BeforePrint.handler()),
+      openingFields_(fieldsOf(window.Layout.ppGroupHeaderBand1, {"DESCRICAO_CAMARA", "DATA_ABERTURA_CAMARA"})),
+      readingFields_(fieldsOf(window.Layout.ppDetailBand5, {"LOTE", "SEQUENCIAL", "BANDA", "PROCEDENCIA", "NUMERO_DIA",
+                                                              "VALOR_PH", "STATUS", "ANOMALIAS"})) {
+    printed_.headings = {QStringLiteral("Câmara"),        QStringLiteral("Abertura"), QStringLiteral("Lote"),
+                         QStringLiteral("Seq."),          QStringLiteral("Banda"),    QStringLiteral("Habilitação"),
+                         QStringLiteral("SISBOV"),        QStringLiteral("pH"),       QStringLiteral("Conforme Para"),
+                         QStringLiteral("Motivo"),        QStringLiteral("Conformidade")};
+    window.ppRelatorio.BeforePrint = [this] {
+        printed_.rows.clear();
+        if (reportStarts_) reportStarts_();
+    };
+    window.Layout.ppDetailBand5.BeforePrint = [this] {
+        if (readingPrints_) readingPrints_();
+        record();
+    };
+}
+
+PrintedReadingsRecorder::~PrintedReadingsRecorder() {
+    window_.ppRelatorio.BeforePrint = reportStarts_;
+    window_.Layout.ppDetailBand5.BeforePrint = readingPrints_;
+}
+
+void PrintedReadingsRecorder::record() {
+    std::vector<PrintedValue>& row = printed_.rows.emplace_back();
+    append(openingFields_, window_.cds_Relatorio, row);
+    append(readingFields_, window_.Dados.cds_RelatorioItem, row);
+    const bool red = window_.Layout.ppShape18.fill != QColor(Qt::white);
+    row.push_back({red ? QStringLiteral("Não Conforme") : QStringLiteral("Conforme"), false});
 }
 
 }  // namespace ph

@@ -2,11 +2,16 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class TF_RMapaRegistroPHV6;
 
 namespace ph {
+
+namespace report {
+class DBText;
+}
 
 // A value of a reading as the report prints it. A number keeps the
 // separators of the process format settings the report prints with.
@@ -23,9 +28,29 @@ struct PrintedReadings {
     std::vector<std::vector<PrintedValue>> rows;
 };
 
-// The readings the report of the window's choices prints, in print order,
-// each value through the report field that prints it, the conformity as the
-// reading row colours it. Opens the report's data sets as a print does.
-PrintedReadings printedReadings(TF_RMapaRegistroPHV6& window);
+// While it lives, records the readings each run of the window's report
+// prints, in print order, each value through the report field that prints
+// it, the conformity as the reading row colours it: what a run wrote beside
+// its pages comes from the same rows, not from a second reading.
+class PrintedReadingsRecorder {
+public:
+    explicit PrintedReadingsRecorder(TF_RMapaRegistroPHV6& window);
+    ~PrintedReadingsRecorder();
+    PrintedReadingsRecorder(const PrintedReadingsRecorder&) = delete;
+    PrintedReadingsRecorder& operator=(const PrintedReadingsRecorder&) = delete;
+
+    // The readings of the last run laid out.
+    const PrintedReadings& readings() const { return printed_; }
+
+private:
+    void record();
+
+    TF_RMapaRegistroPHV6& window_;
+    std::function<void()> reportStarts_;  // the handlers the recorder wraps
+    std::function<void()> readingPrints_;
+    std::vector<const report::DBText*> openingFields_;
+    std::vector<const report::DBText*> readingFields_;
+    PrintedReadings printed_;
+};
 
 }  // namespace ph

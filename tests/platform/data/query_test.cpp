@@ -4,6 +4,8 @@
 #include "platform/errors.h"
 #include "support/test_database.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -120,6 +122,32 @@ TEST_F(ScratchList, AFailureSaysWhatWasDoneOnWhichDatabase) {
     EXPECT_TRUE(refused.startsWith(QStringLiteral("Não foi possível executar a instrução no banco de dados ") + database +
                                    "CHECK constraint failed"))
         << refused.toStdString();
+}
+
+// Another program writing the database makes it busy: said in Portuguese,
+// with what to do, instead of SQLite's English words.
+TEST_F(ScratchList, ABusyDatabaseIsSaidWithWhatToDo) {
+    QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("gravando"));
+    writer.setDatabaseName(db.path());
+    ASSERT_TRUE(writer.open());
+    ASSERT_TRUE(writer.exec(QStringLiteral("BEGIN EXCLUSIVE")).isActive());
+    Query insert(connection);
+    insert.setSql(kInsert);
+    insert.setParam(QStringLiteral("CHAVE"), Variant(6));
+    insert.setParam(QStringLiteral("HABILITACAO"), Variant(QStringLiteral("MI")));
+    insert.setParam(QStringLiteral("QTDE"), Variant(1.0));
+    try {
+        insert.execSql();
+        ADD_FAILURE() << "no error";
+    } catch (const ph::DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("o banco de dados está ocupado"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Tente de novo"))) << e.what();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("locked"))) << e.what();
+    }
+    writer.exec(QStringLiteral("ROLLBACK"));
+    writer.close();
+    writer = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("gravando"));
 }
 
 TEST_F(ScratchList, ABatchThatDoesNotFitTheStatementRunsNothing) {

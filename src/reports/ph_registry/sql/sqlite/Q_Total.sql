@@ -14,7 +14,7 @@ SELECT
        DISTINCT x.*
  FROM(
 SELECT i.Id_Historico_Abertura_Camara,
-       to_char(l.sequencia,'00')||'-'||to_char(r.sequencia_abate,'0000')||'-'||i.banda lote_seq_banda,
+       i.id_historico_abertura_camara_item,
        d.numero_dia,
        i.valor_ph,
        i.resultado_classificacao  STATUS1 ,

@@ -1,3 +1,0 @@
--- The session's parameters come from a host function instead of the view.
-SELECT NLS_SESSION_PARAMETER('NLS_NUMERIC_CHARACTERS') AS NUMERIC_CHARACTERS,
-       NLS_SESSION_PARAMETER('NLS_DATE_FORMAT') AS DATE_FORMAT
