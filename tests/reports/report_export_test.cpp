@@ -394,8 +394,13 @@ TEST_F(ReportExportTest, ARangeWritesADayPerFileSkipsEmptyDaysAndKeepsGoingPastA
     ASSERT_TRUE(QDir().mkdir(folder));
     // Day 17's file cannot be written: a folder sits at its name.
     ASSERT_TRUE(QDir().mkdir(folder + QStringLiteral("/R10-10-2026-12-17.pdf")));
-    // Day 16 has no readings: what sits at its name does not matter.
-    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/R10-10-2026-12-16.pdf")).constData(), 0644), 0);
+    // Day 16 has no readings: what sits at its name (a FIFO, where there are any) does not matter.
+    const QString day16 = folder + QStringLiteral("/R10-10-2026-12-16.pdf");
+#ifdef _WIN32
+    write(day16, "not a report");
+#else
+    ASSERT_EQ(::mkfifo(QFile::encodeName(day16).constData(), 0644), 0);
+#endif
 
     const Run done = run({QStringLiteral("--settings"), settingsFile(), QStringLiteral("--line"), QStringLiteral("10"),
                           QStringLiteral("--from"), QStringLiteral("15/12/2026"), QStringLiteral("--to=18/12/2026"),
