@@ -440,7 +440,7 @@ Exported exportReport(const Options& options) {
 // A range of days, one PDF per day with readings in a folder, over one
 // connection and one window. Progress, skipped and failed days go to `err`;
 // a day that fails leaves the other days' files. Returns whether every day
-// was exported or skipped.
+// was exported or skipped, and a listed lot or chamber was found on some day.
 class RangeExport {
 public:
     RangeExport(const Options& options, QTextStream& out, QTextStream& err) : options_(options), out_(out), err_(err) {
@@ -466,13 +466,26 @@ public:
         chooseFromOptions(window, options_);
         const QString line = QString::number(window.DBLookupComboBoxLinha->keyValue(), 'g', 15);
         const qint64 days = from_.daysTo(to_) + 1;
+        // A qualification code is of every day: one that does not exist ends the export.
+        window.cxDateEditDataAbate->setDate(from_);
+        if (const std::optional<RefusedLine> refused = window.conferirListas();
+            refused && refused->list == RefusedLine::List::Qualifications)
+            throw Error(refused->message);
         bool allDone = true;
+        bool listsOfferedOnSomeDay = false;
+        bool skippedForValues = false;
         for (qint64 index = 1; index <= days; ++index) {
             const QDate day = from_.addDays(index - 1);
             const QString progress = QStringLiteral("dia %1 de %2: %3").arg(index).arg(days).arg(shownDay(day));
             try {
                 window.cxDateEditDataAbate->setDate(day);
-                refuseValuesNotOffered(window);
+                // A lot or a chamber is of some days only: the other days have nothing of it to print.
+                if (const std::optional<RefusedLine> refused = window.conferirListas()) {
+                    err_ << progress << ", pulado: " << refused->message << Qt::endl;
+                    skippedForValues = true;
+                    continue;
+                }
+                listsOfferedOnSomeDay = true;
                 const QString output = folder_.filePath(QStringLiteral("R10-%1-%2.pdf").arg(line, day.toString(Qt::ISODate)));
                 if (const std::optional<int> pages = exportDay(session, output, kept)) {
                     err_ << progress << ", " << *pages << " páginas" << Qt::endl;
@@ -484,6 +497,11 @@ public:
                 allDone = false;
                 err_ << progress << ", falhou: " << QString::fromUtf8(e.what()) << Qt::endl;
             }
+        }
+        if (skippedForValues && !listsOfferedOnSomeDay) {
+            // A value found on no day is a mistyped one, not a quiet period.
+            err_ << QStringLiteral("Os lotes e câmaras pedidos não foram encontrados em nenhum dia do período.") << Qt::endl;
+            return false;
         }
         return allDone;
     }

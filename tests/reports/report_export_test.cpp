@@ -425,6 +425,46 @@ TEST_F(ReportExportTest, ARangeWritesADayPerFileSkipsEmptyDaysAndKeepsGoingPastA
     EXPECT_TRUE(textOf(day18).contains(QStringLiteral(" 9 18 A ")));
 }
 
+// In a range a lot or a chamber belongs to some days only: the other days
+// are skipped naming it; a value found on no day, or a qualification code
+// that does not exist, ends the export with status 1.
+TEST_F(ReportExportTest, ARangeSkipsTheDaysWithoutAListedLotAndRefusesAValueOfNoDay) {
+    slaughterDay = QDate(2026, 12, 17);
+    opening(170, 1);
+    lot(170, 9, 1);
+    carcass({.id = 17, .opening = 170, .lot = 170, .sequencia = 17});
+    const QString folder = dir.filePath(QStringLiteral("arquivo"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const auto range = [&](const QStringList& list) {
+        return run(QStringList({QStringLiteral("--settings"), settingsFile(), QStringLiteral("--line"), QStringLiteral("10"),
+                                QStringLiteral("--from"), QStringLiteral("15/12/2026"), QStringLiteral("--to"),
+                                QStringLiteral("17/12/2026"), QStringLiteral("--output-dir"), folder}) + list);
+    };
+    const struct {
+        QStringList list;
+        int status;
+        QStringList err;
+    } cases[] = {
+        {{"--lots", "9"}, 0, {
+             "dia 1 de 3: 15/12/2026, pulado: Lote '9' não encontrado entre os lotes abatidos em 15/12/2026 pela empresa da linha escolhida.",
+             "dia 2 de 3: 16/12/2026, pulado: Lote '9' não encontrado entre os lotes abatidos em 16/12/2026 pela empresa da linha escolhida.",
+             "dia 3 de 3: 17/12/2026, 1 páginas"}},
+        {{"--lots", "99"}, 1, {
+             "dia 1 de 3: 15/12/2026, pulado: Lote '99' não encontrado entre os lotes abatidos em 15/12/2026 pela empresa da linha escolhida.",
+             "dia 2 de 3: 16/12/2026, pulado: Lote '99' não encontrado entre os lotes abatidos em 16/12/2026 pela empresa da linha escolhida.",
+             "dia 3 de 3: 17/12/2026, pulado: Lote '99' não encontrado entre os lotes abatidos em 17/12/2026 pela empresa da linha escolhida.",
+             "Os lotes e câmaras pedidos não foram encontrados em nenhum dia do período."}},
+        {{"--qualifications", "XYZ"}, 1, {"phregistry-export: Habilitação 'XYZ' não encontrada entre as habilitações de abate."}},
+    };
+    for (const auto& c : cases) {
+        const Run done = range(c.list);
+        EXPECT_EQ(done.status, c.status) << c.list.join(' ').toStdString();
+        EXPECT_EQ(done.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts), c.err) << done.err.toStdString();
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList({"R10-10-2026-12-17.pdf"}));
+}
+
 TEST_F(ReportExportTest, ARangeNeedsItsThreeOptionsAndADayOrder) {
     const QString range[] = {QStringLiteral("--from"), QStringLiteral("15/12/2026"), QStringLiteral("--to"),
                              QStringLiteral("14/12/2026"), QStringLiteral("--output-dir"), dir.path()};
