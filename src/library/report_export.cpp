@@ -402,7 +402,7 @@ Exported exportReport(const Options& options) {
             // Two names of one place (a link, a link to its folder) are one file, existing or not.
             if (resolvedOutputPath(options.at(QStringLiteral("csv"))) == pdf->path())
                 throw Error(QStringLiteral("--csv e --output nomeiam o mesmo arquivo \"%1\".").arg(QDir::toNativeSeparators(pdf->path())));
-            keptFromCsv.push_back({pdf->path(), QStringLiteral("o relatório em PDF")});
+            keptFromCsv.push_back({pdf->path(), QStringLiteral("o relatório em PDF"), {}});
         }
         csv.emplace(options.at(QStringLiteral("csv")), keptFromCsv);
     }
