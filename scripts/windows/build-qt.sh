@@ -64,7 +64,12 @@ echo "SQLite for $triplet ready after $(( $(date +%s) - start )) s"
 # installed native Qt of the same version.
 qt_src=$(fetch_source qt6-base 'qt6-base-*')
 build=$PH_WINDOWS_CACHE/build-qt-$arch
-toolchain=$here/../../cmake/windows-$arch.cmake
+# The build reads its toolchain again whenever it reconfigures: a copy in the
+# cache keeps it from depending on the checkout that started it.
+toolchain_dir=$PH_WINDOWS_CACHE/toolchain
+mkdir -p "$toolchain_dir"
+cp "$here/../../cmake/windows-common.cmake" "$here/../../cmake/windows-$arch.cmake" "$toolchain_dir/"
+toolchain=$toolchain_dir/windows-$arch.cmake
 if [ ! -f "$build/build.ninja" ]; then
   # Debian's source drops wintab.h, hence no tablet events; the windows
   # platform plug-in of 6.4.2 needs OpenGL on to compile.

@@ -29,6 +29,9 @@ const QString kDefaultCompany = QStringLiteral("DEFAULT COMPANY");
 // may follow.
 bool released = false;
 
+// Whether start-up waits for the first entry point (see deferLoadToFirstCall).
+bool loadDeferred = false;
+
 // A function-local static, made during load after the module's own objects,
 // so that it is still there when the module is finalised.
 std::unique_ptr<LibraryApplication>& libraryApplicationHolder() {
@@ -49,10 +52,18 @@ void releaseLibraryWideObjects() {
     release(Global_Library);
 }
 
-void requireNotReleased() {
+// Every entry point but LibExit starts with this.
+void requireStarted() {
     if (released)
         throw Error(QStringLiteral(
             "A biblioteca de relatórios já foi liberada (LibExit): carregue-a de novo antes de usá-la."));
+    if (!loadDeferred || libraryApplicationHolder()) return;
+    try {
+        load();
+    } catch (...) {
+        unload();
+        throw;
+    }
 }
 
 }  // namespace
@@ -92,8 +103,10 @@ void unload() {
     QPixmapCache::clear();
 }
 
+void deferLoadToFirstCall() { loadDeferred = true; }
+
 void DBSyncXE(const char* settings) {
-    requireNotReleased();
+    requireStarted();
     application().objectOwner();
     if (settings) requireEightBitSettingsText(settings);
     const QString text = decodeSettingsText(settings);
@@ -120,12 +133,12 @@ void DBSyncXE(const char* settings) {
 }
 
 void SetEmpresa(double company) {
-    requireNotReleased();
+    requireStarted();
     globalLibrary().SetEmpresa(company);
 }
 
 void Ex_F_RMapaRegistroPHV6(unsigned int modal) {
-    requireNotReleased();
+    requireStarted();
     application().requireWindows((modal & 0xFFu) != 0);
     std::unique_ptr<TF_RMapaRegistroPHV6> window = createForm<TF_RMapaRegistroPHV6>(&application().owner());
     F_RMapaRegistroPHV6 = window.get();
@@ -158,6 +171,7 @@ void LibExit() {
     setFilesInUse({});
     if (libraryApplicationHolder()) libraryApplicationHolder()->removeTranslator();
     released = true;
+    if (loadDeferred) unload();
 }
 
 }  // namespace ph::library

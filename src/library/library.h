@@ -15,6 +15,11 @@ void load();
 // Module finalisation, when the host unloads the library: the mapping tables
 // and the application object with whatever it still owns.
 void unload();
+// For systems that run a library's start-up under their loader lock
+// (Windows), where making the application, its windows or COM objects may
+// deadlock the host: load() then runs at the first entry point, and LibExit
+// also does unload()'s work, both on the host's thread.
+void deferLoadToFirstCall();
 
 LibraryApplication& application();
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #ifdef _WIN32
+#include <shellapi.h>
 #include <windows.h>
 #endif
 
@@ -19,6 +20,24 @@ QtMessageHandler qtHandler = nullptr;
 void withoutRuntimeDirNotice(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
     qtHandler(type, context, message);
+}
+
+// The options as typed. On Windows argv holds them in the ANSI code page,
+// which cannot spell every name: they are read from the wide command line.
+QStringList commandLineOptions(int argc, char** argv) {
+    QStringList options;
+#ifdef _WIN32
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    int count = 0;
+    if (wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i) options << QString::fromWCharArray(words[i]);
+        LocalFree(words);
+    }
+#else
+    for (int i = 1; i < argc; ++i) options << QString::fromLocal8Bit(argv[i]);
+#endif
+    return options;
 }
 
 }  // namespace
@@ -39,7 +58,5 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    return ph::library::runReportExport(arguments, out, err);
+    return ph::library::runReportExport(commandLineOptions(argc, argv), out, err);
 }
