@@ -7,8 +7,9 @@
 #include <cstdio>
 
 #ifdef _WIN32
-#include <shellapi.h>
+// windows.h first: shellapi.h needs its definitions.
 #include <windows.h>
+#include <shellapi.h>
 #endif
 
 namespace {
