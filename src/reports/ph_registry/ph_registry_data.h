@@ -17,6 +17,11 @@ struct ReportSelection {
     qint16 filtrarLote = 0;        // 1: only the lots under key 4
 };
 
+// Lines of different companies may share a description: a list of lines
+// shows the company beside a repeated one.
+inline const QString kLineDetailField = QStringLiteral("CODIGO_EMPRESA");
+inline const QString kLineDetailCaption = QStringLiteral("empresa");
+
 // One chamber opening of the main data set, with the situation and the
 // filter flags of the run: the detail data sets are opened with it.
 struct OpeningSelection {
