@@ -1,4 +1,5 @@
 #include "forms/preview_answer.h"
+#include "platform/report/report_test_support.h"
 #include "report_window_fixture.h"
 
 #include <QAbstractItemView>
@@ -235,19 +236,19 @@ TEST_F(ReportWindowTest, TheFiltersWriteTheNonBlankLinesAndTheHeaderTexts) {
     window->edtCamara->setPlainText(QStringLiteral("\n"));
     ASSERT_TRUE(printToPdf());
     EXPECT_EQ(scratchRows(4), QStringList({"7", "3"}));
-    EXPECT_EQ(window->listaLoteFiltro, QStringLiteral("7, 3"));
-    EXPECT_EQ(window->filtrarLote, 1);
-    EXPECT_EQ(window->listaCamaraFiltro, QStringLiteral("<Todas>"));
-    EXPECT_EQ(window->filtrarCamara, 0);
-    EXPECT_EQ(window->listaProcedenciaFiltro, QStringLiteral("<Todas>"));
+    EXPECT_EQ(window->Relatorio.listaLoteFiltro(), QStringLiteral("7, 3"));
+    EXPECT_EQ(window->Relatorio.selection().filtrarLote, 1);
+    EXPECT_EQ(window->Relatorio.listaCamaraFiltro(), QStringLiteral("<Todas>"));
+    EXPECT_EQ(window->Relatorio.selection().filtrarCamara, 0);
+    EXPECT_EQ(window->Relatorio.listaProcedenciaFiltro(), QStringLiteral("<Todas>"));
     EXPECT_EQ(window->cds_Relatorio.recordCount(), 1);
 
     // A code typed with a blank before it is trimmed, as lots and chambers are.
     window->edtDestinos->setPlainText(QStringLiteral(" HIL"));
     ASSERT_TRUE(printToPdf());
     EXPECT_EQ(scratchRows(3), QStringList({"HIL"}));
-    EXPECT_EQ(window->listaProcedenciaFiltro, QStringLiteral("HIL"));
-    EXPECT_EQ(window->filtrarProcedencia, 1);
+    EXPECT_EQ(window->Relatorio.listaProcedenciaFiltro(), QStringLiteral("HIL"));
+    EXPECT_EQ(window->Relatorio.selection().filtrarProcedencia, 1);
     EXPECT_EQ(window->cds_Relatorio.recordCount(), 1);
 }
 
@@ -262,7 +263,7 @@ TEST_F(ReportWindowTest, TheSituationChoosesTheReadingsOfTheReport) {
         ASSERT_TRUE(printToPdf());
         ASSERT_EQ(window->cds_Relatorio.recordCount(), 1);
         EXPECT_EQ(window->cds_Relatorio.value(QStringLiteral("SITUACAO_FILTRO")).toString(), QString::fromUtf8(c.caption));
-        window->Dados.openRelatorioItem(window->Dados.currentOpening(window->selection()));
+        window->Dados.openRelatorioItem(window->Dados.currentOpening(window->Relatorio.selection()));
         EXPECT_EQ(window->Dados.cds_RelatorioItem.recordCount(), c.index == 2 ? 4 : 2);
     }
 }
@@ -412,6 +413,34 @@ TEST_F(ReportWindowTest, ThePreviewProposesTheRegistersFileName) {
     click(window->B_Visualiza);
     ASSERT_TRUE(answer.answered());
     EXPECT_EQ(proposed, QStringLiteral("R10-11-2026-12-15.pdf"));
+}
+
+// Without readings the page prints the window's own choices: the line as
+// its list shows it, the day and the situation as captioned.
+TEST_F(ReportWindowTest, ADayWithoutReadingsPrintsTheChoicesAsTheWindowShowsThem) {
+    window->cxDateEditDataAbate->setDate(kDay.addDays(1));
+    QAbstractButton* choice = window->rgSituacao->button(1);
+    QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(8, choice->height() / 2));
+    ASSERT_TRUE(printToPdf());
+    const QStringList texts = ph::report::test::textsOf(window->Relatorio.document().page(0));
+    for (const char* shown : {"Abate Bovinos", "16/12/2026", "Não Conforme", "Nenhuma leitura de pH para os filtros escolhidos."})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(shown))) << shown;
+}
+
+TEST_F(ReportWindowTest, ADatabaseErrorWhileLayingOutEndsTheRunAndReleasesThePreview) {
+    ph::test::MessageBoxRecorder boxes;
+    window->Dados.Q_Legenda.setSql(
+        QStringLiteral("SELECT * FROM TABELA_QUE_NAO_EXISTE WHERE :ID_CAMARA = :ID_HISTORICO_ABERTURA_CAMARA"));
+    click(window->B_Visualiza);
+    ASSERT_EQ(boxes.requests().size(), 1);  // raised while the preview laid the report out
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window->findChildren<TCF_Preview7*>().isEmpty()) << "the preview window is released";
+    EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes.requests()[0].text.contains(QStringLiteral("TABELA_QUE_NAO_EXISTE")))
+        << boxes.requests()[0].text.toStdString();
+    // The guard was reset: the next run is not dropped.
+    EXPECT_FALSE(printToPdf());  // the same statement fails again, with its message
+    EXPECT_EQ(boxes.requests().size(), 2);
 }
 
 }  // namespace
