@@ -6,6 +6,7 @@
 #include "reports/ph_registry/printed_readings.h"
 #include "support/statement_trace.h"
 
+#include <QApplication>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -119,6 +120,20 @@ QStringList reasonTable(const Document& document) {
     const qsizetype title = texts.indexOf(QStringLiteral("Motivo Desclassificações"));
     if (title < 0) return {};
     return texts.mid(title, texts.indexOf(QStringLiteral("Inspetor de Qualidade"), title) - title);
+}
+
+// The run needs no widget: it lays its pages out, legends and header lists
+// included, with no window of any kind created.
+TEST_F(ReportBandsTest, ARunPrintsItsDocumentWithNoWindowCreated) {
+    anomalies();
+    choices.lists.lots = {QStringLiteral("7"), QStringLiteral("3")};
+    const Document document = print();
+    EXPECT_TRUE(QApplication::allWidgets().isEmpty());
+    ASSERT_GE(document.pageCount(), 2);
+    const QStringList first = textsOf(document.page(0));
+    for (const char* shown : {"1 - Resfriamento 01", "7, 3", "<Todas>", "Abate Bovinos"})
+        EXPECT_TRUE(first.contains(QString::fromUtf8(shown))) << shown;
+    EXPECT_EQ(reasonTable(document).mid(4), QStringList({"07", "Contusão grau 2", "1", "12", "Hematoma", "1", "Total", "2"}));
 }
 
 TEST_F(ReportBandsTest, EachRunsReasonTableCountsTheReadingsOfThatRunOnly) {

@@ -9,7 +9,6 @@
 #include "platform/ui/wait_cursor.h"
 #include "reports/ph_registry/parameter_controls.h"
 #include "reports/ph_registry/report_statements.h"
-#include "session/server_routines.h"
 
 QPointer<TF_RMapaRegistroPHV6> F_RMapaRegistroPHV6;
 

@@ -6,7 +6,7 @@
 
 namespace ph {
 
-// What the parameter window chose for a report run: the main data set and
+// What the user chose for a report run: the main data set and
 // Q_Anomalias are opened with it.
 struct ReportSelection {
     int situacao = 2;              // 0 "Conforme", 1 "Não Conforme", 2 "Todas"
@@ -35,7 +35,7 @@ struct OpeningSelection {
 // The data sets of the pH registry report, each with its statement from the
 // report's catalogue in the dialect of the connection, and the operations
 // that open them. Each open closes the data set, sets its parameters and
-// opens it again; the report window owns one of these.
+// opens it again; a run of the report owns one of these.
 class PhRegistryData {
 public:
     explicit PhRegistryData(Connection& connection);
