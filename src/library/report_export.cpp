@@ -162,9 +162,8 @@ public:
         int row = lines.isEmpty() ? -1 : 0;
         if (options.line) {
             row = -1;
-            for (int index = 0; index < lines.recordCount(); ++index) {
-                if (lines.valueAt(index, lines.fieldIndex(QStringLiteral("ID_LINHA_PRODUCAO"))).toDouble() == *options.line)
-                    row = index;
+            for (int index = 0; index < lines.recordCount() && row < 0; ++index) {
+                if (lineValue(index, "ID_LINHA_PRODUCAO") == *options.line) row = index;
             }
             if (row < 0)
                 throw Error(QStringLiteral("A linha de produção %1 não está na lista da empresa.").arg(shownValue(options.lineGiven)));
