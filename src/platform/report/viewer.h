@@ -87,6 +87,8 @@ public:
     QWidget* pageArea() const;
     QRect pageRect() const;
     QListView* thumbnails() const { return thumbnailList_; }
+    // The printer dialog Print shows, with the choices made in it so far.
+    PrintDialog* printDialog() const { return printDialog_; }
 
 protected:
     void hideEvent(QHideEvent* event) override;

@@ -10,6 +10,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/wait_cursor.h"
 #include "reports/ph_registry/anomaly_codes.h"
+#include "reports/ph_registry/document_name.h"
 #include "reports/ph_registry/report_statements.h"
 #include "session/server_routines.h"
 
@@ -344,6 +345,7 @@ void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender) {
     montarFiltroLote();
     montarFiltroProcedencia();
     Dados.openRelatorio(selection());
+    ppRelatorio.page.documentName = ph::registryDocumentName(DBLookupComboBoxLinha->currentText(), dataAbateTexto());
     if (Sender == B_Visualiza)
         Preview(Sender, ppRelatorio);
     else if (Sender == B_Imprime)
@@ -401,6 +403,7 @@ void TF_RMapaRegistroPHV6::printReport() {
     }
     PrintDialog1->setMinMax(1, document->pageCount());
     PrintDialog1->setDocumentName(document->setup().documentName);
+    PrintDialog1->setFileName(ProposedPdfName());
     if (!PrintDialog1->execute(this)) return;
     ph::report::printShowingProgress(*document, PrintDialog1->printer(), this);
 }
