@@ -33,11 +33,18 @@ private:
     std::function<QString(int)> caption_;
 };
 
+bool isCheckBox(const QModelIndex& index) { return index.flags().testFlag(Qt::ItemIsUserCheckable); }
+
+// Marks an unmarked check box and unmarks a marked one.
+bool toggle(QAbstractItemModel* model, const QModelIndex& index) {
+    const bool marked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    return dispatch([&] { model->setData(index, marked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole); });
+}
+
 }  // namespace
 
 // Draws each cell with the colours the view's handler picks; the check box
-// is centred, drawn as in any other row, and toggles on a click or the space
-// bar.
+// is centred, drawn as in any other row, and toggles on a click.
 class GridCellDelegate : public QStyledItemDelegate {
 public:
     explicit GridCellDelegate(GridTableView& view) : QStyledItemDelegate(&view), view_(view) {}
@@ -85,17 +92,12 @@ public:
             if (std::exchange(ignoreNextRelease_, false)) return true;
             if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
             return toggle(model, index);
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Space) return false;
-            return toggle(model, index);
         default:
             return false;
         }
     }
 
 private:
-    static bool isCheckBox(const QModelIndex& index) { return index.flags().testFlag(Qt::ItemIsUserCheckable); }
-
     static QStyle* style(const QStyleOptionViewItem& option) {
         return option.widget ? option.widget->style() : QApplication::style();
     }
@@ -104,11 +106,6 @@ private:
         const QStyle* s = style(option);
         const QSize size(s->pixelMetric(QStyle::PM_IndicatorWidth), s->pixelMetric(QStyle::PM_IndicatorHeight));
         return QStyle::alignedRect(option.direction, Qt::AlignCenter, size, option.rect);
-    }
-
-    static bool toggle(QAbstractItemModel* model, const QModelIndex& index) {
-        const bool marked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-        return dispatch([&] { model->setData(index, marked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole); });
     }
 
     GridTableView& view_;
@@ -195,6 +192,21 @@ bool GridTableView::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) delegate_->forgetDoubleClick();
     if (event->type() == QEvent::MouseButtonDblClick) raiseEvent(OnDblClick, this);
     return QTableView::viewportEvent(event);
+}
+
+void GridTableView::keyPressEvent(QKeyEvent* event) {
+    // The space bar marks the current row, whichever of its cells is current.
+    const QModelIndex current = currentIndex();
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && current.isValid()) {
+        for (int field = 0; field < model_->columnCount(); ++field) {
+            const QModelIndex cell = model_->index(current.row(), field);
+            if (!isColumnHidden(field) && isCheckBox(cell)) {
+                toggle(model_, cell);
+                return;
+            }
+        }
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void GridTableView::showEvent(QShowEvent* event) {

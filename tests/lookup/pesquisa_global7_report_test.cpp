@@ -125,12 +125,18 @@ TEST_F(MultiSelection, AStatementWithoutTheFlagHidesTheBoxesAndNoMarkGivesAnEmpt
         EXPECT_EQ(visibleTitles(), QStringList({"", "Código", "Nome"}));
         EXPECT_TRUE(view()->columnAutoWidth());
         EXPECT_EQ(shownCodes().size(), 8);  // the empty search leaves out the cut without a name
-        view()->setFocus();
-        QTest::keyClick(view(), Qt::Key_Return);
+        dialog->B_OK->click();
     });
     const auto picked = open(kWithoutFlag);
     ASSERT_TRUE(picked.has_value());
     EXPECT_TRUE(picked->isEmpty());
+
+    // Enter never confirms an empty choice: it picks the highlighted row.
+    const auto entered = whenShown(*dialog, [&] {
+        view()->setFocus();
+        QTest::keyClick(view(), Qt::Key_Return);
+    });
+    EXPECT_EQ(open(kWithoutFlag), QStringList({"10"}));
 }
 
 TEST_F(MultiSelection, TheFirstSearchFindingOneRowClosesAtOnceWithThatRow) {
