@@ -445,6 +445,12 @@ TEST_F(ReportBandsTest, ADatabaseErrorWhileLayingOutEndsTheRunAndReleasesThePrev
     EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(boxes.requests()[0].text.contains(QStringLiteral("TABELA_QUE_NAO_EXISTE")))
         << boxes.requests()[0].text.toStdString();
+    // The database's own words for the support, the database named, and
+    // what the user does with them.
+    const QString database = ph::Connection::sqliteFilePath(module.DBXConnection.databaseName());
+    for (const QString& said : {QStringLiteral("no such table: TABELA_QUE_NAO_EXISTE"), database,
+                                QStringLiteral("Avise o suporte de TI")})
+        EXPECT_TRUE(boxes.requests()[0].text.contains(said)) << boxes.requests()[0].text.toStdString();
     // The guard was reset: the next run is not dropped.
     EXPECT_FALSE(printToPdf());  // the same statement fails again, with its message
     EXPECT_EQ(boxes.requests().size(), 2);
