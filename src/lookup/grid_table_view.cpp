@@ -157,13 +157,35 @@ void GridTableView::applyColumns() {
         setColumnHidden(field, !column);
         if (!column) continue;
         if (column->checkBox) checkBoxField = field;
-        const bool shares = columnAutoWidth_ && !column->checkBox;
-        titles->setSectionResizeMode(field, shares ? QHeaderView::Stretch
-                                                   : column->checkBox ? QHeaderView::Fixed : QHeaderView::Interactive);
-        if (!shares) setColumnWidth(field, column->width);
+        titles->setSectionResizeMode(field, column->checkBox ? QHeaderView::Fixed : QHeaderView::Interactive);
+        if (!columnAutoWidth_ || column->checkBox) setColumnWidth(field, column->width);
     }
     model_->setCheckBoxColumn(checkBoxField);
+    if (columnAutoWidth_) shareWidth();
     titles->viewport()->update();
+}
+
+int GridTableView::fitWidth(const GridColumn& column) const {
+    int fit = horizontalHeader()->sectionSizeHint(column.field);
+    for (int row = 0; row < model_->rowCount(); ++row)
+        fit = qMax(fit, sizeHintForIndex(model_->index(row, column.field)).width() + (showGrid() ? 1 : 0));
+    return qMax(fit, column.minWidth);
+}
+
+void GridTableView::shareWidth() {
+    // Each column fits its contents and the last one, the name the rows are
+    // read by, takes the rest: a short code never takes the room of a name.
+    QList<const GridColumn*> shown;
+    for (const GridColumn* column : std::as_const(columns_))
+        if (column->visible && !column->checkBox && column->field >= 0 && column->field < model_->columnCount())
+            shown.append(column);
+    if (shown.isEmpty()) return;
+    const int last = shown.takeLast()->field;
+    for (const GridColumn* column : std::as_const(shown)) setColumnWidth(column->field, fitWidth(*column));
+    int used = 0;
+    for (int field = 0; field < model_->columnCount(); ++field)
+        if (!isColumnHidden(field) && field != last) used += columnWidth(field);
+    setColumnWidth(last, qMax(fitWidth(*shownColumnFor(last)), viewport()->width() - used));
 }
 
 void GridTableView::setColumnAutoWidth(bool on) {
@@ -175,10 +197,7 @@ void GridTableView::applyBestFit() {
     for (GridColumn* column : std::as_const(columns_)) {
         if (!column->visible || column->checkBox || column->field < 0 || column->field >= model_->columnCount())
             continue;
-        int fit = horizontalHeader()->sectionSizeHint(column->field);
-        for (int row = 0; row < model_->rowCount(); ++row)
-            fit = qMax(fit, sizeHintForIndex(model_->index(row, column->field)).width() + (showGrid() ? 1 : 0));
-        column->width = qMax(fit, column->minWidth);
+        column->width = fitWidth(*column);
     }
     applyColumns();
 }
@@ -207,6 +226,11 @@ void GridTableView::keyPressEvent(QKeyEvent* event) {
         }
     }
     QTableView::keyPressEvent(event);
+}
+
+void GridTableView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    if (columnAutoWidth_) shareWidth();
 }
 
 void GridTableView::showEvent(QShowEvent* event) {
