@@ -6,6 +6,7 @@
 #include "platform/report/output.h"
 #include "platform/report/report_generator.h"
 #include "platform/ui/fonts.h"
+#include "support/page_pixels.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,33 +17,6 @@
 using ph::report::test::NumberedReport;
 
 namespace {
-
-// The share of the inked pixels (dark in either picture) of `shot` that
-// differ from `expected` by more than a little, with `expected` moved by up
-// to a pixel each way (where the page lands on a fractional pixel), the
-// best of these.
-double differingShare(const QImage& shot, const QImage& expected, QPoint at) {
-    double best = 1;
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            int differing = 0;
-            int compared = 0;
-            for (int y = 0; y < expected.height(); ++y) {
-                for (int x = 0; x < expected.width(); ++x) {
-                    const QPoint p = at + QPoint(x + dx, y + dy);
-                    if (!shot.rect().contains(p)) continue;
-                    const int seen = qGray(shot.pixel(p));
-                    const int drawn = qGray(expected.pixel(x, y));
-                    if (seen > 200 && drawn > 200) continue;
-                    ++compared;
-                    if (std::abs(seen - drawn) > 48) ++differing;
-                }
-            }
-            if (compared > 0) best = std::min(best, double(differing) / compared);
-        }
-    }
-    return best;
-}
 
 TEST(Preview7Sharp, ThePageIsDrawnAtTheScreensOwnPixels) {
     ph::substituteFonts();
@@ -64,7 +38,7 @@ TEST(Preview7Sharp, ThePageIsDrawnAtTheScreensOwnPixels) {
     const QImage expected = ph::report::renderPage(pages, 0, preview->ppViewer1->logicalDpiX() * ratio,
                                                    area->palette().color(QPalette::Base));
     const QPoint at = (QPointF(preview->ppViewer1->pageRect().topLeft()) * ratio).toPoint();
-    EXPECT_LT(differingShare(shot, expected, at), 0.01) << "at a pixel ratio of " << ratio;
+    EXPECT_LT(ph::test::differingShare(shot, expected, at), 0.01) << "at a pixel ratio of " << ratio;
 
     // A thumbnail has as many pixels as it takes on the screen.
     const QIcon thumbnail = preview->ppViewer1->thumbnails()->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>();
