@@ -44,6 +44,9 @@ constexpr ZoomChoice kZoomChoices[] = {
     {"75%", ph::report::zsPercentage, 75},
     {"100%", ph::report::zsPercentage, 100},
     {"150%", ph::report::zsPercentage, 150},
+    {"200%", ph::report::zsPercentage, 200},
+    {"300%", ph::report::zsPercentage, 300},
+    {"400%", ph::report::zsPercentage, 400},
 };
 
 // A turn of the wheel with Ctrl held over the pages zooms instead of
@@ -63,7 +66,9 @@ protected:
         gathered_ += wheel->angleDelta().y();
         const int notches = gathered_ / kNotch;
         gathered_ -= notches * kNotch;
-        if (notches != 0) preview_.StepZoom(notches);
+        // About the point under the pointer, as the user looks there.
+        if (notches != 0)
+            preview_.ppViewer1->ZoomAbout(wheel->position().toPoint(), [&] { preview_.StepZoom(notches); });
         return true;
     }
 

@@ -318,6 +318,18 @@ void Viewer::SetZoomPercentage(int value) {
     applyZoom();
 }
 
+void Viewer::ZoomAbout(QPoint at, const std::function<void()>& changeZoom) {
+    const QRect before = pageRect();
+    changeZoom();
+    const QRect after = pageRect();
+    if (before.isEmpty() || after.isEmpty()) return;
+    // Where the point now is, at the new scale, is moved back under `at`.
+    const double scale = double(after.width()) / before.width();
+    const QPointF moved = after.topLeft() + (at - before.topLeft()) * scale;
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + qRound(moved.x() - at.x()));
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + qRound(moved.y() - at.y()));
+}
+
 void Viewer::applyZoom() {
     if (pages_ && pageNo_ > 0) pageArea_->setPage(pages_, pageNo_ - 1, pixelsPerMillimetre());
 }
