@@ -1,13 +1,19 @@
 #include "forms/preview_answer.h"
+#include "platform/report/output.h"
 #include "platform/report/report_test_support.h"
 #include "report_window_fixture.h"
+#include "support/x_input.h"
 
 #include <QAbstractItemView>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <X11/keysym.h>
 
 namespace {
 
@@ -396,9 +402,6 @@ TEST_F(ReportWindowTest, VisualizaShowsAPreviewOfTheWindowsAndReleasesItWhenClos
     EXPECT_TRUE(shown.isNull());
 }
 
-}  // namespace
-
-namespace {
 
 // The preview's "Salvar PDF" proposes the register's name for the line and
 // day shown.
@@ -438,9 +441,94 @@ TEST_F(ReportWindowTest, ADatabaseErrorWhileLayingOutEndsTheRunAndReleasesThePre
     EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(boxes.requests()[0].text.contains(QStringLiteral("TABELA_QUE_NAO_EXISTE")))
         << boxes.requests()[0].text.toStdString();
+    // The database's own words for the support, the database named, and
+    // what the user does with them.
+    const QString database = ph::Connection::sqliteFilePath(module.DBXConnection.databaseName());
+    for (const QString& said : {QStringLiteral("no such table: TABELA_QUE_NAO_EXISTE"), database,
+                                QStringLiteral("Avise o suporte de TI")})
+        EXPECT_TRUE(boxes.requests()[0].text.contains(said)) << boxes.requests()[0].text.toStdString();
     // The guard was reset: the next run is not dropped.
     EXPECT_FALSE(printToPdf());  // the same statement fails again, with its message
     EXPECT_EQ(boxes.requests().size(), 2);
+}
+
+
+QString pdfTitle(const QString& pdf) {
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    info.waitForFinished();
+    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(u'\n'))
+        if (line.startsWith(QStringLiteral("Title:"))) return line.mid(6).trimmed();
+    return {};
+}
+
+// The register goes under its own name, from the preview and from the
+// window: the PDF's title (also the print job's name) names the report, the
+// line and the day, and printing to a file proposes what Salvar PDF
+// proposes, in the folder last saved to.
+TEST_F(ReportWindowTest, TheRegisterIsSavedAndPrintedUnderItsNameFromBothPaths) {
+    carcass({.id = 3, .opening = 104, .lot = 70, .sequencia = 14, .numeroDia = QStringLiteral("0014")});
+    window->DBLookupComboBoxLinha->setKeyValue(11);
+    window->cxDateEditDataAbate->setDate(QDate(2026, 12, 15));
+    const QString name = QStringLiteral("R10-11-2026-12-15.pdf");
+    const QString title = QStringLiteral("R10 - Registro de pH em Meias Carcaças - %1 - 15/12/2026")
+                              .arg(window->DBLookupComboBoxLinha->currentText().trimmed());
+    const QString saved = dir.filePath(QStringLiteral("salvo.pdf"));
+    QString savePdfProposed;
+    QString firstFolder;
+    const TCF_Preview7::SaveFileChooser previousChooser =
+        TCF_Preview7::setSaveFileChooser([&](QWidget*, const QString& proposed) {
+            savePdfProposed = proposed;
+            return saved;
+        });
+    const auto restoreChooser = qScopeGuard([&] { TCF_Preview7::setSaveFileChooser(previousChooser); });
+    QStringList printProposed;
+    ph::report::PrintDialog* shownDialog = nullptr;
+    const auto printInto = [&](const QString& file) {
+        return ph::report::PrintDialog::setHandler([&, file](QPrinter& printer, int, int) {
+            printProposed << shownDialog->proposedFileName();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            return true;
+        });
+    };
+
+    const QString fromPreview = dir.filePath(QStringLiteral("da-visualizacao.pdf"));
+    ph::test::PreviewAnswer answer([&](TCF_Preview7& preview) {
+        firstFolder = ph::report::pdfFolder();
+        preview.B_SalvaPdf->OnClick(preview.B_SalvaPdf);
+        shownDialog = preview.ppViewer1->printDialog();
+        const ph::report::PrintDialog::Handler previous = printInto(fromPreview);
+        preview.B_Imprime->OnClick(preview.B_Imprime);
+        ph::report::PrintDialog::setHandler(previous);
+        preview.close();
+    });
+    click(window->B_Visualiza);
+    ASSERT_TRUE(answer.answered());
+
+    const QString fromWindow = dir.filePath(QStringLiteral("da-janela.pdf"));
+    shownDialog = window->PrintDialog1;
+    const ph::report::PrintDialog::Handler previous = printInto(fromWindow);
+    click(window->B_Imprime);
+    ph::report::PrintDialog::setHandler(previous);
+
+    EXPECT_EQ(savePdfProposed, QDir(firstFolder).filePath(name));
+    EXPECT_EQ(printProposed, QStringList({dir.filePath(name), dir.filePath(name)}));
+    for (const QString& pdf : {saved, fromPreview, fromWindow}) EXPECT_EQ(pdfTitle(pdf), title) << pdf.toStdString();
+}
+
+
+// Esc, typed into the date or a list, leaves the window as Sair does.
+TEST_F(ReportWindowTest, EscClosesTheWindowAsSairDoes) {
+    ph::test::XInput keyboard;
+    if (!keyboard.available()) GTEST_SKIP() << "needs the X server (the _xcb run)";
+    for (QWidget* typedInto : std::initializer_list<QWidget*>{window->cxDateEditDataAbate, window->edtCamara}) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        typedInto->setFocus();
+        keyboard.typeKey(XK_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); })) << typedInto->objectName().toStdString();
+    }
 }
 
 }  // namespace

@@ -291,6 +291,7 @@ void TF_RMapaRegistroPHV6::printReport() {
     }
     PrintDialog1->setMinMax(1, document->pageCount());
     PrintDialog1->setDocumentName(document->setup().documentName);
+    PrintDialog1->setFileName(ProposedPdfName());
     if (!PrintDialog1->execute(this)) return;
     ph::report::printShowingProgress(*document, PrintDialog1->printer(), this);
 }

@@ -3,6 +3,7 @@
 #include "platform/report/report_generator.h"
 #include "platform/ui/format_settings.h"
 #include "reports/ph_registry/anomaly_codes.h"
+#include "reports/ph_registry/document_name.h"
 #include "reports/ph_registry/report_statements.h"
 #include "session/server_routines.h"
 
@@ -67,6 +68,8 @@ void PhRegistryRun::start(const RunChoices& choices) {
     listaProcedenciaFiltro_ = montarFiltro(RefusedLine::List::Qualifications, choices.lists.qualifications,
                                            kChaveProcedencia, selection_.filtrarProcedencia);
     data_.openRelatorio(selection_);
+    layout_.ppRelatorio.page.documentName =
+        registryDocumentName(choices.lineText, FormatSettings::process().dateToStr(choices.dataAbate));
 }
 
 report::Document PhRegistryRun::document() { return report::ReportGenerator(layout_.ppRelatorio).generate(); }
