@@ -117,6 +117,11 @@ void TNumEdit::keyPressEvent(QKeyEvent* event) {
         const int virtualKey = ph::virtualKey(*event);
         int Key = virtualKey;
         OnKeyDown(this, Key, ph::shiftState(*event));
+        // Ctrl+A selects the whole number, so the next key replaces it.
+        if (Key != 0 && event->matches(QKeySequence::SelectAll)) {
+            selectAll();
+            return;
+        }
         QChar typed = ph::keyChar(*event);
         if (typed.isNull()) {
             // Caret movement and Delete belong to the edit control, unless the

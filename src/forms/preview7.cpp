@@ -1,20 +1,20 @@
 #include "forms/preview7.h"
 
 #include "platform/errors.h"
+#include "platform/report/output.h"
+#include "platform/report/print_dialog.h"
 #include "platform/ui/dispatcher.h"
 #include "platform/ui/dock_layout.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/format_settings.h"
 
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -44,6 +44,9 @@ constexpr ZoomChoice kZoomChoices[] = {
     {"75%", ph::report::zsPercentage, 75},
     {"100%", ph::report::zsPercentage, 100},
     {"150%", ph::report::zsPercentage, 150},
+    {"200%", ph::report::zsPercentage, 200},
+    {"300%", ph::report::zsPercentage, 300},
+    {"400%", ph::report::zsPercentage, 400},
 };
 
 // A turn of the wheel with Ctrl held over the pages zooms instead of
@@ -63,7 +66,9 @@ protected:
         gathered_ += wheel->angleDelta().y();
         const int notches = gathered_ / kNotch;
         gathered_ -= notches * kNotch;
-        if (notches != 0) preview_.StepZoom(notches);
+        // About the point under the pointer, as the user looks there.
+        if (notches != 0)
+            preview_.ppViewer1->ZoomAbout(wheel->position().toPoint(), [&] { preview_.StepZoom(notches); });
         return true;
     }
 
@@ -71,6 +76,29 @@ private:
     static constexpr int kNotch = 120;
     TCF_Preview7& preview_;
     int gathered_ = 0;
+};
+
+// The page box shows the page in view: a click selects that number, so the
+// number typed next replaces it. Once the user has typed, a click places the
+// caret as in any box.
+class PageBoxClickSelects : public QObject {
+public:
+    PageBoxClickSelects(TNumEdit* box, const ph::report::Viewer& viewer) : QObject(box), box_(box), viewer_(viewer) {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !box_->hasSelectedText() &&
+            box_->Value() == viewer_.AbsolutePageNo())
+            box_->selectAll();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TNumEdit* box_;
+    const ph::report::Viewer& viewer_;
 };
 
 // How many lines Page Up and Page Down scroll.
@@ -166,12 +194,6 @@ QIcon pdfIcon() {
     p.setFont(font);
     p.drawText(QRectF(2, 13, 19, 8), Qt::AlignCenter, QStringLiteral("PDF"));
     return QIcon(pixmap);
-}
-
-// The folder the last PDF was saved to, while the library is loaded.
-QString& lastPdfFolder() {
-    static QString folder;
-    return folder;
 }
 
 TCF_Preview7::SaveFileChooser& saveFileChooser() {
@@ -351,6 +373,7 @@ TCF_Preview7::TCF_Preview7(QWidget* AOwner) : ph::Form(AOwner) {
     Irparapgina1->OnClick = [this](QObject* Sender) { Irparapgina1Click(Sender); };
     Zoom1->OnClick = [this](QObject* Sender) { Zoom1Click(Sender); };
     new CtrlWheelZoom(ppViewer1->pageArea(), *this);
+    new PageBoxClickSelects(NumEdit1, *ppViewer1);
     for (const auto& [keys, steps] : {std::pair{QKeySequence(QKeySequence::ZoomIn), 1},
                                       std::pair{QKeySequence(Qt::CTRL | Qt::Key_Equal), 1},
                                       std::pair{QKeySequence(QKeySequence::ZoomOut), -1}})
@@ -474,7 +497,10 @@ void TCF_Preview7::StepZoom(int steps) {
     AdrockComboBox1Change(AdrockComboBox1);
 }
 
-void TCF_Preview7::B_ImprimeClick(QObject*) { ppViewer1->Print(); }
+void TCF_Preview7::B_ImprimeClick(QObject*) {
+    ppViewer1->printDialog()->setFileName(PdfFileName);
+    ppViewer1->Print();
+}
 
 void TCF_Preview7::B_SairClick(QObject*) { close(); }
 
@@ -483,14 +509,13 @@ TCF_Preview7::SaveFileChooser TCF_Preview7::setSaveFileChooser(SaveFileChooser c
 }
 
 void TCF_Preview7::B_SalvaPdfClick(QObject*) {
-    if (lastPdfFolder().isEmpty()) lastPdfFolder() = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString proposed = QDir(lastPdfFolder()).filePath(PdfFileName);
+    const QString proposed = ph::report::proposedPdfPath(PdfFileName);
     const QString chosen = saveFileChooser()
                                ? saveFileChooser()(this, proposed)
                                : QFileDialog::getSaveFileName(this, QStringLiteral("Salvar PDF"), proposed,
                                                               QStringLiteral("Arquivos PDF (*.pdf)"));
     if (chosen.isEmpty()) return;
-    lastPdfFolder() = QFileInfo(chosen).absolutePath();
+    ph::report::rememberPdfFolder(chosen);
     ppViewer1->SavePdf(chosen);
 }
 

@@ -2,11 +2,13 @@
 
 #include "forms/preview7.h"
 #include "platform/errors.h"
+#include "platform/ui/dispatcher.h"
 #include "platform/ui/fonts.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QShortcut>
 
 namespace {
 
@@ -60,6 +62,10 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget* AOwner) : TCF_Global_Form7(AOwner) {
     Visualiza1->OnClick = [this](QObject* Sender) { Visualiza1Click(Sender); };
     Imprime1->OnClick = [this](QObject* Sender) { Imprime1Click(Sender); };
     Sair1->OnClick = [this](QObject* Sender) { Sair1Click(Sender); };
+    // Esc leaves the window as Sair does, as it leaves the preview and the
+    // lookups; an open list takes its own Esc first.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            [this] { ph::raiseEvent(B_Sair->OnClick, B_Sair); });
 }
 
 void TCF_Print_Form7::FormCreate(QObject*) {

@@ -281,6 +281,21 @@ void upper(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultText(ctx, text(argv[0]).toUpper());
 }
 
+// Oracle's TRANSLATE(text, from, to): each character of `from` becomes the
+// one at its place in `to`, or goes when `to` is shorter; null in, null out.
+void translate(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]) || isNull(argv[1]) || isNull(argv[2])) return sqlite3_result_null(ctx);
+    const QString from = text(argv[1]);
+    const QString to = text(argv[2]);
+    QString out;
+    for (const QChar c : text(argv[0])) {
+        const qsizetype at = from.indexOf(c);
+        if (at < 0) out += c;
+        else if (at < to.size()) out += to[at];
+    }
+    resultText(ctx, out);
+}
+
 void lower(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     resultText(ctx, text(argv[0]).toLower());
@@ -381,6 +396,7 @@ void registerHostFunctions(sqlite3* db, const QString& user) {
     add(db, "PROPRIEDADE_RURAL_LOTE", 1, propriedadeRuralLote, s);
     add(db, "UPPER", 1, upper, s);
     add(db, "LOWER", 1, lower, s);
+    add(db, "TRANSLATE", 3, translate, s);
     finalizeStatementsOnClose(db);
     sqlite3_set_authorizer(db, authorize, s);
 }

@@ -33,11 +33,18 @@ private:
     std::function<QString(int)> caption_;
 };
 
+bool isCheckBox(const QModelIndex& index) { return index.flags().testFlag(Qt::ItemIsUserCheckable); }
+
+// Marks an unmarked check box and unmarks a marked one.
+bool toggle(QAbstractItemModel* model, const QModelIndex& index) {
+    const bool marked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    return dispatch([&] { model->setData(index, marked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole); });
+}
+
 }  // namespace
 
 // Draws each cell with the colours the view's handler picks; the check box
-// is centred, drawn as in any other row, and toggles on a click or the space
-// bar.
+// is centred, drawn as in any other row, and toggles on a click.
 class GridCellDelegate : public QStyledItemDelegate {
 public:
     explicit GridCellDelegate(GridTableView& view) : QStyledItemDelegate(&view), view_(view) {}
@@ -85,17 +92,12 @@ public:
             if (std::exchange(ignoreNextRelease_, false)) return true;
             if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
             return toggle(model, index);
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Space) return false;
-            return toggle(model, index);
         default:
             return false;
         }
     }
 
 private:
-    static bool isCheckBox(const QModelIndex& index) { return index.flags().testFlag(Qt::ItemIsUserCheckable); }
-
     static QStyle* style(const QStyleOptionViewItem& option) {
         return option.widget ? option.widget->style() : QApplication::style();
     }
@@ -104,11 +106,6 @@ private:
         const QStyle* s = style(option);
         const QSize size(s->pixelMetric(QStyle::PM_IndicatorWidth), s->pixelMetric(QStyle::PM_IndicatorHeight));
         return QStyle::alignedRect(option.direction, Qt::AlignCenter, size, option.rect);
-    }
-
-    static bool toggle(QAbstractItemModel* model, const QModelIndex& index) {
-        const bool marked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-        return dispatch([&] { model->setData(index, marked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole); });
     }
 
     GridTableView& view_;
@@ -160,13 +157,35 @@ void GridTableView::applyColumns() {
         setColumnHidden(field, !column);
         if (!column) continue;
         if (column->checkBox) checkBoxField = field;
-        const bool shares = columnAutoWidth_ && !column->checkBox;
-        titles->setSectionResizeMode(field, shares ? QHeaderView::Stretch
-                                                   : column->checkBox ? QHeaderView::Fixed : QHeaderView::Interactive);
-        if (!shares) setColumnWidth(field, column->width);
+        titles->setSectionResizeMode(field, column->checkBox ? QHeaderView::Fixed : QHeaderView::Interactive);
+        if (!columnAutoWidth_ || column->checkBox) setColumnWidth(field, column->width);
     }
     model_->setCheckBoxColumn(checkBoxField);
+    if (columnAutoWidth_) shareWidth();
     titles->viewport()->update();
+}
+
+int GridTableView::fitWidth(const GridColumn& column) const {
+    int fit = horizontalHeader()->sectionSizeHint(column.field);
+    for (int row = 0; row < model_->rowCount(); ++row)
+        fit = qMax(fit, sizeHintForIndex(model_->index(row, column.field)).width() + (showGrid() ? 1 : 0));
+    return qMax(fit, column.minWidth);
+}
+
+void GridTableView::shareWidth() {
+    // Each column fits its contents and the last one, the name the rows are
+    // read by, takes the rest: a short code never takes the room of a name.
+    QList<const GridColumn*> shown;
+    for (const GridColumn* column : std::as_const(columns_))
+        if (column->visible && !column->checkBox && column->field >= 0 && column->field < model_->columnCount())
+            shown.append(column);
+    if (shown.isEmpty()) return;
+    const int last = shown.takeLast()->field;
+    for (const GridColumn* column : std::as_const(shown)) setColumnWidth(column->field, fitWidth(*column));
+    int used = 0;
+    for (int field = 0; field < model_->columnCount(); ++field)
+        if (!isColumnHidden(field) && field != last) used += columnWidth(field);
+    setColumnWidth(last, qMax(fitWidth(*shownColumnFor(last)), viewport()->width() - used));
 }
 
 void GridTableView::setColumnAutoWidth(bool on) {
@@ -178,10 +197,7 @@ void GridTableView::applyBestFit() {
     for (GridColumn* column : std::as_const(columns_)) {
         if (!column->visible || column->checkBox || column->field < 0 || column->field >= model_->columnCount())
             continue;
-        int fit = horizontalHeader()->sectionSizeHint(column->field);
-        for (int row = 0; row < model_->rowCount(); ++row)
-            fit = qMax(fit, sizeHintForIndex(model_->index(row, column->field)).width() + (showGrid() ? 1 : 0));
-        column->width = qMax(fit, column->minWidth);
+        column->width = fitWidth(*column);
     }
     applyColumns();
 }
@@ -195,6 +211,26 @@ bool GridTableView::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) delegate_->forgetDoubleClick();
     if (event->type() == QEvent::MouseButtonDblClick) raiseEvent(OnDblClick, this);
     return QTableView::viewportEvent(event);
+}
+
+void GridTableView::keyPressEvent(QKeyEvent* event) {
+    // The space bar marks the current row, whichever of its cells is current.
+    const QModelIndex current = currentIndex();
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && current.isValid()) {
+        for (int field = 0; field < model_->columnCount(); ++field) {
+            const QModelIndex cell = model_->index(current.row(), field);
+            if (!isColumnHidden(field) && isCheckBox(cell)) {
+                toggle(model_, cell);
+                return;
+            }
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void GridTableView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    if (columnAutoWidth_) shareWidth();
 }
 
 void GridTableView::showEvent(QShowEvent* event) {

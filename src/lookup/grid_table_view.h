@@ -61,7 +61,8 @@ public:
     // runs again by itself whenever the data set reloads its rows.
     void applyColumns();
     bool columnAutoWidth() const { return columnAutoWidth_; }
-    // On, the visible columns other than a check box share the view's width.
+    // On, the visible columns other than a check box share the view's width:
+    // each fits its contents, and the last takes the rest.
     void setColumnAutoWidth(bool on);
     // Sets the width of every visible column other than a check box to fit
     // its title and the loaded rows.
@@ -78,10 +79,15 @@ public:
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     const GridColumn* shownColumnFor(int field) const;
+    // The width that shows the column's title and loaded rows whole.
+    int fitWidth(const GridColumn& column) const;
+    void shareWidth();
 
     DataSetModel* model_;
     GridCellDelegate* delegate_;

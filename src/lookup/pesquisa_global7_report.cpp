@@ -124,6 +124,7 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget* AOwner, ph::Connecti
     OnShow = [this](QObject* Sender) { FormShow(Sender); };
     OnCloseQuery = [this](QObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
     B_Localiza->OnClick = [this](QObject* Sender) { B_LocalizaClick(Sender); };
+    OK1->OnClick = [this](QObject* Sender) { confirmByEnter(Sender); };
     Localizar1->OnClick = [this](QObject* Sender) { Localizar1Click(Sender); };
     // A check box is clicked whenever its state changes, also from code.
     connect(chkAtivos, &QCheckBox::toggled, this, [this] { ph::dispatch([this] { chkAtivosClick(chkAtivos); }); });
@@ -251,6 +252,10 @@ void TF_PesquisaGlobal7Report::FormShow(QObject*) {
     chkInativos->setChecked(false);
     focusSearchText();
     B_Localiza->OnClick(B_Localiza);
+    // The text kept from the last use found nothing: an empty grid would
+    // look as if there were no rows at all. The whole list is shown, the
+    // text still selected so that typing replaces it.
+    if (cdsMain->isEmpty() && !Word_Search->text().isEmpty()) search(false);
 }
 
 void TF_PesquisaGlobal7Report::FormCloseQuery(QObject*, bool& CanClose) {
@@ -267,24 +272,29 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick(QObject*) {
         ph::showMessageBox(message);
         return;
     }
-    {
-        ph::WaitCursor wait;
-        cdsMain->sql() = ph::lookup::statementEntries(QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql,
-                                                      QStringLiteral(") T "));
-        putSearchCondition();
-        if (activeFilterShown()) {
-            // After the ORDER BY marker, a comment, it continues the condition.
-            const bool onlyActive = chkAtivos->isChecked() && !chkInativos->isChecked();
-            const bool onlyInactive = chkInativos->isChecked() && !chkAtivos->isChecked();
-            const QString name = parametrosPesquisa.nomeCampoAtivo;
-            cdsMain->sql() << (onlyActive     ? QStringLiteral(" AND %1 = 1 ").arg(name)
-                               : onlyInactive ? QStringLiteral(" AND %1 = 0 ").arg(name)
-                                              : QString());
-        }
-        cdsMain->close();
-        cdsMain->open();
-    }
+    search(true);
     if (!vAtualizandoCheck) confirmSingleRow();
+}
+
+void TF_PesquisaGlobal7Report::search(bool withTypedText) {
+    ph::WaitCursor wait;
+    cdsMain->sql() = ph::lookup::statementEntries(QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql,
+                                                  QStringLiteral(") T "));
+    if (withTypedText)
+        putSearchCondition();
+    else
+        ph::lookup::replaceCondition(cdsMain->sql(), QStringLiteral("WHERE 1 = 1"));
+    if (activeFilterShown()) {
+        // After the ORDER BY marker, a comment, it continues the condition.
+        const bool onlyActive = chkAtivos->isChecked() && !chkInativos->isChecked();
+        const bool onlyInactive = chkInativos->isChecked() && !chkAtivos->isChecked();
+        const QString name = parametrosPesquisa.nomeCampoAtivo;
+        cdsMain->sql() << (onlyActive     ? QStringLiteral(" AND %1 = 1 ").arg(name)
+                           : onlyInactive ? QStringLiteral(" AND %1 = 0 ").arg(name)
+                                          : QString());
+    }
+    cdsMain->close();
+    cdsMain->open();
 }
 
 void TF_PesquisaGlobal7Report::Localizar1Click(QObject*) {
@@ -309,6 +319,26 @@ void TF_PesquisaGlobal7Report::cxGrid1DBTableView1DblClick(QObject*) {
         cdsMain->post();
     }
     B_OK->OnClick(B_OK);
+}
+
+void TF_PesquisaGlobal7Report::confirmByEnter(QObject* Sender) {
+    // Enter never confirms an empty choice: on an empty grid it does
+    // nothing, and with nothing ticked it picks the highlighted row, as a
+    // double click does.
+    if (cdsMain->isEmpty() || cdsMain->recNo() < 0) return;
+    if (parametrosPesquisa.utilizaMultiplasSelecao && !anyRowTicked()) {
+        cxGrid1DBTableView1DblClick(Sender);
+        return;
+    }
+    OK1Click(Sender);
+}
+
+bool TF_PesquisaGlobal7Report::anyRowTicked() {
+    const int current = cdsMain->recNo();
+    const auto back = qScopeGuard([&] { cdsMain->setRecNo(current); });
+    for (cdsMain->first(); !cdsMain->eof(); cdsMain->next())
+        if (cdsMain->value(kSel).toInt64() == 1) return true;
+    return false;
 }
 
 template <typename Mark>

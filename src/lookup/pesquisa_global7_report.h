@@ -83,6 +83,8 @@ public:
     void chkAtivosClick(QObject* Sender);
     void chkInativosClick(QObject* Sender);
     void cxGrid1DBTableView1DblClick(QObject* Sender);
+    // Enter, where the search box does not take it: OK with a choice.
+    void confirmByEnter(QObject* Sender);
     void b_SelecionarTodosClick(QObject* Sender);
     void b_DesmarcarTodosClick(QObject* Sender);
     void b_InverterSelecaoClick(QObject* Sender);
@@ -95,6 +97,10 @@ private:
     void offerSearchFields();
     void gatherPicked(QStringList& picked);
     void searchFromCheckBox();
+    bool anyRowTicked();
+    // Runs the statement with the typed search condition, or for every row,
+    // under the active filter.
+    void search(bool withTypedText);
     template <typename Mark>
     void markEveryRow(Mark mark);
 

@@ -7,6 +7,27 @@ namespace ph {
 
 namespace lookup {
 
+namespace {
+
+// The accented letters of Portuguese and its neighbours, and the same
+// letters without accents, place by place.
+const QString kAccented = QStringLiteral("ÁÀÂÃÄÅÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑÝáàâãäåéèêëíìîïóòôõöúùûüçñýÿ");
+const QString kPlain = QStringLiteral("AAAAAAEEEEIIIIOOOOOUUUUCNYaaaaaaeeeeiiiiooooouuuucnyy");
+
+QString withoutAccents(const QString& text) {
+    QString plain = text;
+    for (QChar& c : plain)
+        if (const qsizetype at = kAccented.indexOf(c); at >= 0) c = kPlain[at];
+    return plain;
+}
+
+// The column's text without accents, by the database's TRANSLATE.
+QString withoutAccentsTerm(const QString& quotedColumn) {
+    return QStringLiteral("TRANSLATE(%1, '%2', '%3')").arg(quotedColumn, kAccented, kPlain);
+}
+
+}  // namespace
+
 QStringList statementEntries(const QString& head, const QString& sql, const QString& tail) {
     return {head, sql, tail, kWhereMarker, kOrderByMarker};
 }
@@ -36,7 +57,7 @@ QString typedValue(const QString& text, CaseOption option) {
     if (option == CaseOption::Exact) return text;
     const char16_t from = option == CaseOption::Upper ? u'a' : u'A';
     const int shift = option == CaseOption::Upper ? -32 : 32;
-    QString mapped = text;
+    QString mapped = withoutAccents(text);
     for (QChar& c : mapped)
         if (c.unicode() >= from && c.unicode() <= from + 25) c = QChar(char16_t(c.unicode() + shift));
     return mapped;
@@ -45,8 +66,8 @@ QString typedValue(const QString& text, CaseOption option) {
 QString columnTerm(const QString& column, CaseOption option) {
     const QString quoted = quotedIdentifier(column);
     switch (option) {
-    case CaseOption::Upper: return QStringLiteral("UPPER(%1)").arg(quoted);
-    case CaseOption::Lower: return QStringLiteral("LOWER(%1)").arg(quoted);
+    case CaseOption::Upper: return QStringLiteral("UPPER(%1)").arg(withoutAccentsTerm(quoted));
+    case CaseOption::Lower: return QStringLiteral("LOWER(%1)").arg(withoutAccentsTerm(quoted));
     case CaseOption::Exact: break;
     }
     return quoted;

@@ -42,8 +42,11 @@ void replaceCondition(QStringList& entries, const QString& condition);
 // Replaces whatever follows the ORDER BY marker with an ascending ordering.
 void replaceOrdering(QStringList& entries, const QString& column);
 
-// The search text with only the letters a-z (Upper) or A-Z (Lower) mapped;
-// the database's UPPER and LOWER do the same on the column side.
+// Upper and Lower compare without accents as well as without case: the
+// typed text loses its accents ("Maturação" is found by "maturacao") and
+// then has only the letters a-z (Upper) or A-Z (Lower) mapped; the column
+// side does the same with TRANSLATE and the database's UPPER or LOWER.
+// Exact compares the text as typed.
 QString typedValue(const QString& text, CaseOption option);
 QString columnTerm(const QString& column, CaseOption option);
 

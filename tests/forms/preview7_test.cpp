@@ -104,7 +104,7 @@ TEST(Preview7Layout, HasTheComponentsOfTheWindow) {
     QStringList zoomItems;
     for (int i = 0; i < w.AdrockComboBox1->count(); ++i) zoomItems << w.AdrockComboBox1->itemText(i);
     EXPECT_EQ(zoomItems, QStringList({"Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%", "50%",
-                                      "75%", "100%", "150%"}));
+                                      "75%", "100%", "150%", "200%", "300%", "400%"}));
     QStringList menu;
     for (const QAction* item : w.PopupMenu1->actions())
         menu << (item->isSeparator() ? QStringLiteral("-") : item->text());
@@ -581,12 +581,18 @@ TEST_F(Preview7, CtrlPlusMinusAndTheWheelStepThroughTheZoomList) {
     press(Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_EQ(zoom(), 150);
     EXPECT_EQ(preview->AdrockComboBox1->currentText(), QStringLiteral("150%"));
-    press(Qt::Key_Plus, Qt::ControlModifier);
-    EXPECT_EQ(zoom(), 150);
+    for (const int next : {200, 300, 400, 400}) {
+        press(Qt::Key_Plus, Qt::ControlModifier);
+        EXPECT_EQ(zoom(), next);
+    }
     preview->AdrockComboBox1->setFocus();
     press(Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(zoom(), 300);
+    EXPECT_EQ(preview->AdrockComboBox1->currentText(), QStringLiteral("300%"));
+    press(Qt::Key_Minus, Qt::ControlModifier);
+    press(Qt::Key_Minus, Qt::ControlModifier);
+    press(Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(zoom(), 100);
-    EXPECT_EQ(preview->AdrockComboBox1->currentText(), QStringLiteral("100%"));
     press(Qt::Key_Equal, Qt::ControlModifier);
     EXPECT_EQ(zoom(), 150);
 
@@ -606,6 +612,38 @@ TEST_F(Preview7, CtrlPlusMinusAndTheWheelStepThroughTheZoomList) {
     EXPECT_EQ(zoom(), 10);
     EXPECT_EQ(page(), 1);
     EXPECT_EQ(sample.layouts, 1);
+}
+
+// Ctrl with the wheel zooms about the point under the pointer: what the
+// user looks at stays there, up to 400 %. (Through the X server's test
+// extension the wheel's buttons come without the held Ctrl, so the wheel is
+// sent as Qt gets it from a mouse.)
+TEST_F(Preview7, CtrlAndTheWheelZoomAboutThePointUnderThePointerUpTo400) {
+    ph::report::Viewer* viewer = preview->ppViewer1;
+    QWidget* area = viewer->pageArea();
+    // The page's point under a point of the area, in millimetres.
+    const auto pageAt = [&](QPoint at) {
+        return QPointF(at - viewer->pageRect().topLeft()) * (210.0 / viewer->pageRect().width());
+    };
+    // The right edge of the page header's black box, half way down it.
+    const QPoint at = viewer->pageRect().topLeft() +
+                      (QPointF(NumberedReport::kBlackBox.right(), NumberedReport::kBlackBox.center().y()) *
+                       (viewer->pageRect().width() / 210.0)).toPoint();
+    const QPointF looked = pageAt(at);
+    const QString folder = qEnvironmentVariable("PH_SCREENSHOT_DIR");
+    for (const int percentage : {150, 200, 300, 400, 400}) {
+        QWheelEvent event(at, area->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area, &event);
+        settle();
+        EXPECT_EQ(viewer->ZoomPercentage(), percentage);
+        const QPointF now = pageAt(at);
+        EXPECT_NEAR(now.x(), looked.x(), 0.5) << percentage;
+        EXPECT_NEAR(now.y(), looked.y(), 0.5) << percentage;
+        if (!folder.isEmpty())
+            preview->grab().save(QDir(folder).filePath(QStringLiteral("preview_wheel_zoom_%1.png").arg(percentage)));
+    }
+    EXPECT_EQ(preview->AdrockComboBox1->currentText(), QStringLiteral("400%"));
 }
 
 }  // namespace

@@ -175,7 +175,8 @@ TEST_F(PrintForm7, AnErrorOfTheHandlerShowsTheErrorBoxAndLeavesTheGuardReset) {
     QTest::mouseClick(window->B_Visualiza, Qt::LeftButton);
     ASSERT_EQ(boxes.requests().size(), 1);
     EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(boxes.requests()[0].text, QStringLiteral("ORA-00942: tabela inexistente"));
+    EXPECT_TRUE(boxes.requests()[0].text.startsWith(QStringLiteral("ORA-00942: tabela inexistente")));
+    EXPECT_TRUE(boxes.requests()[0].text.contains(QStringLiteral("Avise o suporte de TI")));
 
     window->work = nullptr;
     QTest::mouseClick(window->B_Visualiza, Qt::LeftButton);

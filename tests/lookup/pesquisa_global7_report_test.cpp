@@ -2,6 +2,7 @@
 #include "lookup_fixture.h"
 #include "platform/data/data_set_model.h"
 
+#include <QDir>
 #include <QHeaderView>
 #include <QImage>
 #include <QTimer>
@@ -125,12 +126,18 @@ TEST_F(MultiSelection, AStatementWithoutTheFlagHidesTheBoxesAndNoMarkGivesAnEmpt
         EXPECT_EQ(visibleTitles(), QStringList({"", "Código", "Nome"}));
         EXPECT_TRUE(view()->columnAutoWidth());
         EXPECT_EQ(shownCodes().size(), 8);  // the empty search leaves out the cut without a name
-        view()->setFocus();
-        QTest::keyClick(view(), Qt::Key_Return);
+        dialog->B_OK->click();
     });
     const auto picked = open(kWithoutFlag);
     ASSERT_TRUE(picked.has_value());
     EXPECT_TRUE(picked->isEmpty());
+
+    // Enter never confirms an empty choice: it picks the highlighted row.
+    const auto entered = whenShown(*dialog, [&] {
+        view()->setFocus();
+        QTest::keyClick(view(), Qt::Key_Return);
+    });
+    EXPECT_EQ(open(kWithoutFlag), QStringList({"10"}));
 }
 
 TEST_F(MultiSelection, TheFirstSearchFindingOneRowClosesAtOnceWithThatRow) {
@@ -315,6 +322,44 @@ TEST_F(MultiSelection, AFailingSearchShowsTheErrorAndTheParametersResetAfterEver
     EXPECT_EQ(boxes.requests().size(), 1);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(isDefault(dialog->parametrosPesquisa));
+}
+
+}  // namespace
+
+namespace {
+
+// A lot lookup's columns: the short number fits its contents and the name
+// takes the rest of the grid, whole, also after the dialog is resized.
+TEST_F(MultiSelection, TheColumnsFitTheirContentsAndTheNameTakesTheRest) {
+    const auto answer = whenShown(*dialog, [&] {
+        ASSERT_TRUE(view()->columnAutoWidth());
+        const auto check = [&](const char* when) {
+            for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+            const int number = view()->columnWidth(1);
+            const int name = view()->columnWidth(2);
+            int nameFit = 0;
+            for (int row = 0; row < view()->model()->rowCount(); ++row)
+                nameFit = std::max(nameFit, view()->fontMetrics().horizontalAdvance(
+                                                view()->model()->index(row, 2).data().toString()));
+            EXPECT_GE(number, view()->horizontalHeader()->sectionSizeHint(1)) << when;
+            EXPECT_LT(number, name) << when;
+            EXPECT_GE(name, nameFit) << when << ": the name is cut";
+            const int room = view()->viewport()->width();
+            if (nameFit + number + view()->columnWidth(0) <= room)
+                EXPECT_EQ(view()->columnWidth(0) + number + name, room) << when << ": the grid is not filled";
+        };
+        check("shown");
+        const QString folder = qEnvironmentVariable("PH_SCREENSHOT_DIR");
+        if (!folder.isEmpty()) dialog->grab().save(QDir(folder).filePath(QStringLiteral("lot_lookup_columns.png")));
+        dialog->resize(dialog->width() + 200, dialog->height());
+        check("wider");
+        if (!folder.isEmpty()) dialog->grab().save(QDir(folder).filePath(QStringLiteral("lot_lookup_columns_wider.png")));
+        dialog->resize(dialog->width() - 400, dialog->height());
+        check("narrower");
+        dialog->B_Cancela->click();
+    });
+    open(QStringLiteral("SELECT 0 SEL, CODIGO \"Sequência\", '( ' || CODIGO || ' )' || NOME || ' - Fazenda Santa "
+                        "Maria do Rio Verde' \"Propriedade Rural\" FROM CORTE ORDER BY CODIGO"));
 }
 
 }  // namespace

@@ -30,11 +30,12 @@ TEST(Predicado, BuildsLikePatternsAroundTheTrimmedValueAndPassesComparisonsThrou
     }
 }
 
-TEST(SearchText, MapsOnlyTheLettersAToZ) {
-    EXPECT_EQ(typedValue(QStringLiteral("açém d'Água 7z"), CaseOption::Upper), QStringLiteral("AçéM D'ÁGUA 7Z"));
-    EXPECT_EQ(typedValue(QStringLiteral("AÇÉM D'água 7Z"), CaseOption::Lower), QStringLiteral("aÇÉm d'água 7z"));
+TEST(SearchText, DropsTheAccentsAndMapsTheLettersAToZ) {
+    EXPECT_EQ(typedValue(QStringLiteral("açém d'Água 7z"), CaseOption::Upper), QStringLiteral("ACEM D'AGUA 7Z"));
+    EXPECT_EQ(typedValue(QStringLiteral("AÇÉM D'água 7Z"), CaseOption::Lower), QStringLiteral("acem d'agua 7z"));
     EXPECT_EQ(typedValue(QStringLiteral("AçÉm"), CaseOption::Exact), QStringLiteral("AçÉm"));
-    EXPECT_EQ(columnTerm(QStringLiteral("Descrição"), CaseOption::Upper), QStringLiteral("UPPER(\"Descrição\")"));
+    EXPECT_TRUE(columnTerm(QStringLiteral("Descrição"), CaseOption::Upper)
+                    .startsWith(QStringLiteral("UPPER(TRANSLATE(\"Descrição\", 'ÁÀ")));
     EXPECT_EQ(columnTerm(QStringLiteral("A\"B"), CaseOption::Exact), QStringLiteral("\"A\"\"B\""));
 }
 
@@ -97,11 +98,14 @@ TEST_F(SearchCondition, EachOperatorAndCaseOptionOnTheDatabase) {
         {"NOME", "Contendo", "cost%ripas", Upper, {"50"}},
         // A quote is text like any other character.
         {"NOME", "Contendo", "d'", Upper, {"60"}},
-        // Only a to z are upper-cased on the typed side: a typed lower-case
-        // accented letter does not match the database's upper-cased one.
-        {"NOME", "Contendo", "pá", Upper, {}},
-        {"NOME", "Contendo", "PÁ", Upper, {"60"}},
+        // Accents count for nothing on either side, but with "Idêntico".
+        {"NOME", "Contendo", "pá d", Upper, {"60"}},
+        {"NOME", "Contendo", "pa", Upper, {"50", "60"}},
+        {"NOME", "Contendo", "PÁ D", Upper, {"60"}},
+        {"NOME", "=", "pa d'agua", Upper, {"60"}},
+        {"NOME", "=", "PÀ D'ÃGUA", Lower, {"60"}},
         {"NOME", "=", "Pá d'água", Exact, {"60"}},
+        {"NOME", "=", "Pa d'agua", Exact, {}},
         // An empty box finds every row whose column is not null.
         {"NOME", "Contendo", "", Upper, {"10", "20", "30", "40", "50", "60", "70", "80"}},
     };

@@ -1,11 +1,12 @@
-#include "forms/preview_answer.h"
 #include "hostdb/host_database.h"
 #include "platform/report/output.h"
+#include "platform/report/report_generator.h"
 #include "platform/report/report_test_support.h"
-#include "report_window_fixture.h"
+#include "report_run_fixture.h"
 #include "reports/ph_registry/printed_readings.h"
 #include "support/statement_trace.h"
 
+#include <QApplication>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -20,14 +21,14 @@ using ph::report::test::itemsOf;
 using ph::report::test::textOn;
 using ph::report::test::textsOf;
 
-// The report as the window lays it out, with the statements traced. Chamber
+// The report as a run lays it out, with no window, with the statements traced. Chamber
 // 101 (opening 101): lot 7's carcass has reasons 07, an empty code and 12 on
 // its band A; lot 3's carcass has none. Chamber 104 (opening 104): one
 // carcass of lot 3.
-class ReportBandsTest : public ph::test::ReportWindowFixture {
+class ReportBandsTest : public ph::test::ReportRunFixture {
 protected:
     void SetUp() override {
-        ReportWindowFixture::SetUp();
+        ReportRunFixture::SetUp();
         carcass({.id = 3, .opening = 104, .lot = 30, .sequencia = 20});
         module.DBXConnection.close();
         module.DBXConnection.setSqliteSetup([this](QSqlDatabase& d, const ph::Connection& c) {
@@ -42,8 +43,8 @@ protected:
 
     // Prints, then lays the report out once more as a second preview would.
     Document pages() {
-        EXPECT_TRUE(printToPdf());
-        return ph::report::ReportGenerator(window->ppRelatorio).generate();
+        print();
+        return run->document();
     }
 
     int statementsLike(const QString& text) const { return int(trace.statements().filter(text).size()); }
@@ -54,7 +55,7 @@ protected:
 TEST_F(ReportBandsTest, TheConformityCellIsRedWithWhiteTextExactlyOnReadingsWithReasons) {
     anomalies();
     const Document document = pages();
-    const QRectF cell = window->Layout.ppShape18.rect;
+    const QRectF cell = run->layout().ppShape18.rect;
     int red = 0;
     int white = 0;
     for (const BoxItem* box : itemsOf<BoxItem>(document.page(0))) {
@@ -81,7 +82,7 @@ TEST_F(ReportBandsTest, TheConformityCellIsRedWithWhiteTextExactlyOnReadingsWith
 
 TEST_F(ReportBandsTest, TheEmissionDateShowsOnEveryPageOrOnNone) {
     for (const bool wanted : {true, false}) {
-        window->ImprimiDataEmissao = wanted;
+        choices.printsEmissionDate = wanted;
         const Document document = pages();
         ASSERT_GE(document.pageCount(), 2);
         size_t legends = 0;
@@ -101,7 +102,7 @@ TEST_F(ReportBandsTest, TheReasonLegendPrintsOnlyWhenTheSelectionHasReasons) {
         return findTexts(document.page(document.pageCount() - 1), QStringLiteral("Motivo Desclassificações")).size();
     };
     EXPECT_EQ(legendTitle(), 0u);
-    EXPECT_FALSE(window->Layout.ppSubReport5.visible);
+    EXPECT_FALSE(run->layout().ppSubReport5.visible);
 
     anomalies();
     document = pages();
@@ -121,6 +122,20 @@ QStringList reasonTable(const Document& document) {
     return texts.mid(title, texts.indexOf(QStringLiteral("Inspetor de Qualidade"), title) - title);
 }
 
+// The run needs no widget: it lays its pages out, legends and header lists
+// included, with no window of any kind created.
+TEST_F(ReportBandsTest, ARunPrintsItsDocumentWithNoWindowCreated) {
+    anomalies();
+    choices.lists.lots = {QStringLiteral("7"), QStringLiteral("3")};
+    const Document document = print();
+    EXPECT_TRUE(QApplication::allWidgets().isEmpty());
+    ASSERT_GE(document.pageCount(), 2);
+    const QStringList first = textsOf(document.page(0));
+    for (const char* shown : {"1 - Resfriamento 01", "7, 3", "<Todas>", "Abate Bovinos"})
+        EXPECT_TRUE(first.contains(QString::fromUtf8(shown))) << shown;
+    EXPECT_EQ(reasonTable(document).mid(4), QStringList({"07", "Contusão grau 2", "1", "12", "Hematoma", "1", "Total", "2"}));
+}
+
 TEST_F(ReportBandsTest, EachRunsReasonTableCountsTheReadingsOfThatRunOnly) {
     anomalies();                   // chamber 101: 07, an empty code and 12
     anomaly(3, "A", QStringLiteral("12"));  // chamber 104
@@ -133,14 +148,14 @@ TEST_F(ReportBandsTest, EachRunsReasonTableCountsTheReadingsOfThatRunOnly) {
     EXPECT_EQ(reasonTable(pages()),
               heading + QStringList({"07", "Contusão grau 2", "1", "12", "Hematoma", "3", "Total", "4"}));
 
-    window->cxDateEditDataAbate->setDate(kDay.addDays(1));  // a day without readings
+    choices.dataAbate = kDay.addDays(1);  // a day without readings
     EXPECT_EQ(reasonTable(pages()), QStringList());
     EXPECT_EQ(scratchRows(5), QStringList());
     EXPECT_EQ(scratchRows(6), QStringList());
 
-    window->cxDateEditDataAbate->setDate(kDay);
-    window->edtDestinos->setPlainText(QStringLiteral("CHN"));
-    window->edtCamara->setPlainText(QStringLiteral("104"));
+    choices.dataAbate = kDay;
+    choices.lists.qualifications = {QStringLiteral("CHN")};
+    choices.lists.chambers = {QStringLiteral("104")};
     EXPECT_EQ(reasonTable(pages()), heading + QStringList({"12", "Hematoma", "2", "Total", "2"}));
     EXPECT_EQ(scratchRows(5, QStringLiteral("CARACTER")), QStringList({"CHN", "CHN"}));
 }
@@ -220,8 +235,8 @@ TEST_F(ReportBandsTest, TotalsWithoutRowsStillPrintTheirTableAndTheLegendsBelow)
     anomaly(3, "A", QStringLiteral("12"));
     exec(QStringLiteral("UPDATE REGISTRO_ABATE SET PROCEDENCIA_FINAL = 1 WHERE ID_REGISTRO_ABATE = 3"));
     exec(QStringLiteral("UPDATE HISTORICO_ABERTURA_CAMARA_ITEM SET ID_DESTINO_ABATE = 2 WHERE ID_REGISTRO_ABATE = 3"));
-    window->edtDestinos->setPlainText(QStringLiteral("CHN"));
-    window->edtCamara->setPlainText(QStringLiteral("104"));
+    choices.lists.qualifications = {QStringLiteral("CHN")};
+    choices.lists.chambers = {QStringLiteral("104")};
 
     const Document document = pages();
     ASSERT_EQ(document.pageCount(), 1);
@@ -248,16 +263,16 @@ TEST_F(ReportBandsTest, EveryStatementOfARunReadsTheDatabaseAsItsOpeningsWereRea
         ASSERT_EQ(wal.value(0).toString(), QStringLiteral("wal"));
     }
     bool written = false;
-    window->cds_Relatorio.afterOpen = [&](ph::ClientDataSet&) {
+    run->data().cds_Relatorio.afterOpen = [&](ph::ClientDataSet&) {
         if (written) return;
         carcass({.id = 9, .opening = 101, .lot = 70, .sequencia = 40, .a = {5.9}, .b = {5.9}});
         written = true;
     };
     QStringList totals;  // the sum of each opening's totals, as the run read them
-    window->Dados.CDS_Total.afterOpen = [&](ph::ClientDataSet& t) {
+    run->data().CDS_Total.afterOpen = [&](ph::ClientDataSet& t) {
         totals << t.value(QStringLiteral("QTDE_TOTAL")).toString();
     };
-    const ph::PrintedReadingsRecorder printed(*window);
+    const ph::PrintedReadingsRecorder printed(*run);
     const auto readingsOf = [&](const QString& chamber) {
         int rows = 0;
         for (const auto& row : printed.readings().rows) rows += row.front().text == chamber;
@@ -265,16 +280,16 @@ TEST_F(ReportBandsTest, EveryStatementOfARunReadsTheDatabaseAsItsOpeningsWereRea
     };
     const QString chamber = QStringLiteral("1 - Resfriamento 01");
 
-    ASSERT_TRUE(printToPdf());
+    print();
     ASSERT_TRUE(written);
-    window->cds_Relatorio.first();
-    ASSERT_EQ(window->cds_Relatorio.value(QStringLiteral("DESCRICAO_CAMARA")).toString(), chamber);
-    EXPECT_EQ(window->cds_Relatorio.value(QStringLiteral("TOTAL_CABECAS_CAMARA")).toDouble(), 2);
+    run->data().cds_Relatorio.first();
+    ASSERT_EQ(run->data().cds_Relatorio.value(QStringLiteral("DESCRICAO_CAMARA")).toString(), chamber);
+    EXPECT_EQ(run->data().cds_Relatorio.value(QStringLiteral("TOTAL_CABECAS_CAMARA")).toDouble(), 2);
     EXPECT_EQ(readingsOf(chamber), 4);
     EXPECT_EQ(totals.value(0), QStringLiteral("4"));
 
     totals.clear();
-    ASSERT_TRUE(printToPdf());
+    print();
     EXPECT_EQ(readingsOf(chamber), 6);
     EXPECT_EQ(totals.value(0), QStringLiteral("6"));
 }
@@ -301,9 +316,9 @@ TEST_F(ReportBandsTest, EachTotalsRowSaysWhetherItCountsApprovedOrRejectedHalfCa
     }
 }
 
-TEST_F(ReportBandsTest, ADayWithoutReadingsSaysSoUnderTheWindowsOwnChoices) {
+TEST_F(ReportBandsTest, ADayWithoutReadingsSaysSoUnderTheUsersOwnChoices) {
     // The line, date and situation of the parameter block, as printed.
-    const auto choices = [](const ph::report::Page& page) {
+    const auto printedChoices = [](const ph::report::Page& page) {
         QStringList shown;
         for (const double top : {18.785, 22.754, 38.1}) {
             QStringList at;
@@ -315,18 +330,18 @@ TEST_F(ReportBandsTest, ADayWithoutReadingsSaysSoUnderTheWindowsOwnChoices) {
         return shown;
     };
     const QString noReadings = QStringLiteral("Nenhuma leitura de pH para os filtros escolhidos.");
-    window->rgSituacao->setItemIndex(0);
+    choices.situacao = 0;
 
-    window->cxDateEditDataAbate->setDate(kDay.addDays(1));
+    choices.dataAbate = kDay.addDays(1);
     Document document = pages();
     ASSERT_EQ(document.pageCount(), 1);
-    EXPECT_EQ(choices(document.page(0)), QStringList({"Abate Bovinos", "16/12/2026", "Conforme"}));
+    EXPECT_EQ(printedChoices(document.page(0)), QStringList({"Abate Bovinos", "16/12/2026", "Conforme"}));
     const TextItem& line = textOn(document.page(0), noReadings);
     EXPECT_GT(line.box.top(), 6.35 + 47.625);  // in the page body, below the page header
 
-    window->cxDateEditDataAbate->setDate(kDay);
+    choices.dataAbate = kDay;
     document = pages();
-    EXPECT_EQ(choices(document.page(0)), QStringList({"Abate Bovinos", "15/12/2026", "Conforme"}));
+    EXPECT_EQ(printedChoices(document.page(0)), QStringList({"Abate Bovinos", "15/12/2026", "Conforme"}));
     for (int page = 0; page < document.pageCount(); ++page) EXPECT_TRUE(findTexts(document.page(page), noReadings).empty());
 }
 
@@ -353,7 +368,7 @@ TEST_F(ReportBandsTest, AChamberOfManyLotsPrintsEachReadingOnceAndNothingOverThe
         carcass({.id = 1000 + n, .opening = 107, .lot = 1000 + n, .sequencia = n + 1,
                  .numeroDia = QStringLiteral("D%1").arg(n + 1, 4, 10, QLatin1Char('0'))});
     }
-    window->edtCamara->setPlainText(QStringLiteral("106"));
+    choices.lists.chambers = {QStringLiteral("106")};
 
     const Document document = pages();
     EXPECT_LT(document.pageCount(), 12);
@@ -397,10 +412,10 @@ TEST_F(ReportBandsTest, TheLotsOfAnOpeningAreReadOncePerRunAndAShortListPrintsOn
         carcass({.id = 100 + n, .opening = 101, .lot = n % 2 ? 70 : 30, .sequencia = 100 + n});
         carcass({.id = 200 + n, .opening = 107, .lot = 80, .sequencia = 200 + n});
     }
-    window->edtCamara->setPlainText(QStringLiteral("101"));
-    ASSERT_TRUE(printToPdf());
+    choices.lists.chambers = {QStringLiteral("101")};
+    print();
     trace.clear();
-    const Document document = ph::report::ReportGenerator(window->ppRelatorio).generate();
+    const Document document = run->document();
     EXPECT_EQ(statementsLike(QStringLiteral("DISTINCT T.LOTE")), 2);
     int headers = 0;
     for (int page = 0; page < document.pageCount(); ++page) {
@@ -412,11 +427,11 @@ TEST_F(ReportBandsTest, TheLotsOfAnOpeningAreReadOncePerRunAndAShortListPrintsOn
     EXPECT_GT(headers, 4);  // printed again on the further pages of each opening
 }
 
-TEST_F(ReportBandsTest, TheLogoIsFetchedOncePerWindow) {
+TEST_F(ReportBandsTest, TheLogoIsFetchedOncePerRun) {
     pages();
     pages();
     EXPECT_EQ(statementsLike(QStringLiteral("LOGOTIPO")), 1);
-    EXPECT_EQ(window->Layout.ppImage1.tag, 1);
+    EXPECT_EQ(run->layout().ppImage1.tag, 1);
 }
 
 TEST_F(ReportBandsTest, TheHeaderShowsTheListsOfTheLastRun) {
@@ -428,26 +443,10 @@ TEST_F(ReportBandsTest, TheHeaderShowsTheListsOfTheLastRun) {
         return shown;
     };
     EXPECT_EQ(lotText(pages()), QStringList({"<Todas>"}));
-    window->edtLote->setPlainText(QStringLiteral("7\n3"));
+    choices.lists.lots = {QStringLiteral("7"), QStringLiteral("3")};
     EXPECT_EQ(lotText(pages()), QStringList({"7, 3"}));
-    window->edtLote->setPlainText(QStringLiteral("3"));
+    choices.lists.lots = {QStringLiteral("3")};
     EXPECT_EQ(lotText(pages()), QStringList({"3"}));
-}
-
-TEST_F(ReportBandsTest, ADatabaseErrorWhileLayingOutEndsTheRunAndReleasesThePreview) {
-    ph::test::MessageBoxRecorder boxes;
-    window->Dados.Q_Legenda.setSql(
-        QStringLiteral("SELECT * FROM TABELA_QUE_NAO_EXISTE WHERE :ID_CAMARA = :ID_HISTORICO_ABERTURA_CAMARA"));
-    click(window->B_Visualiza);
-    ASSERT_EQ(boxes.requests().size(), 1);  // raised while the preview laid the report out
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(window->findChildren<TCF_Preview7*>().isEmpty()) << "the preview window is released";
-    EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Critical);
-    EXPECT_TRUE(boxes.requests()[0].text.contains(QStringLiteral("TABELA_QUE_NAO_EXISTE")))
-        << boxes.requests()[0].text.toStdString();
-    // The guard was reset: the next run is not dropped.
-    EXPECT_FALSE(printToPdf());  // the same statement fails again, with its message
-    EXPECT_EQ(boxes.requests().size(), 2);
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST_F(ReportChoicesTest, QualificationCodesMatchWhateverTheCaseAndTheBlanks) {
     window->edtDestinos->setPlainText(QStringLiteral("chn"));
     ASSERT_TRUE(printToPdf());
     EXPECT_EQ(scratchRows(3), QStringList({"CHN"}));
-    EXPECT_EQ(window->listaProcedenciaFiltro, QStringLiteral("CHN"));
+    EXPECT_EQ(window->Relatorio.listaProcedenciaFiltro(), QStringLiteral("CHN"));
     EXPECT_EQ(window->cds_Relatorio.recordCount(), 1);  // lot 3's carcass
 }
 

@@ -1,8 +1,7 @@
 #include "platform/report/output.h"
 #include "platform/report/report_test_support.h"
-#include "platform/report/report_generator.h"
 #include "platform/report/text_metrics.h"
-#include "report_window_fixture.h"
+#include "report_run_fixture.h"
 
 namespace {
 
@@ -13,24 +12,24 @@ const QString kLots = QStringLiteral("3, 7, 8, 21, 22, 23");
 const QString kChambers = QStringLiteral("101, 102, 104");
 constexpr double kDotsPerInch = 200;
 
-// The report window's R10 with long filter lists, a 15-digit SISBOV and a
-// reading with twelve reason codes, as the window prints it.
-class ReportFitTest : public ph::test::ReportWindowFixture {
+// The R10 with long filter lists, a 15-digit SISBOV and a reading with
+// twelve reason codes, as a run prints it.
+class ReportFitTest : public ph::test::ReportRunFixture {
 protected:
     void SetUp() override {
-        ReportWindowFixture::SetUp();
+        ReportRunFixture::SetUp();
         for (const int sequencia : {21, 22, 23}) lot(100 + sequencia, sequencia, 1);  // lots the list names
         carcass({.id = 3, .opening = 101, .lot = 70, .sequencia = 14, .brinco = kSisbov});
         for (int code = 1; code <= 12; ++code) anomaly(3, "A", QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0')));
-        window->edtLote->setPlainText(QString(kLots).replace(QStringLiteral(", "), QStringLiteral("\n")));
-        window->edtCamara->setPlainText(QString(kChambers).replace(QStringLiteral(", "), QStringLiteral("\n")));
+        choices.lists.lots = kLots.split(QStringLiteral(", "));
+        choices.lists.chambers = kChambers.split(QStringLiteral(", "));
     }
 
-    // The report as the window laid it out for its last print.
+    // The report as a second preview lays it out again after a print.
     Document printed() {
-        EXPECT_TRUE(printToPdf());
-        EXPECT_GT(window->cds_Relatorio.recordCount(), 0);
-        return ReportGenerator(window->ppRelatorio).generate();
+        print();
+        EXPECT_GT(run->data().cds_Relatorio.recordCount(), 0);
+        return run->document();
     }
 
     // The page's ink: as laid out, or with every text painted whole, as if
@@ -181,7 +180,7 @@ TEST_F(ReportFitTest, CodesAndLotsThatDoNotFitWrapAndTheirRowGrows) {
     anomaly(3, "B", longCode);
     lot(71, 123456, 1);
     carcass({.id = 4, .opening = 101, .lot = 71, .sequencia = 15});
-    window->edtLote->setPlainText(window->edtLote->toPlainText() + QStringLiteral("\n123456"));
+    choices.lists.lots << QStringLiteral("123456");
 
     const Document doc = printed();
     const struct {

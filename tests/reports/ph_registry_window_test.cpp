@@ -1,12 +1,19 @@
 #include "forms/preview_answer.h"
+#include "platform/report/output.h"
+#include "platform/report/report_test_support.h"
 #include "report_window_fixture.h"
+#include "support/x_input.h"
 
 #include <QAbstractItemView>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <X11/keysym.h>
 
 namespace {
 
@@ -235,19 +242,19 @@ TEST_F(ReportWindowTest, TheFiltersWriteTheNonBlankLinesAndTheHeaderTexts) {
     window->edtCamara->setPlainText(QStringLiteral("\n"));
     ASSERT_TRUE(printToPdf());
     EXPECT_EQ(scratchRows(4), QStringList({"7", "3"}));
-    EXPECT_EQ(window->listaLoteFiltro, QStringLiteral("7, 3"));
-    EXPECT_EQ(window->filtrarLote, 1);
-    EXPECT_EQ(window->listaCamaraFiltro, QStringLiteral("<Todas>"));
-    EXPECT_EQ(window->filtrarCamara, 0);
-    EXPECT_EQ(window->listaProcedenciaFiltro, QStringLiteral("<Todas>"));
+    EXPECT_EQ(window->Relatorio.listaLoteFiltro(), QStringLiteral("7, 3"));
+    EXPECT_EQ(window->Relatorio.selection().filtrarLote, 1);
+    EXPECT_EQ(window->Relatorio.listaCamaraFiltro(), QStringLiteral("<Todas>"));
+    EXPECT_EQ(window->Relatorio.selection().filtrarCamara, 0);
+    EXPECT_EQ(window->Relatorio.listaProcedenciaFiltro(), QStringLiteral("<Todas>"));
     EXPECT_EQ(window->cds_Relatorio.recordCount(), 1);
 
     // A code typed with a blank before it is trimmed, as lots and chambers are.
     window->edtDestinos->setPlainText(QStringLiteral(" HIL"));
     ASSERT_TRUE(printToPdf());
     EXPECT_EQ(scratchRows(3), QStringList({"HIL"}));
-    EXPECT_EQ(window->listaProcedenciaFiltro, QStringLiteral("HIL"));
-    EXPECT_EQ(window->filtrarProcedencia, 1);
+    EXPECT_EQ(window->Relatorio.listaProcedenciaFiltro(), QStringLiteral("HIL"));
+    EXPECT_EQ(window->Relatorio.selection().filtrarProcedencia, 1);
     EXPECT_EQ(window->cds_Relatorio.recordCount(), 1);
 }
 
@@ -262,7 +269,7 @@ TEST_F(ReportWindowTest, TheSituationChoosesTheReadingsOfTheReport) {
         ASSERT_TRUE(printToPdf());
         ASSERT_EQ(window->cds_Relatorio.recordCount(), 1);
         EXPECT_EQ(window->cds_Relatorio.value(QStringLiteral("SITUACAO_FILTRO")).toString(), QString::fromUtf8(c.caption));
-        window->Dados.openRelatorioItem(window->Dados.currentOpening(window->selection()));
+        window->Dados.openRelatorioItem(window->Dados.currentOpening(window->Relatorio.selection()));
         EXPECT_EQ(window->Dados.cds_RelatorioItem.recordCount(), c.index == 2 ? 4 : 2);
     }
 }
@@ -395,9 +402,6 @@ TEST_F(ReportWindowTest, VisualizaShowsAPreviewOfTheWindowsAndReleasesItWhenClos
     EXPECT_TRUE(shown.isNull());
 }
 
-}  // namespace
-
-namespace {
 
 // The preview's "Salvar PDF" proposes the register's name for the line and
 // day shown.
@@ -412,6 +416,119 @@ TEST_F(ReportWindowTest, ThePreviewProposesTheRegistersFileName) {
     click(window->B_Visualiza);
     ASSERT_TRUE(answer.answered());
     EXPECT_EQ(proposed, QStringLiteral("R10-11-2026-12-15.pdf"));
+}
+
+// Without readings the page prints the window's own choices: the line as
+// its list shows it, the day and the situation as captioned.
+TEST_F(ReportWindowTest, ADayWithoutReadingsPrintsTheChoicesAsTheWindowShowsThem) {
+    window->cxDateEditDataAbate->setDate(kDay.addDays(1));
+    QAbstractButton* choice = window->rgSituacao->button(1);
+    QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(8, choice->height() / 2));
+    ASSERT_TRUE(printToPdf());
+    const QStringList texts = ph::report::test::textsOf(window->Relatorio.document().page(0));
+    for (const char* shown : {"Abate Bovinos", "16/12/2026", "Não Conforme", "Nenhuma leitura de pH para os filtros escolhidos."})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(shown))) << shown;
+}
+
+TEST_F(ReportWindowTest, ADatabaseErrorWhileLayingOutEndsTheRunAndReleasesThePreview) {
+    ph::test::MessageBoxRecorder boxes;
+    window->Dados.Q_Legenda.setSql(
+        QStringLiteral("SELECT * FROM TABELA_QUE_NAO_EXISTE WHERE :ID_CAMARA = :ID_HISTORICO_ABERTURA_CAMARA"));
+    click(window->B_Visualiza);
+    ASSERT_EQ(boxes.requests().size(), 1);  // raised while the preview laid the report out
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window->findChildren<TCF_Preview7*>().isEmpty()) << "the preview window is released";
+    EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes.requests()[0].text.contains(QStringLiteral("TABELA_QUE_NAO_EXISTE")))
+        << boxes.requests()[0].text.toStdString();
+    // The database's own words for the support, the database named, and
+    // what the user does with them.
+    const QString database = ph::Connection::sqliteFilePath(module.DBXConnection.databaseName());
+    for (const QString& said : {QStringLiteral("no such table: TABELA_QUE_NAO_EXISTE"), database,
+                                QStringLiteral("Avise o suporte de TI")})
+        EXPECT_TRUE(boxes.requests()[0].text.contains(said)) << boxes.requests()[0].text.toStdString();
+    // The guard was reset: the next run is not dropped.
+    EXPECT_FALSE(printToPdf());  // the same statement fails again, with its message
+    EXPECT_EQ(boxes.requests().size(), 2);
+}
+
+
+QString pdfTitle(const QString& pdf) {
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    info.waitForFinished();
+    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(u'\n'))
+        if (line.startsWith(QStringLiteral("Title:"))) return line.mid(6).trimmed();
+    return {};
+}
+
+// The register goes under its own name, from the preview and from the
+// window: the PDF's title (also the print job's name) names the report, the
+// line and the day, and printing to a file proposes what Salvar PDF
+// proposes, in the folder last saved to.
+TEST_F(ReportWindowTest, TheRegisterIsSavedAndPrintedUnderItsNameFromBothPaths) {
+    carcass({.id = 3, .opening = 104, .lot = 70, .sequencia = 14, .numeroDia = QStringLiteral("0014")});
+    window->DBLookupComboBoxLinha->setKeyValue(11);
+    window->cxDateEditDataAbate->setDate(QDate(2026, 12, 15));
+    const QString name = QStringLiteral("R10-11-2026-12-15.pdf");
+    const QString title = QStringLiteral("R10 - Registro de pH em Meias Carcaças - %1 - 15/12/2026")
+                              .arg(window->DBLookupComboBoxLinha->currentText().trimmed());
+    const QString saved = dir.filePath(QStringLiteral("salvo.pdf"));
+    QString savePdfProposed;
+    QString firstFolder;
+    const TCF_Preview7::SaveFileChooser previousChooser =
+        TCF_Preview7::setSaveFileChooser([&](QWidget*, const QString& proposed) {
+            savePdfProposed = proposed;
+            return saved;
+        });
+    const auto restoreChooser = qScopeGuard([&] { TCF_Preview7::setSaveFileChooser(previousChooser); });
+    QStringList printProposed;
+    ph::report::PrintDialog* shownDialog = nullptr;
+    const auto printInto = [&](const QString& file) {
+        return ph::report::PrintDialog::setHandler([&, file](QPrinter& printer, int, int) {
+            printProposed << shownDialog->proposedFileName();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            return true;
+        });
+    };
+
+    const QString fromPreview = dir.filePath(QStringLiteral("da-visualizacao.pdf"));
+    ph::test::PreviewAnswer answer([&](TCF_Preview7& preview) {
+        firstFolder = ph::report::pdfFolder();
+        preview.B_SalvaPdf->OnClick(preview.B_SalvaPdf);
+        shownDialog = preview.ppViewer1->printDialog();
+        const ph::report::PrintDialog::Handler previous = printInto(fromPreview);
+        preview.B_Imprime->OnClick(preview.B_Imprime);
+        ph::report::PrintDialog::setHandler(previous);
+        preview.close();
+    });
+    click(window->B_Visualiza);
+    ASSERT_TRUE(answer.answered());
+
+    const QString fromWindow = dir.filePath(QStringLiteral("da-janela.pdf"));
+    shownDialog = window->PrintDialog1;
+    const ph::report::PrintDialog::Handler previous = printInto(fromWindow);
+    click(window->B_Imprime);
+    ph::report::PrintDialog::setHandler(previous);
+
+    EXPECT_EQ(savePdfProposed, QDir(firstFolder).filePath(name));
+    EXPECT_EQ(printProposed, QStringList({dir.filePath(name), dir.filePath(name)}));
+    for (const QString& pdf : {saved, fromPreview, fromWindow}) EXPECT_EQ(pdfTitle(pdf), title) << pdf.toStdString();
+}
+
+
+// Esc, typed into the date or a list, leaves the window as Sair does.
+TEST_F(ReportWindowTest, EscClosesTheWindowAsSairDoes) {
+    ph::test::XInput keyboard;
+    if (!keyboard.available()) GTEST_SKIP() << "needs the X server (the _xcb run)";
+    for (QWidget* typedInto : std::initializer_list<QWidget*>{window->cxDateEditDataAbate, window->edtCamara}) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        typedInto->setFocus();
+        keyboard.typeKey(XK_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); })) << typedInto->objectName().toStdString();
+    }
 }
 
 }  // namespace

@@ -191,6 +191,22 @@ TEST_F(ReportExportTest, ADayWithoutReadingsIsSaidOnThePageAndOnStandardError) {
     EXPECT_FALSE(pdfText().contains(QStringLiteral("Nenhuma leitura")));
 }
 
+// Lines of two companies share a description: the page prints the chosen
+// one as the window's list shows it, with its company.
+TEST_F(ReportExportTest, ADayWithoutReadingsPrintsTheLineAsTheWindowsListShowsIt) {
+    exec(QStringLiteral("INSERT INTO LINHA_PRODUCAO VALUES (21, 2, 'Abate Bovinos', 1, 'M', NULL, NULL)"));
+    const struct {
+        QStringList line;
+        const char* shown;
+    } cases[] = {{{}, "Abate Bovinos (empresa 1)"}, {{"--line", "21"}, "Abate Bovinos (empresa 2)"}};
+    for (const auto& c : cases) {
+        const Run empty = run(QStringList{QStringLiteral("--settings"), settingsFile(), QStringLiteral("--output"), output(),
+                                          QStringLiteral("--date"), QStringLiteral("16/12/2026")} + c.line);
+        ASSERT_EQ(empty.status, 0) << empty.err.toStdString();
+        EXPECT_TRUE(pdfText().contains(QString::fromUtf8(c.shown))) << c.shown << "\n" << pdfText().toStdString();
+    }
+}
+
 TEST_F(ReportExportTest, RefusesBadInputWithAMessageAndLeavesNoFile) {
     const QByteArray badPassword = QByteArray(db.settingsText()).replace("PASSWORD=teste123", "PASSWORD=errada");
     QFile refused(dir.filePath(QStringLiteral("refused.txt")));

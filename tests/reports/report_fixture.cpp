@@ -1,5 +1,6 @@
 #include "report_fixture.h"
 
+#include "platform/data/query.h"
 #include "session/server_routines.h"
 
 namespace ph::test {
@@ -97,6 +98,21 @@ void ReportFixture::conformsTo(int record, const char* band, int destino) {
 void ReportFixture::anomaly(int record, const char* band, const QString& code, const char* point) {
     exec(QStringLiteral("INSERT INTO HISTORICO_ANOMALIA VALUES (%1, %2, '%3', '%4', %5)")
              .arg(nextAnomaly_++).arg(record).arg(QLatin1String(point), QLatin1String(band), sqlText(code)));
+}
+
+void ReportFixture::reportDayRows() {
+    lookupRows();
+    carcass({.id = 1, .opening = 101, .lot = 70, .sequencia = 12, .numeroDia = QStringLiteral("0012")});
+    carcass({.id = 2, .opening = 101, .lot = 30, .sequencia = 13, .resultado = QStringLiteral("DC"),
+             .a = {6.2, "DC", 2}, .b = {6.3, "DC", 2}});
+}
+
+QStringList ReportFixture::scratchRows(qint32 key, const QString& column) {
+    Query q(module.DBXConnection);
+    q.setSql(QStringLiteral("SELECT %1 FROM CLAUSULA_IN WHERE CHAVE = %2 ORDER BY ROWID").arg(column).arg(key));
+    QStringList rows;
+    for (const auto& row : q.open().rows) rows << row[0].toString();
+    return rows;
 }
 
 void ReportFixture::lookupRows() {

@@ -61,6 +61,12 @@ protected:
     // of two companies and days, warehouses, chambers of every kind with
     // their addresses and openings.
     void lookupRows();
+    // The lookup rows, and in opening 101 of chamber 101 a conforming carcass
+    // of lot 7 and a non-conforming one of lot 3.
+    void reportDayRows();
+    // The scratch rows of a key, in the order written: numbers or texts, or
+    // the column named.
+    QStringList scratchRows(qint32 key, const QString& column = QStringLiteral("IFNULL(NUMERO, '') || IFNULL(CARACTER, '')"));
 
     ReportSelection selection(int situacao = 2) const;
     OpeningSelection openingSelection(int opening, int chamber, int situacao = 2) const;

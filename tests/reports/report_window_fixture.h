@@ -2,7 +2,6 @@
 
 #include "forms/preview7.h"
 #include "lookup/pesquisa_global7_report.h"
-#include "platform/data/query.h"
 #include "platform/report/print_dialog.h"
 #include "report_fixture.h"
 #include "reports/ph_registry/f_rmapa_registro_ph_v6.h"
@@ -57,10 +56,7 @@ class ReportWindowFixture : public ReportFixture {
 protected:
     void SetUp() override {
         ReportFixture::SetUp();
-        lookupRows();
-        carcass({.id = 1, .opening = 101, .lot = 70, .sequencia = 12, .numeroDia = QStringLiteral("0012")});
-        carcass({.id = 2, .opening = 101, .lot = 30, .sequencia = 13, .resultado = QStringLiteral("DC"),
-                 .a = {6.2, "DC", 2}, .b = {6.3, "DC", 2}});
+        reportDayRows();
         savedLookup_ = F_PesquisaGlobal7Report;
         lookup_ = ph::createForm<TF_PesquisaGlobal7Report>(nullptr, module.DBXConnection);
         F_PesquisaGlobal7Report = lookup_.get();
@@ -72,16 +68,6 @@ protected:
         F_PesquisaGlobal7Report = savedLookup_;
         lookup_.reset();
         ReportFixture::TearDown();
-    }
-
-    // The scratch rows of a key, in the order written: numbers or texts, or
-    // the column named.
-    QStringList scratchRows(qint32 key, const QString& column = QStringLiteral("IFNULL(NUMERO, '') || IFNULL(CARACTER, '')")) {
-        ph::Query q(module.DBXConnection);
-        q.setSql(QStringLiteral("SELECT %1 FROM CLAUSULA_IN WHERE CHAVE = %2 ORDER BY ROWID").arg(column).arg(key));
-        QStringList rows;
-        for (const auto& row : q.open().rows) rows << row[0].toString();
-        return rows;
     }
 
     // Answers the next lookup: notes the codes it offers, ticks those named

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <Qt>
 
 struct _XDisplay;  // Xlib's Display
 
@@ -23,9 +24,21 @@ public:
     // Turns the wheel by whole notches: positive away from the user (up),
     // negative towards.
     void turnWheel(int notches);
+    // Presses and releases a button of the mouse where the pointer is.
+    void click(Qt::MouseButton button = Qt::LeftButton);
+    // Moves the pointer to a point of the screen and clicks there.
+    void clickAt(QPoint global, Qt::MouseButton button = Qt::LeftButton);
+    // Presses and releases a key (an X keysym, as XK_Return or 'a'),
+    // holding the modifiers (Shift, Control) meanwhile.
+    void typeKey(unsigned long keysym, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Types the characters of a text of letters, digits and blanks.
+    void typeText(const char* text);
 
 private:
     void flush();
+    // Waits until Qt has received `count` events of a type from the server.
+    template <typename Send>
+    void sendAndWait(int type, int count, Send send);
 
     ::_XDisplay* display_ = nullptr;
 };

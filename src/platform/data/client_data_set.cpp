@@ -173,4 +173,19 @@ void ClientDataSet::cancel() {
     state_ = State::Browse;
 }
 
+QStringList listedTexts(const ClientDataSet& rows, const QString& field, const QString& detailField,
+                        const QString& caption) {
+    const int column = rows.fieldIndex(field);
+    QStringList texts;
+    for (int row = 0; row < rows.recordCount(); ++row) texts << rows.valueAt(row, column).toString();
+    const int detail = detailField.isEmpty() ? -1 : rows.fieldIndex(detailField);
+    QStringList listed;
+    for (int row = 0; row < texts.size(); ++row) {
+        const bool repeated = detail >= 0 && texts.count(texts[row]) > 1;
+        listed << (repeated ? QStringLiteral("%1 (%2 %3)").arg(texts[row], caption, rows.valueAt(row, detail).toString())
+                            : texts[row]);
+    }
+    return listed;
+}
+
 }  // namespace ph

@@ -101,4 +101,9 @@ private:
     bool eof_ = true;
 };
 
+// The text a list shows for each row: the field's text and, where rows share
+// it, "(caption detail)" after it, the detail read from `detailField`.
+QStringList listedTexts(const ClientDataSet& rows, const QString& field, const QString& detailField,
+                        const QString& caption);
+
 }  // namespace ph

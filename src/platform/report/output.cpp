@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -15,10 +16,26 @@
 
 namespace ph::report {
 
-QString defaultPdfFileName(const QString& documentName) {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-        .filePath(documentName + QStringLiteral(".pdf"));
+namespace {
+
+QString& lastPdfFolder() {
+    static QString folder;
+    return folder;
 }
+
+}  // namespace
+
+QString pdfFolder() { return lastPdfFolder().isEmpty() ? firstPdfFolder() : lastPdfFolder(); }
+
+QString firstPdfFolder() {
+    // A folder that does not exist would only be refused as not writable.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void rememberPdfFolder(const QString& fileName) { lastPdfFolder() = QFileInfo(fileName).absolutePath(); }
+
+QString proposedPdfPath(const QString& fileName) { return QDir(pdfFolder()).filePath(fileName); }
 
 void writePdf(const Document& document, const QString& fileName) {
     const auto failed = [&] {

@@ -11,9 +11,15 @@ class QPrinter;
 
 namespace ph::report {
 
-// Where a report goes to file unless the user names another place: its
-// document name as a PDF in the user's documents folder.
-QString defaultPdfFileName(const QString& documentName = QStringLiteral("Report"));
+// The folder a PDF is proposed in: the one the user last saved or printed a
+// PDF to while the library is loaded, else firstPdfFolder().
+QString pdfFolder();
+// The user's documents folder when it exists, else the home folder.
+QString firstPdfFolder();
+// Remembers the folder of a PDF file the user chose, for the next proposal.
+void rememberPdfFolder(const QString& fileName);
+// A file name proposed in pdfFolder().
+QString proposedPdfPath(const QString& fileName);
 
 // Writes every page to a PDF file on the report's paper, fonts embedded as
 // subsets: every write checked, the file put at `fileName` in one step when

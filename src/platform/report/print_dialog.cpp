@@ -15,20 +15,14 @@ PrintDialog::Handler& installedHandler() {
     return handler;
 }
 
-// The file last printed to, for the next printer dialog of any window.
-QString& lastFileName() {
-    static QString name;
-    return name;
-}
-
 bool showSystemDialog(QPrinter& printer, int firstPage, int lastPage, const QString& proposedFile, QWidget* parent) {
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (lastPage >= firstPage && lastPage > 0) dialog.setMinMax(firstPage, lastPage);
-    // Qt proposes print.pdf in the current folder; its file box is the
-    // dialog's "filename" edit.
-    if (printer.outputFileName().isEmpty())
-        if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) file->setText(proposedFile);
+    // Qt proposes print.pdf in the current folder, or the file of the last
+    // print, named for another report; its file box is the dialog's
+    // "filename" edit.
+    if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) file->setText(proposedFile);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -50,8 +44,9 @@ void PrintDialog::setMinMax(int firstPage, int lastPage) {
 }
 
 QString PrintDialog::proposedFileName() const {
-    if (!lastFileName().isEmpty()) return lastFileName();
-    return defaultPdfFileName(documentName_.isEmpty() ? QStringLiteral("Report") : documentName_);
+    if (!fileName_.isEmpty()) return proposedPdfPath(fileName_);
+    return proposedPdfPath((documentName_.isEmpty() ? QStringLiteral("Report") : documentName_) +
+                           QStringLiteral(".pdf"));
 }
 
 bool PrintDialog::execute(QWidget* parent) {
@@ -59,7 +54,7 @@ bool PrintDialog::execute(QWidget* parent) {
     const bool accepted = handler ? handler(printer(), firstPage_, lastPage_)
                                   : showSystemDialog(printer(), firstPage_, lastPage_, proposedFileName(), parent);
     if (accepted && printer().outputFormat() == QPrinter::PdfFormat && !printer().outputFileName().isEmpty())
-        lastFileName() = printer().outputFileName();
+        rememberPdfFolder(printer().outputFileName());
     return accepted;
 }
 

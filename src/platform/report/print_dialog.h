@@ -26,11 +26,12 @@ public:
 
     // Offers the page range, from the first page to the last.
     void setMinMax(int firstPage, int lastPage);
-    // The name of the document printed next; printing to a file proposes it.
+    // The name of the document printed next: the print job's name.
     void setDocumentName(const QString& name) { documentName_ = name; }
-    // The file printing to a file proposes: the last one chosen while the
-    // library is loaded, else the document name as a PDF in the user's
-    // documents folder.
+    // The file name printing to a file proposes, as saving a PDF does.
+    void setFileName(const QString& name) { fileName_ = name; }
+    // The file printing to a file proposes: the file name (else the document
+    // name as a PDF) in the folder a PDF is proposed in (pdfFolder).
     QString proposedFileName() const;
 
     // Shows the dialog modally; false when the user cancels.
@@ -47,6 +48,7 @@ private:
     int firstPage_ = 0;
     int lastPage_ = 0;
     QString documentName_;
+    QString fileName_;
 };
 
 }  // namespace ph::report

@@ -88,7 +88,14 @@ protected:
         QPainter painter(viewport());
         painter.fillRect(viewport()->rect(), palette().color(QPalette::Dark));
         if (!document_) return;
-        if (image_.isNull()) image_ = renderPage(*document_, index_, dotsPerInch_, palette().color(QPalette::Base));
+        // Drawn at the screen's own pixels (a 125 % screen has 1.25 of them
+        // per pixel of the layout): a picture of the page scaled up would be
+        // blurred, its thin strokes doubled.
+        const qreal pixelRatio = viewport()->devicePixelRatioF();
+        if (image_.isNull() || image_.devicePixelRatio() != pixelRatio) {
+            image_ = renderPage(*document_, index_, dotsPerInch_ * pixelRatio, palette().color(QPalette::Base));
+            image_.setDevicePixelRatio(pixelRatio);
+        }
         const QRect page = pageRect();
         painter.fillRect(page.translated(3, 3), palette().color(QPalette::Shadow));
         painter.drawImage(page.topLeft(), image_);
@@ -140,9 +147,11 @@ class Viewer::ThumbnailModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void setDocument(const Document* document) {
+    // The pictures are painted with `pixelRatio` screen pixels per pixel.
+    void setDocument(const Document* document, qreal pixelRatio = 1) {
         beginResetModel();
         document_ = document;
+        pixelRatio_ = pixelRatio;
         cache_.clear();
         endResetModel();
     }
@@ -171,10 +180,11 @@ private:
 
     // The page with a thin frame, the same whether its item is selected or not.
     QIcon thumbnail(int index) const {
-        QPixmap picture = QPixmap::fromImage(renderPage(*document_, index, pictureDotsPerInch()));
+        QPixmap picture = QPixmap::fromImage(renderPage(*document_, index, pictureDotsPerInch() * pixelRatio_));
+        picture.setDevicePixelRatio(pixelRatio_);
         QPainter painter(&picture);
         painter.setPen(Qt::gray);
-        painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
+        painter.drawRect(QRectF(QPointF(), picture.deviceIndependentSize()).adjusted(0, 0, -1, -1));
         painter.end();
         QIcon icon(picture);
         icon.addPixmap(picture, QIcon::Selected);
@@ -182,6 +192,7 @@ private:
     }
 
     const Document* document_ = nullptr;
+    qreal pixelRatio_ = 1;
     mutable QCache<int, QIcon> cache_{kThumbnailsKept};
 };
 
@@ -253,7 +264,7 @@ void Viewer::pagesReady(std::unique_ptr<Document> document) {
     pageCount_ = document_->pageCount();
     // The page shown so far stays, now with its page numbers.
     applyZoom();
-    thumbnailModel_->setDocument(document_.get());
+    thumbnailModel_->setDocument(document_.get(), thumbnailList_->devicePixelRatioF());
     thumbnailList_->setIconSize(thumbnailModel_->pictureSize());
     thumbnailList_->setVisible(report_->previewThumbnails);
     if (pageNo_ == 0) {
@@ -305,6 +316,18 @@ void Viewer::SetZoomPercentage(int value) {
     zoomPercentage_ = value;
     zoomSetting_ = zsPercentage;
     applyZoom();
+}
+
+void Viewer::ZoomAbout(QPoint at, const std::function<void()>& changeZoom) {
+    const QRect before = pageRect();
+    changeZoom();
+    const QRect after = pageRect();
+    if (before.isEmpty() || after.isEmpty()) return;
+    // Where the point now is, at the new scale, is moved back under `at`.
+    const double scale = double(after.width()) / before.width();
+    const QPointF moved = after.topLeft() + (at - before.topLeft()) * scale;
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + qRound(moved.x() - at.x()));
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + qRound(moved.y() - at.y()));
 }
 
 void Viewer::applyZoom() {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QListView;
@@ -71,6 +72,9 @@ public:
     int ZoomPercentage() const { return zoomPercentage_; }
     // Switches the zoom setting to zsPercentage.
     void SetZoomPercentage(int value);
+    // Runs a change of the zoom keeping the point of the page under `at` (in
+    // the page area) where it is, as far as the scroll bars allow.
+    void ZoomAbout(QPoint at, const std::function<void()>& changeZoom);
 
     // Prints the pages through the printer dialog, which offers the page
     // range; lays the report out first when it has no pages yet. Does
@@ -87,6 +91,8 @@ public:
     QWidget* pageArea() const;
     QRect pageRect() const;
     QListView* thumbnails() const { return thumbnailList_; }
+    // The printer dialog Print shows, with the choices made in it so far.
+    PrintDialog* printDialog() const { return printDialog_; }
 
 protected:
     void hideEvent(QHideEvent* event) override;

@@ -5,6 +5,17 @@
 
 namespace ph {
 
+namespace {
+
+// A database error's own words (often the database's, in English) mean
+// little to the user, who is told whom to pass them to.
+QString withSupportAdvice(const QString& databaseMessage) {
+    return databaseMessage + QStringLiteral("\n\nA operação não pôde ser concluída por um erro do banco de dados. "
+                                            "Avise o suporte de TI e passe a ele o texto acima, como está.");
+}
+
+}  // namespace
+
 void reportEventError(std::exception_ptr error) noexcept {
     if (!error) return;
     QString text;
@@ -12,6 +23,8 @@ void reportEventError(std::exception_ptr error) noexcept {
         std::rethrow_exception(error);
     } catch (const AbortError&) {
         return;
+    } catch (const DatabaseError& e) {
+        text = withSupportAdvice(e.message());
     } catch (const Error& e) {
         text = e.message();
     } catch (const std::exception& e) {

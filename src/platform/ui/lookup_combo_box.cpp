@@ -101,16 +101,7 @@ void DBLookupComboBox::setDetailOfRepeatedText(const QString& field, const QStri
 void DBLookupComboBox::fillFromListSource() {
     const QSignalBlocker quiet(this);
     QComboBox::clear();
-    const int column = listSource_.fieldIndex(listField_);
-    QStringList texts;
-    for (int row = 0; row < listSource_.recordCount(); ++row) texts << listSource_.valueAt(row, column).toString();
-    const int detail = detailField_.isEmpty() ? -1 : listSource_.fieldIndex(detailField_);
-    for (int row = 0; row < texts.size(); ++row) {
-        const bool repeated = detail >= 0 && texts.count(texts[row]) > 1;
-        addItem(repeated ? QStringLiteral("%1 (%2 %3)").arg(texts[row], detailCaption_,
-                                                            listSource_.valueAt(row, detail).toString())
-                         : texts[row]);
-    }
+    addItems(listedTexts(listSource_, listField_, detailField_, detailCaption_));
     setKeyValue(key_);
 }
 

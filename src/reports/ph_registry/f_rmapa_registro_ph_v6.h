@@ -5,9 +5,7 @@
 #include "platform/ui/lookup_combo_box.h"
 #include "platform/ui/memo.h"
 #include "platform/ui/radio_group.h"
-#include "reports/ph_registry/ph_registry_data.h"
-#include "reports/ph_registry/ph_registry_layout.h"
-#include "reports/ph_registry/offered_codes.h"
+#include "reports/ph_registry/ph_registry_run.h"
 #include "session/global_library.h"
 
 #include <QLabel>
@@ -17,16 +15,18 @@
 // "R10 - Registro de pH em Meias Carcaças": the user picks the production
 // line, the slaughter date, the situation and the lists of qualifications,
 // lots and chambers, and previews or prints the report. The lists reach the
-// report's statements as scratch rows and 0/1 flags.
+// report's statements as scratch rows and 0/1 flags. The window checks the
+// choices and hands them to its run, which makes the report.
 class TF_RMapaRegistroPHV6 : public TCF_Print_Form7 {
     Q_OBJECT
 public:
     explicit TF_RMapaRegistroPHV6(QWidget* AOwner = nullptr, ph::Connection& connection = mainConnection());
     ~TF_RMapaRegistroPHV6() override;
 
-    // The report's data sets and its printed form.
-    ph::PhRegistryData Dados;
-    ph::PhRegistryLayout Layout;
+    // The report the window runs; kept from run to run (the logo is read once).
+    ph::PhRegistryRun Relatorio;
+    ph::PhRegistryData& Dados = Relatorio.data();
+    ph::PhRegistryLayout& Layout = Relatorio.layout();
     ph::ClientDataSet& cds_LinhaProducao = Dados.cds_LinhaProducao;
     ph::ClientDataSet& cds_Relatorio = Dados.cds_Relatorio;
     ph::report::Report& ppRelatorio = Layout.ppRelatorio;
@@ -51,14 +51,6 @@ public:
 
     // The company of the chosen line wants the emission date in the footer.
     bool ImprimiDataEmissao = false;
-    // Each list held a non-blank line at the last preview or print.
-    qint16 filtrarProcedencia = 0;
-    qint16 filtrarLote = 0;
-    qint16 filtrarCamara = 0;
-    // The lists as the report header prints them.
-    QString listaProcedenciaFiltro;
-    QString listaLoteFiltro;
-    QString listaCamaraFiltro;
 
     void FormShow(QObject* Sender);
     void DBLookupComboBoxLinhaCloseUp(QObject* Sender);
@@ -74,16 +66,8 @@ public:
     void edtCamaraKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
     void B_VisualizaClick(QObject* Sender);
 
-    void ppRelatorioBeforePrint();
-    void ppHeaderBand1BeforePrint();
-    void ppGroupHeaderBand1BeforePrint();
-    void ppDetailBand1BeforePrint();
-    void ppDetailBand5BeforePrint();
-    void ppSummaryBand2BeforePrint();
-    void ppSummaryBand1BeforePrint();
-
-    // What the controls chose, as the report's statements take it.
-    ph::ReportSelection selection() const;
+    // What the controls chose, as a run takes it.
+    ph::RunChoices choices() const;
     // Spells the qualification codes of the lists as the database has them
     // and returns the first line that its lookup would not offer for the
     // line and day chosen, or none: such a line must not reach a run.
@@ -92,26 +76,10 @@ public:
     QString ProposedPdfName() const override;
 
 private:
-    // A list, the scratch key its lookup writes under, and how its lines are
-    // written: as typed, or as integers.
-    struct ListFilter {
-        ph::Memo* list;
-        qint32 key;
-        bool integers;
-    };
-
-    void montarFiltroLote();
-    void montarFiltroProcedencia();
-    void montarFiltroCamara();
-    void montarLegendas();
-    void mostrarEscolhasSemLeituras();
-    // Writes the codes under the key, each with the quantity, as one batch.
-    void inserirClausulaQuantidade(qint32 chave, const QStringList& codigos, double quantidade);
-    void limparClausula(qint32 chave);
-
-    void writeScratchRows(const ListFilter& filter, const std::function<void(const QString&)>& written);
-    QString montarFiltro(const ListFilter& filter, qint16& flag);
-    void pesquisar(const ListFilter& filter, const QString& sql, const std::function<void(QObject*)>& exitHandler);
+    // Runs `action`; a list line that is no integer takes the user to it.
+    void atLineThatIsNoInteger(const std::function<void()>& action);
+    void pesquisar(ph::RefusedLine::List list, qint32 key, const QString& sql,
+                   const std::function<void(QObject*)>& exitHandler);
     double codigoEmpresaDaLinha() const;
     QString dataAbateTexto() const;
     void recalcularDataEmissao();
@@ -119,12 +87,11 @@ private:
     void grafarHabilitacoes(ph::OfferedCodes& codigos);
     void exigirDataAbate(const QString& aviso);
     ph::Memo* lista(ph::RefusedLine::List list) const;
+    void irParaLinha(ph::RefusedLine::List list, int line);
     void printReport();
 
     // The window may outlive the connection (LibExit); see ConnectionRef.
     ph::ConnectionRef connection_;
-    // The opening whose lots cds_lotes holds in this run.
-    std::optional<double> lotesDaAbertura_;
 };
 
 // The report window opened last by the entry point.

@@ -6,7 +6,7 @@
 
 namespace ph {
 
-// What the parameter window chose for a report run: the main data set and
+// What the user chose for a report run: the main data set and
 // Q_Anomalias are opened with it.
 struct ReportSelection {
     int situacao = 2;              // 0 "Conforme", 1 "Não Conforme", 2 "Todas"
@@ -16,6 +16,11 @@ struct ReportSelection {
     qint16 filtrarProcedencia = 0; // 1: only the qualifications under key 3
     qint16 filtrarLote = 0;        // 1: only the lots under key 4
 };
+
+// Lines of different companies may share a description: a list of lines
+// shows the company beside a repeated one.
+inline const QString kLineDetailField = QStringLiteral("CODIGO_EMPRESA");
+inline const QString kLineDetailCaption = QStringLiteral("empresa");
 
 // One chamber opening of the main data set, with the situation and the
 // filter flags of the run: the detail data sets are opened with it.
@@ -30,7 +35,7 @@ struct OpeningSelection {
 // The data sets of the pH registry report, each with its statement from the
 // report's catalogue in the dialect of the connection, and the operations
 // that open them. Each open closes the data set, sets its parameters and
-// opens it again; the report window owns one of these.
+// opens it again; a run of the report owns one of these.
 class PhRegistryData {
 public:
     explicit PhRegistryData(Connection& connection);

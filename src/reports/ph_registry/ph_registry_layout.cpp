@@ -37,7 +37,7 @@ Label& label(Band& band, const QRectF& rect, const QString& text, const FontSpec
     return added;
 }
 
-// A list text the report window fills in: it grows to the right as far as
+// A list text the run fills in: it grows to the right as far as
 // the parameter block's frame, then shrinks, so a long list is never cut
 // without a sign.
 Label& listLabel(Band& band, const QRectF& rect, const QString& caption) {

@@ -9,8 +9,8 @@ namespace ph {
 class PhRegistryData;
 
 // The printed form of "R10 - Registro de pH em Meias Carcaças": the banded
-// report on the report window's data sets, A4 landscape, one chamber per
-// page. The layout only places things; the report window binds the
+// report on the data sets of a run, A4 landscape, one chamber per
+// page. The layout only places things; the run binds the
 // before-print events of the bands named here and fills the list labels,
 // the logo, the conformity colours and the visibility at print time.
 class PhRegistryLayout {
@@ -56,7 +56,7 @@ public:
     report::SystemVariable& ppSystemVariable1;  // the emission date
     report::SystemVariable& ppSystemVariable2;  // page n of m
 
-    // A field of the parameter block and, in its place, the window's own
+    // A field of the parameter block and, in its place, the user's own
     // choice, printed instead when the main data set has no rows.
     struct ChoiceEcho {
         report::DBText& field;

@@ -2,7 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/report/display_format.h"
-#include "reports/ph_registry/f_rmapa_registro_ph_v6.h"
+#include "reports/ph_registry/ph_registry_run.h"
 
 namespace ph {
 
@@ -47,37 +47,37 @@ void append(const std::vector<const report::DBText*>& fields, const ClientDataSe
 
 }  // namespace
 
-PrintedReadingsRecorder::PrintedReadingsRecorder(TF_RMapaRegistroPHV6& window)
-    : window_(window),
-      reportStarts_(window.ppRelatorio.BeforePrint.handler()),
-      readingPrints_(window.Layout.ppDetailBand5.BeforePrint.handler()),
-      openingFields_(fieldsOf(window.Layout.ppGroupHeaderBand1, {"DESCRICAO_CAMARA", "DATA_ABERTURA_CAMARA"})),
-      readingFields_(fieldsOf(window.Layout.ppDetailBand5, {"LOTE", "SEQUENCIAL", "BANDA", "PROCEDENCIA", "NUMERO_DIA",
+PrintedReadingsRecorder::PrintedReadingsRecorder(PhRegistryRun& run)
+    : run_(run),
+      reportStarts_(run.report().BeforePrint.handler()),
+      readingPrints_(run.layout().ppDetailBand5.BeforePrint.handler()),
+      openingFields_(fieldsOf(run.layout().ppGroupHeaderBand1, {"DESCRICAO_CAMARA", "DATA_ABERTURA_CAMARA"})),
+      readingFields_(fieldsOf(run.layout().ppDetailBand5, {"LOTE", "SEQUENCIAL", "BANDA", "PROCEDENCIA", "NUMERO_DIA",
                                                               "VALOR_PH", "STATUS", "ANOMALIAS"})) {
     printed_.headings = {QStringLiteral("Câmara"),        QStringLiteral("Abertura"), QStringLiteral("Lote"),
                          QStringLiteral("Seq."),          QStringLiteral("Banda"),    QStringLiteral("Habilitação"),
                          QStringLiteral("SISBOV"),        QStringLiteral("pH"),       QStringLiteral("Conforme Para"),
                          QStringLiteral("Motivo"),        QStringLiteral("Conformidade")};
-    window.ppRelatorio.BeforePrint = [this] {
+    run.report().BeforePrint = [this] {
         printed_.rows.clear();
         if (reportStarts_) reportStarts_();
     };
-    window.Layout.ppDetailBand5.BeforePrint = [this] {
+    run.layout().ppDetailBand5.BeforePrint = [this] {
         if (readingPrints_) readingPrints_();
         record();
     };
 }
 
 PrintedReadingsRecorder::~PrintedReadingsRecorder() {
-    window_.ppRelatorio.BeforePrint = reportStarts_;
-    window_.Layout.ppDetailBand5.BeforePrint = readingPrints_;
+    run_.report().BeforePrint = reportStarts_;
+    run_.layout().ppDetailBand5.BeforePrint = readingPrints_;
 }
 
 void PrintedReadingsRecorder::record() {
     std::vector<PrintedValue>& row = printed_.rows.emplace_back();
-    append(openingFields_, window_.cds_Relatorio, row);
-    append(readingFields_, window_.Dados.cds_RelatorioItem, row);
-    const bool red = window_.Layout.ppShape18.fill != QColor(Qt::white);
+    append(openingFields_, run_.data().cds_Relatorio, row);
+    append(readingFields_, run_.data().cds_RelatorioItem, row);
+    const bool red = run_.layout().ppShape18.fill != QColor(Qt::white);
     row.push_back({red ? QStringLiteral("Não Conforme") : QStringLiteral("Conforme"), false});
 }
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-class TF_RMapaRegistroPHV6;
-
 namespace ph {
+
+class PhRegistryRun;
 
 namespace report {
 class DBText;
@@ -28,13 +28,13 @@ struct PrintedReadings {
     std::vector<std::vector<PrintedValue>> rows;
 };
 
-// While it lives, records the readings each run of the window's report
+// While it lives, records the readings each lay-out of the run's report
 // prints, in print order, each value through the report field that prints
 // it, the conformity as the reading row colours it: what a run wrote beside
 // its pages comes from the same rows, not from a second reading.
 class PrintedReadingsRecorder {
 public:
-    explicit PrintedReadingsRecorder(TF_RMapaRegistroPHV6& window);
+    explicit PrintedReadingsRecorder(PhRegistryRun& run);
     ~PrintedReadingsRecorder();
     PrintedReadingsRecorder(const PrintedReadingsRecorder&) = delete;
     PrintedReadingsRecorder& operator=(const PrintedReadingsRecorder&) = delete;
@@ -45,7 +45,7 @@ public:
 private:
     void record();
 
-    TF_RMapaRegistroPHV6& window_;
+    PhRegistryRun& run_;
     std::function<void()> reportStarts_;  // the handlers the recorder wraps
     std::function<void()> readingPrints_;
     std::vector<const report::DBText*> openingFields_;

@@ -132,8 +132,7 @@ TEST_F(OutputTest, ScreenPagesShowColoursAndKeepTheLayoutAtAnyResolution) {
     EXPECT_NEAR(inkWidths.front(), inkWidths.back(), 0.4);
 }
 
-TEST(Output, PdfFileNameDefaultsToTheDocumentsFolderAndBadPathsFail) {
-    EXPECT_TRUE(defaultPdfFileName().endsWith(QStringLiteral("/Report.pdf")));
+TEST(Output, PdfIntoAMissingFolderFails) {
     Document empty(PageSetup{}, QDateTime::currentDateTime());
     empty.addPage();
     EXPECT_THROW(writePdf(empty, QStringLiteral("/nonexistent-folder/x/Report.pdf")), ph::Error);

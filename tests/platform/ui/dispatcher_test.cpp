@@ -26,7 +26,10 @@ TEST(Dispatcher, AnEscapingErrorShowsTheStandardErrorBoxAndEndsOnlyThatEvent) {
 
     ASSERT_EQ(boxes.requests().size(), 2);
     EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(boxes.requests()[0].text, QStringLiteral("ORA-00942: a tabela ou view não existe"));
+    // A database's words come first, kept for the support, then what to do.
+    EXPECT_TRUE(boxes.requests()[0].text.startsWith(QStringLiteral("ORA-00942: a tabela ou view não existe\n\n")))
+        << boxes.requests()[0].text.toStdString();
+    EXPECT_TRUE(boxes.requests()[0].text.contains(QStringLiteral("Avise o suporte de TI")));
     EXPECT_EQ(boxes.requests()[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(boxes.requests()[1].text, QStringLiteral("falha interna"));
 }
@@ -129,7 +132,8 @@ TEST(UnseenMessageBoxes, OnAPlatformThatDrawsNowhereTheErrorIsLoggedNotWaitedOn)
     qInstallMessageHandler(previous);
     EXPECT_FALSE(ended);
     EXPECT_FALSE(shown);
-    EXPECT_EQ(loggedWarnings, QStringList({"no such table: PARAMETROS"}));
+    ASSERT_EQ(loggedWarnings.size(), 1);
+    EXPECT_TRUE(loggedWarnings[0].startsWith(QStringLiteral("no such table: PARAMETROS"))) << loggedWarnings[0].toStdString();
 }
 
 TEST(UnseenMessageBoxes, AnswerAsClosingTheBoxWould) {

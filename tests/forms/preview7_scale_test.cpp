@@ -1,0 +1,59 @@
+// The preview on a scaled screen (QT_SCALE_FACTOR=1.25, as laptops often
+// have): the pages are drawn at the screen's own pixels. CTest runs these
+// tests once more at 125 %.
+#include "forms/preview7.h"
+#include "platform/report/numbered_report.h"
+#include "platform/report/output.h"
+#include "platform/report/report_generator.h"
+#include "platform/ui/fonts.h"
+#include "support/page_pixels.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QListView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using ph::report::test::NumberedReport;
+
+namespace {
+
+TEST(Preview7Sharp, ThePageIsDrawnAtTheScreensOwnPixels) {
+    ph::substituteFonts();
+    NumberedReport sample(3);
+    sample.report.previewThumbnails = true;
+    auto preview = ph::createForm<TCF_Preview7>();
+    preview->ppViewer1->setReport(&sample.report);
+    preview->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preview.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->ppViewer1->generating() && preview->ppViewer1->pageCount() == 3; }));
+    preview->ppViewer1->SetZoomPercentage(100);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+
+    const qreal ratio = preview->devicePixelRatioF();
+    const ph::report::Document pages = ph::report::ReportGenerator(sample.report).generate();
+    QWidget* area = preview->ppViewer1->pageArea();
+    const QImage shot = area->grab().toImage();
+    // At 100 % a page has the screen's logical dots per inch.
+    const QImage expected = ph::report::renderPage(pages, 0, preview->ppViewer1->logicalDpiX() * ratio,
+                                                   area->palette().color(QPalette::Base));
+    const QPoint at = (QPointF(preview->ppViewer1->pageRect().topLeft()) * ratio).toPoint();
+    EXPECT_LT(ph::test::differingShare(shot, expected, at), 0.01) << "at a pixel ratio of " << ratio;
+
+    // A thumbnail has as many pixels as it takes on the screen.
+    const QIcon thumbnail = preview->ppViewer1->thumbnails()->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>();
+    const QSize shown = preview->ppViewer1->thumbnails()->iconSize();
+    const QPixmap picture = thumbnail.pixmap(shown, ratio);
+    EXPECT_GE(picture.width(), qRound(shown.width() * ratio) - 1) << "at a pixel ratio of " << ratio;
+
+    const QString folder = qEnvironmentVariable("PH_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        preview->AdrockComboBox1->setCurrentIndex(0);
+        emit preview->AdrockComboBox1->activated(0);
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        const QString name = QStringLiteral("preview_scale_%1.png").arg(int(qRound(ratio * 100)));
+        EXPECT_TRUE(preview->grab().save(QDir(folder).filePath(name)));
+    }
+}
+
+}  // namespace
