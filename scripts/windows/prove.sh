@@ -26,7 +26,6 @@ export WINEPREFIX=$PH_WINDOWS_CACHE/wine-$arch
 export WINEDEBUG=-all
 # Wine starts Linux programs too: the tests' pdftotext is found on this path.
 export WINEPATH='Z:\usr\bin'
-export QT_QPA_PLATFORM=offscreen
 export PHREGISTRY_DEMO_PASSWORD=demo-windows
 export PHREGISTRY_ROLE_PASSWORD=VORTAWINDOWSROLE
 
@@ -58,6 +57,9 @@ proof exports exports
 
 # The first start of Wine writes its prefix (a minute or so).
 "$wine" cmd /c exit >/dev/null 2>&1 || true
+# Wine keeps Linux's QT_ variables from Windows programs: the platform is set
+# in the prefix's own environment instead.
+"$wine" reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >/dev/null
 
 day=16/12/2026
 db=$out/plant.sqlite
@@ -94,7 +96,9 @@ liberation_sans() {
 }
 proof export-fonts liberation_sans
 
-proof export-tests on_windows test_reports.exe --gtest_filter='ReportExportTest.*'
+# The tests make their databases with a role password of their own.
+export_tests() { PHREGISTRY_ROLE_PASSWORD='' on_windows test_reports.exe --gtest_filter='ReportExportTest.*'; }
+proof export-tests export_tests
 
 if [ $failures -ne 0 ]; then
   echo "windows: $failures proof(s) failed" >&2
