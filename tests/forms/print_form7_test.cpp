@@ -251,7 +251,7 @@ TEST_F(PrintForm7, PreviewShowsTheReportInAPreviewWindowAndReleasesIt) {
         shown = &preview;
         EXPECT_EQ(&preview, CF_Preview7.data());
         EXPECT_EQ(QApplication::activeModalWidget(), &preview);
-        pageShown = preview.ppViewer1->AbsolutePageNo();
+        pageShown = preview.viewer->AbsolutePageNo();
         // A click on the report window meanwhile is dropped.
         window->B_Imprime->click();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

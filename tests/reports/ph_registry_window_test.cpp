@@ -367,7 +367,7 @@ TEST_F(ReportWindowTest, ThePreviewAtPageWidthNeverScrollsSideways) {
     ph::test::PreviewAnswer answer([&](TCF_Preview7& preview) {
         preview.showNormal();
         static_cast<void>(QTest::qWaitFor([&] { return !(preview.windowState() & Qt::WindowMaximized); }));
-        QScrollBar* horizontal = preview.ppViewer1->horizontalScrollBar();
+        QScrollBar* horizontal = preview.viewer->horizontalScrollBar();
         for (int width = 760; width <= 1100; width += 7) {
             for (int height = 500; height <= 760; height += 11) {
                 preview.resize(width, height);
