@@ -91,7 +91,7 @@ TEST(PrintForm7Layout, HasTheReportButtonsInTheToolBand) {
     EXPECT_EQ(w->minimumSize(), w->maximumSize());
     EXPECT_FALSE(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_NE(w->PrintDialog1, nullptr);
+    EXPECT_NE(w->printDialog, nullptr);
 
     w->show();
     QCoreApplication::processEvents();
@@ -114,8 +114,8 @@ TEST(PrintForm7Layout, HasTheReportButtonsInTheToolBand) {
         EXPECT_EQ(b.button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         EXPECT_TRUE(b.button->autoRaise());
     }
-    EXPECT_EQ(w->Template_Separator2->geometry().x(), 135);
-    EXPECT_EQ(w->Template_Separator2->width(), 8);
+    EXPECT_EQ(w->exitSeparator->geometry().x(), 135);
+    EXPECT_EQ(w->exitSeparator->width(), 8);
 
     // The two handlers no layout binds.
     int dialogs = 0;
@@ -227,10 +227,10 @@ TEST_F(PrintForm7WithMenu, AnAttachedMenuActsLikeTheButtons) {
 
     // The guard holds for the menu items too.
     window->work = [this](QObject*) {
-        window->Visualiza1->trigger();
-        window->Imprime1->trigger();
+        window->previewItem->trigger();
+        window->printItem->trigger();
     };
-    window->Imprime1->trigger();
+    window->printItem->trigger();
     EXPECT_EQ(window->runs.size(), 3u);
     EXPECT_EQ(window->runs[2].sender, window->B_Imprime);
 

@@ -289,8 +289,8 @@ void TF_RMapaRegistroPHV6::printReport() {
         const ph::WaitCursor wait;
         document.emplace(Relatorio.document());
     }
-    PrintDialog1->setMinMax(1, document->pageCount());
-    PrintDialog1->setDocumentName(document->setup().documentName);
-    if (!PrintDialog1->execute(this)) return;
-    ph::report::printShowingProgress(*document, PrintDialog1->printer(), this);
+    printDialog->setMinMax(1, document->pageCount());
+    printDialog->setDocumentName(document->setup().documentName);
+    if (!printDialog->execute(this)) return;
+    ph::report::printShowingProgress(*document, printDialog->printer(), this);
 }
