@@ -37,14 +37,14 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget* AOwner, ph::Connection& conn
     setWindowTitle(QStringLiteral("R10 - Registro de pH em Meias Carcaças"));
     setFixedSize(560, 502);
 
-    fieldLabel(Label1, QStringLiteral("Label1"), QStringLiteral("Linha Produção"), 54, 87, 75, 13);
+    fieldLabel(lineCaption, QStringLiteral("Label1"), QStringLiteral("Linha Produção"), 54, 87, 75, 13);
     DBLookupComboBoxLinha = new ph::DBLookupComboBox(cds_LinhaProducao, QStringLiteral("ID_LINHA_PRODUCAO"),
                                                      QStringLiteral("DESCRICAO"), this);
     place(DBLookupComboBoxLinha, QStringLiteral("DBLookupComboBoxLinha"), 133, 84, 353, 21);
     // Lines of different companies may share a description.
     DBLookupComboBoxLinha->setDetailOfRepeatedText(ph::kLineDetailField, ph::kLineDetailCaption);
 
-    fieldLabel(Label2, QStringLiteral("Label2"), QStringLiteral("Data do Abate"), 60, 114, 69, 13);
+    fieldLabel(slaughterDateCaption, QStringLiteral("Label2"), QStringLiteral("Data do Abate"), 60, 114, 69, 13);
     place(cxDateEditDataAbate, QStringLiteral("cxDateEditDataAbate"), 133, 110, 140, 21);
 
     fieldLabel(lblDestino, QStringLiteral("lblDestino"), QStringLiteral("Habilitação"), 76, 137, 53, 13, Qt::AlignLeft);
