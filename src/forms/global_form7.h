@@ -16,6 +16,7 @@ class TCF_Global_Form7 : public ph::Form {
 public:
     explicit TCF_Global_Form7(QWidget* AOwner = nullptr);
 
+    // Object names are the component names (see the README's glossary).
     ph::Panel* Panel_ToolBar = new ph::Panel(this);
     ph::Panel* Panel_TopToolBar = new ph::Panel(Panel_ToolBar);
     ph::ToolBar* toolBar = new ph::ToolBar(Panel_ToolBar);

@@ -32,6 +32,8 @@ public:
     // modally; returns when the user has closed it.
     void Execute(ph::report::Report& Report);
 
+    // Each control's object name is its component name ("SpeedButton3", "ToolBar1"):
+    // the host finds it by that name; the README's glossary pairs the two.
     ph::report::Viewer* viewer = new ph::report::Viewer(this);
     ph::Panel* statusPanel = new ph::Panel(this);
     QLabel* L_Status = new QLabel(statusPanel);

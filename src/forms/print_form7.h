@@ -23,6 +23,7 @@ class TCF_Print_Form7 : public TCF_Global_Form7 {
 public:
     explicit TCF_Print_Form7(QWidget* AOwner = nullptr);
 
+    // Object names are the component names (see the README's glossary).
     ph::report::PrintDialog* printDialog = new ph::report::PrintDialog(this);
     ph::SpeedButton* B_Imprime = new ph::SpeedButton(toolBar);
     ph::SpeedButton* B_Visualiza = new ph::SpeedButton(toolBar);
