@@ -344,8 +344,13 @@ TCF_Preview7::TCF_Preview7(QWidget* AOwner) : ph::Form(AOwner) {
     B_SalvaPdf->OnClick = [this](QObject* Sender) { B_SalvaPdfClick(Sender); };
     // Through the dispatcher, as a click is: a refused or failed save is an
     // error box, never an exception inside Qt's event loop.
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this,
-            [this] { ph::raiseEvent(B_SalvaPdf->OnClick, B_SalvaPdf); });
+    savePdfCommand->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    addAction(savePdfCommand);
+    connect(savePdfCommand, &QAction::triggered, this, [this] { ph::raiseEvent(B_SalvaPdf->OnClick, B_SalvaPdf); });
+    // Each command's button, menu item and shortcut are enabled together.
+    B_Imprime->followCommand(*printItem);
+    B_Sair->followCommand(*exitItem);
+    B_SalvaPdf->followCommand(*savePdfCommand);
     printItem->OnClick = [this](QObject* Sender) { printItemClick(Sender); };
     exitItem->OnClick = [this](QObject* Sender) { exitItemClick(Sender); };
     goToPageItem->OnClick = [this](QObject* Sender) { goToPageItemClick(Sender); };

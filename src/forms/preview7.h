@@ -8,6 +8,7 @@
 #include "platform/ui/speed_button.h"
 #include "platform/ui/tool_bar.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
@@ -40,6 +41,8 @@ public:
     ph::ToolBar* toolBar = new ph::ToolBar(this);
     ph::SpeedButton* B_Imprime = new ph::SpeedButton(toolBar);
     ph::SpeedButton* B_SalvaPdf = new ph::SpeedButton(toolBar);
+    // "Salvar PDF" has no menu item: its command is the Ctrl+S shortcut.
+    QAction* savePdfCommand = new QAction(this);
     ph::ToolSeparator* toolSeparator = new ph::ToolSeparator(toolBar, 8);
     ph::SpeedButton* B_Sair = new ph::SpeedButton(toolBar);
     ph::Panel* pagingAndZoomPanel = new ph::Panel(toolBar);

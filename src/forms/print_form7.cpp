@@ -60,6 +60,10 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget* AOwner) : TCF_Global_Form7(AOwner) {
     previewItem->OnClick = [this](QObject* Sender) { previewItemClick(Sender); };
     printItem->OnClick = [this](QObject* Sender) { printItemClick(Sender); };
     exitItem->OnClick = [this](QObject* Sender) { exitItemClick(Sender); };
+    // Each command's button, menu item and shortcut are enabled together.
+    B_Visualiza->followCommand(*previewItem);
+    B_Imprime->followCommand(*printItem);
+    B_Sair->followCommand(*exitItem);
 }
 
 void TCF_Print_Form7::FormCreate(QObject*) {

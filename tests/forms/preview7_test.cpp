@@ -20,6 +20,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 using ph::report::test::NumberedReport;
@@ -661,6 +662,49 @@ TEST_F(Preview7, SavePdfWritesThePagesShownWhereTheUserPicks) {
     ASSERT_EQ(proposals.size(), 2);
     EXPECT_EQ(proposals[1], dir.filePath(QStringLiteral("R10-10-2026-12-15.pdf")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"impresso.pdf", "salvo.pdf"}));
+}
+
+// A command's button and shortcut are one: disabling the command stops both,
+// enabling it brings them back.
+TEST_F(Preview7, ADisabledCommandTakesNeitherItsButtonNorItsShortcut) {
+    int chooserCalls = 0;
+    const TCF_Preview7::SaveFileChooser previous = TCF_Preview7::setSaveFileChooser([&](QWidget*, const QString&) {
+        ++chooserCalls;
+        return QString();
+    });
+    const auto restore = qScopeGuard([&] { TCF_Preview7::setSaveFileChooser(previous); });
+    struct Command {
+        const char* name;
+        QAction* command;
+        ph::SpeedButton* button;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<bool()> acted;
+    };
+    for (const Command& c :
+         {Command{"Salvar PDF", preview->savePdfCommand, preview->B_SalvaPdf, Qt::Key_S, Qt::ControlModifier,
+                  [&] { return chooserCalls > 0; }},
+          Command{"Sair", preview->exitItem, preview->B_Sair, Qt::Key_Escape, Qt::NoModifier,
+                  [&] { return !preview->isVisible(); }}}) {
+        SCOPED_TRACE(c.name);
+        c.command->setEnabled(false);
+        EXPECT_FALSE(c.button->isEnabled());
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(c.acted()) << "the click";
+        if (c.acted()) continue;  // a closed window takes no more keys
+        preview->pageNumberEdit->setFocus();
+        press(c.key, c.modifiers);
+        settle();
+        EXPECT_FALSE(c.acted()) << "the shortcut";
+        if (c.acted()) continue;
+
+        c.command->setEnabled(true);
+        EXPECT_TRUE(c.button->isEnabled());
+        press(c.key, c.modifiers);
+        settle();
+        EXPECT_TRUE(c.acted());
+    }
 }
 
 // A file that cannot be written is an error; what was at the path stays.

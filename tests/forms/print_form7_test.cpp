@@ -242,6 +242,42 @@ TEST_F(PrintForm7WithMenu, AnAttachedMenuActsLikeTheButtons) {
     EXPECT_FALSE(window->isVisible());
 }
 
+// A command's button, menu item and shortcut are one: disabling the command
+// stops all three, enabling it brings them back.
+TEST_F(PrintForm7WithMenu, ADisabledCommandTakesNeitherItsButtonNorItsShortcut) {
+    struct Command {
+        const char* name;
+        ph::ContextMenuItem* ReportWindow::*item;
+        ph::SpeedButton* ReportWindow::*button;
+        Qt::Key key;
+    };
+    for (const Command& c : {Command{"Visualiza", &ReportWindow::previewItem, &ReportWindow::B_Visualiza, Qt::Key_I},
+                             Command{"Imprime", &ReportWindow::printItem, &ReportWindow::B_Imprime, Qt::Key_P},
+                             Command{"Sair", &ReportWindow::exitItem, &ReportWindow::B_Sair, Qt::Key_F4}}) {
+        SCOPED_TRACE(c.name);
+        ph::ContextMenuItem* item = window.get()->*c.item;
+        ph::SpeedButton* button = window.get()->*c.button;
+        window->runs.clear();
+        window->edtLista->setFocus();
+
+        item->setEnabled(false);
+        EXPECT_FALSE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        press(c.key, Qt::ControlModifier);
+        item->trigger();
+        EXPECT_TRUE(window->runs.empty());
+        EXPECT_TRUE(window->isVisible());
+
+        item->setEnabled(true);
+        EXPECT_TRUE(button->isEnabled());
+        if (item == window->exitItem) continue;  // it closes the window, as the test above shows
+        QTest::mouseClick(button, Qt::LeftButton);
+        window->edtLista->setFocus();
+        press(c.key, Qt::ControlModifier);
+        EXPECT_EQ(window->runs.size(), 2u);
+    }
+}
+
 TEST_F(PrintForm7, PreviewShowsTheReportInAPreviewWindowAndReleasesIt) {
     NumberedReport sample(3);
     window->work = [&](QObject* Sender) { window->Preview(Sender, sample.report); };
