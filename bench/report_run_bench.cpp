@@ -110,10 +110,10 @@ Run printThroughWindow(TF_RMapaRegistroPHV6& window, const QString& fileName) {
     Run run;
     PhaseClock clock(run.phases);
     PhRegistryLayout& layout = window.Layout;
-    const HandlerTime handlers({&layout.ppRelatorio.BeforePrint, &layout.ppHeaderBand1.BeforePrint,
-                                &layout.ppGroupHeaderBand1.BeforePrint, &layout.ppDetailBand1.BeforePrint,
-                                &layout.ppDetailBand5.BeforePrint, &layout.ppSummaryBand2.BeforePrint,
-                                &layout.ppSummaryBand1.BeforePrint});
+    const HandlerTime handlers({&layout.ppRelatorio.BeforePrint, &layout.pageHeader.BeforePrint,
+                                &layout.openingHeader.BeforePrint, &layout.detailBand.BeforePrint,
+                                &layout.readingRow.BeforePrint, &layout.totalsSummary.BeforePrint,
+                                &layout.summaryBand.BeforePrint});
     const auto reportStarts = window.ppRelatorio.BeforePrint.handler();
     window.ppRelatorio.BeforePrint = [&] {
         clock.endPhase("filtros e conjunto principal");

@@ -4,6 +4,8 @@
 
 #include <QToolButton>
 
+class QAction;
+
 namespace ph {
 
 // A flat button that never takes the focus (a click leaves the focus where it
@@ -13,6 +15,11 @@ class SpeedButton : public QToolButton {
     Q_OBJECT
 public:
     explicit SpeedButton(QWidget* parent = nullptr);
+
+    // Makes the button one face of a command whose menu item or shortcut is
+    // `command`: the button is enabled exactly while the command is, so that
+    // disabling the command stops its button, menu item and shortcut at once.
+    void followCommand(const QAction& command);
 
     Event<void(QObject* Sender)> OnClick;
 };
