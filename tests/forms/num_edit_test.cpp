@@ -1,6 +1,6 @@
 #include "forms/num_edit.h"
 #include "platform/errors.h"
-#include "platform/ui/fonts.h"
+#include "platform/core/fonts.h"
 #include "support/window_test.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "report_test_support.h"
 
 #include "platform/report/elements.h"
-#include "platform/ui/format_settings.h"
+#include "platform/core/format_settings.h"
 
 #include <QRegularExpression>
 
