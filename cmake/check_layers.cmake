@@ -1,0 +1,47 @@
+# Fails when code below the widgets includes widgets: a header of the widget
+# areas of src/, or of Qt Widgets or Qt Print Support (whose headers are
+# listed from WIDGET_HEADER_DIRS). Run as a test:
+#   cmake -DSOURCE_DIR=<src> -DWIDGET_HEADER_DIRS=<dir;dir> -P check_layers.cmake
+cmake_minimum_required(VERSION 3.25)
+
+# The areas that draw no widgets, and the files among them that do.
+set(lower_areas platform/core platform/files platform/data platform/report hostdb session json_mapping)
+set(widget_files_below "platform/data/data_set_model\\.|platform/report/(viewer|print_dialog|print_progress|printing)\\.")
+set(widget_areas "platform/ui/|forms/|lookup/|reports/|library/")
+
+set(files ${SOURCE_DIR}/platform/errors.h)
+foreach(area IN LISTS lower_areas)
+  file(GLOB_RECURSE found ${SOURCE_DIR}/${area}/*.h ${SOURCE_DIR}/${area}/*.cpp)
+  list(APPEND files ${found})
+endforeach()
+list(FILTER files EXCLUDE REGEX "/(${widget_files_below})")
+
+set(qt_widget_headers "")
+foreach(dir IN LISTS WIDGET_HEADER_DIRS)
+  file(GLOB names RELATIVE ${dir} ${dir}/Q*)
+  list(APPEND qt_widget_headers ${names})
+endforeach()
+if(NOT qt_widget_headers)
+  message(FATAL_ERROR "No Qt Widgets headers found in '${WIDGET_HEADER_DIRS}'")
+endif()
+
+set(faults "")
+foreach(file IN LISTS files)
+  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*" "\\1" header "${line}")
+    if(header MATCHES "^(${widget_areas}|${widget_files_below})"
+       OR header MATCHES "^Qt(Widgets|PrintSupport)(/|$)"
+       OR header IN_LIST qt_widget_headers)
+      list(APPEND faults "${shown}: ${header}")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " shown)
+  message(FATAL_ERROR "Widgets included below the widget areas:\n  ${shown}")
+endif()
+list(LENGTH files count)
+message(STATUS "${count} files below the widgets include none")
