@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 DEMO_DIR ?= $(BUILD)/demo
 
-.PHONY: all deps configure build test check-sanitize fuzz demo run bench windows clean
+.PHONY: all deps configure build test check-sanitize fuzz demo-build demo run bench windows clean
 
 all: build
 
@@ -48,10 +48,16 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_HARNESSES))
 	./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_HARNESSES)
 
-demo: build
+# The demo builds only what it runs: the plug-in, the demo host, the
+# demo-database tool and the export tool; `make test` builds the rest.
+DEMO_TARGETS := phregistry phregistry-host phregistry-demodb phregistry-export
+demo-build: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_TARGETS)
+
+demo: demo-build
 	./scripts/demo.sh $(BUILD) $(DEMO_DIR)
 
-run: build
+run: demo-build
 	./scripts/demo.sh $(BUILD) $(DEMO_DIR) run
 
 bench: build
