@@ -1,13 +1,17 @@
 # Fails when code below the widgets includes widgets: a header of the widget
 # areas of src/, or of Qt Widgets or Qt Print Support (whose headers are
-# listed from WIDGET_HEADER_DIRS). Run as a test:
-#   cmake -DSOURCE_DIR=<src> -DWIDGET_HEADER_DIRS=<dir;dir> -P check_layers.cmake
+# listed from WIDGET_HEADER_DIRS). WIDGET_FILES_BELOW matches the files of the
+# folders below that are widgets (src/CMakeLists.txt puts them in a widget
+# area). Run as a test:
+#   cmake -DSOURCE_DIR=<src> -DWIDGET_HEADER_DIRS=<dir;dir> -DWIDGET_FILES_BELOW=<regex> -P check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
 
-# The areas that draw no widgets, and the files among them that do.
 set(lower_areas platform/core platform/files platform/data platform/report hostdb session json_mapping)
-set(widget_files_below "platform/data/data_set_model\\.|platform/report/(viewer|print_dialog|print_progress|printing)\\.")
 set(widget_areas "platform/ui/|forms/|lookup/|reports/|library/")
+set(widget_files_below "${WIDGET_FILES_BELOW}")
+if(NOT widget_files_below)
+  message(FATAL_ERROR "WIDGET_FILES_BELOW is not set")
+endif()
 
 set(files ${SOURCE_DIR}/platform/errors.h)
 foreach(area IN LISTS lower_areas)
