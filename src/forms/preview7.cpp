@@ -5,8 +5,8 @@
 #include "platform/report/print_dialog.h"
 #include "platform/ui/dispatcher.h"
 #include "platform/ui/dock_layout.h"
-#include "platform/ui/fonts.h"
-#include "platform/ui/format_settings.h"
+#include "platform/core/fonts.h"
+#include "platform/core/format_settings.h"
 
 #include <QFileDialog>
 #include <QMouseEvent>

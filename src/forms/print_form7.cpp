@@ -3,7 +3,7 @@
 #include "forms/preview7.h"
 #include "platform/errors.h"
 #include "platform/ui/dispatcher.h"
-#include "platform/ui/fonts.h"
+#include "platform/core/fonts.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>

@@ -4,7 +4,7 @@
 #include "platform/data/connection.h"
 #include "platform/errors.h"
 #include "platform/ui/data_grid.h"
-#include "platform/ui/fonts.h"
+#include "platform/core/fonts.h"
 #include "platform/ui/speed_button.h"
 #include "support/test_database.h"
 

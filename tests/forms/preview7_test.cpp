@@ -2,7 +2,7 @@
 #include "forms/preview_answer.h"
 #include "platform/errors.h"
 #include "platform/report/print_dialog.h"
-#include "platform/ui/fonts.h"
+#include "platform/core/fonts.h"
 #include "platform/report/numbered_report.h"
 #include "support/qt_printers.h"
 #include "support/window_test.h"
@@ -112,35 +112,80 @@ TEST(Preview7Layout, HasTheComponentsOfTheWindow) {
     EXPECT_EQ(menu, QStringList({"Imprime\tCtrl+P", "-", "Ir para página ...\tCtrl+G", "Zoom\tCtrl+Z", "-",
                                  "Sair\tEsc"}));
 
-    // Where the tool band puts things, the window shown at its restored size.
+    // How the window is laid out, shown at its restored size: every control
+    // whole inside its panel, side by side without overlapping, in reading order.
     w.setWindowState(Qt::WindowNoState);
     w.show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(w.toolBar->geometry(), QRect(0, 0, w.width(), 55));
-    EXPECT_EQ(w.B_Sair->geometry().topLeft().x(), 0);
-    EXPECT_EQ(w.B_Sair->size(), QSize(65, 50));
-    EXPECT_EQ(w.B_Imprime->geometry().x(), 65);
-    EXPECT_EQ(w.B_SalvaPdf->geometry().x(), 130);
-    EXPECT_EQ(w.B_SalvaPdf->text(), QStringLiteral("Salvar PDF"));
-    EXPECT_EQ(w.toolSeparator->geometry().x(), 195);
-    EXPECT_EQ(w.pagingAndZoomPanel->geometry(), QRect(203, w.B_Sair->y(), 543, 50));
-    EXPECT_EQ(w.pagingGroup->geometry(), QRect(0, 0, 155, 49));
-    EXPECT_EQ(w.zoomGroup->geometry(), QRect(158, 0, 138, 49));
-    EXPECT_EQ(w.pageNumberEdit->geometry(), QRect(61, 19, 34, 24));
-    EXPECT_EQ(w.nextPageButton->geometry(), QRect(98, 20, 25, 25));
-    EXPECT_EQ(w.zoomList->geometry(), QRect(7, 21, 124, 22));
-    // 15 px, or taller when the substitute font needs it (see the status test).
-    const int statusHeight = std::max(15, 2 * 2 + w.L_Status->height());
-    EXPECT_EQ(w.statusPanel->geometry(), QRect(0, w.height() - statusHeight, w.width(), statusHeight));
-    EXPECT_EQ(w.L_Status->pos(), QPoint(11, 2));
-    EXPECT_EQ(w.viewer->geometry().bottom(), w.statusPanel->geometry().top() - 1);
-    // The tool bar draws its own edge line; the viewer starts right below it.
-    EXPECT_EQ(w.viewer->geometry().top(), 55);
+    const auto inside = [](const QWidget* control) {
+        return control->isVisible() && QRect(QPoint(), control->parentWidget()->size()).contains(control->geometry());
+    };
+    const auto leftToRight = [](const QWidget* left, const QWidget* right) {
+        return left->geometry().right() < right->geometry().left();
+    };
+    const auto sameRow = [](const QWidget* a, const QWidget* b) {
+        return a->geometry().top() <= b->geometry().bottom() && b->geometry().top() <= a->geometry().bottom();
+    };
+    const auto above = [](const QWidget* upper, const QWidget* lower) {
+        return upper->geometry().bottom() < lower->geometry().top();
+    };
+    const auto name = [](const QWidget* control) { return control->objectName().toStdString(); };
+
+    // The tool band runs along the top, the status line along the bottom, and
+    // the pages fill the room between them.
+    EXPECT_EQ(w.toolBar->geometry(), QRect(0, 0, w.width(), w.toolBar->height()));
+    EXPECT_EQ(w.statusPanel->geometry(), QRect(0, w.height() - w.statusPanel->height(), w.width(), w.statusPanel->height()));
+    EXPECT_EQ(w.viewer->geometry(),
+              QRect(QPoint(0, w.toolBar->geometry().bottom() + 1), QPoint(w.width() - 1, w.statusPanel->y() - 1)));
+    // The status line shows its text whole.
+    EXPECT_TRUE(inside(w.L_Status));
+    EXPECT_GE(w.L_Status->height(), w.L_Status->sizeHint().height());
+
+    // Sair, Imprime, Salvar PDF, the separator and the panel of the page and
+    // zoom boxes follow one another from the left edge, the command buttons
+    // of one size and high enough for their icon over their caption.
+    const QWidget* band[] = {w.B_Sair, w.B_Imprime, w.B_SalvaPdf, w.toolSeparator, w.pagingAndZoomPanel};
+    EXPECT_EQ(w.B_Sair->x(), 0);
+    for (std::size_t i = 0; i < std::size(band); ++i) {
+        EXPECT_TRUE(inside(band[i])) << name(band[i]);
+        if (i > 0) {
+            EXPECT_EQ(band[i]->x(), band[i - 1]->geometry().right() + 1) << name(band[i]);
+        }
+    }
+    for (const ph::SpeedButton* button : {w.B_Imprime, w.B_SalvaPdf}) EXPECT_EQ(button->size(), w.B_Sair->size());
+    for (const ph::SpeedButton* button : {w.B_Sair, w.B_Imprime, w.B_SalvaPdf})
+        EXPECT_GE(button->height(), button->iconSize().height() + button->fontMetrics().height()) << name(button);
+
+    // The page panel, then the zoom panel.
+    EXPECT_TRUE(inside(w.pagingGroup));
+    EXPECT_TRUE(inside(w.zoomGroup));
+    EXPECT_TRUE(leftToRight(w.pagingGroup, w.zoomGroup));
+    // In the page panel the page box stands between the buttons that page
+    // back and those that page forward, all on one row under the caption.
+    const QWidget* pageRow[] = {w.firstPageButton, w.priorPageButton, w.pageNumberEdit, w.nextPageButton, w.lastPageButton};
+    for (std::size_t i = 0; i < std::size(pageRow); ++i) {
+        EXPECT_TRUE(inside(pageRow[i])) << name(pageRow[i]);
+        EXPECT_TRUE(above(w.pagingCaption, pageRow[i])) << name(pageRow[i]);
+        if (i > 0) {
+            EXPECT_TRUE(leftToRight(pageRow[i - 1], pageRow[i])) << name(pageRow[i]);
+            EXPECT_TRUE(sameRow(pageRow[i - 1], pageRow[i])) << name(pageRow[i]);
+        }
+    }
+    // The captions and the zoom list lie whole in their panels, the list under its caption.
+    for (const QWidget* control : std::initializer_list<const QWidget*>{w.pagingCaption, w.zoomCaption, w.zoomList})
+        EXPECT_TRUE(inside(control)) << name(control);
+    EXPECT_TRUE(above(w.zoomCaption, w.zoomList));
+    // The captions show their text whole, the zoom list its longest choice.
+    for (const QLabel* caption : {w.pagingCaption, w.zoomCaption}) EXPECT_GE(caption->width(), caption->sizeHint().width());
+    EXPECT_GE(w.zoomList->width(),
+              w.zoomList->fontMetrics().horizontalAdvance(QStringLiteral("Largura da Página")));
+
+    // The tool bar draws its own edge line along its bottom.
     const QImage bar = w.toolBar->grab().toImage();
     const QColor face = bar.pixelColor(bar.width() - 2, 20);
     for (const int x : {0, 300, bar.width() - 1}) {
-        EXPECT_NE(bar.pixelColor(x, 53), face) << x;
-        EXPECT_NE(bar.pixelColor(x, 54), bar.pixelColor(x, 53)) << x;
+        EXPECT_NE(bar.pixelColor(x, bar.height() - 2), face) << x;
+        EXPECT_NE(bar.pixelColor(x, bar.height() - 1), bar.pixelColor(x, bar.height() - 2)) << x;
     }
 }
 

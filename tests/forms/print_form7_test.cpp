@@ -3,7 +3,7 @@
 #include "forms/preview_answer.h"
 #include "platform/errors.h"
 #include "platform/report/numbered_report.h"
-#include "platform/ui/fonts.h"
+#include "platform/core/fonts.h"
 #include "support/qt_printers.h"
 #include "support/window_test.h"
 

@@ -4,7 +4,7 @@
 #include "platform/data/transaction.h"
 #include "platform/errors.h"
 #include "platform/report/print_progress.h"
-#include "platform/ui/format_settings.h"
+#include "platform/core/format_settings.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/wait_cursor.h"
 #include "reports/ph_registry/parameter_controls.h"
