@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 DEMO_DIR ?= $(BUILD)/demo
 
-.PHONY: all deps configure build test check-sanitize fuzz demo run bench windows clean
+.PHONY: all deps configure build test check-sanitize fuzz demo-build demo run bench windows clean
 
 all: build
 
@@ -13,7 +13,7 @@ deps:
 
 configure: deps
 	@if [ ! -f $(BUILD)/build.ninja ]; then \
-	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE); fi
+	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DPH_WERROR=ON; fi
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -28,7 +28,7 @@ test: build
 SANITIZE_BUILD ?= $(BUILD)-sanitize
 check-sanitize: deps
 	@if [ ! -f $(SANITIZE_BUILD)/build.ninja ]; then \
-	  cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPH_SANITIZE=ON; fi
+	  cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPH_SANITIZE=ON -DPH_WERROR=ON; fi
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen QT_ENABLE_REGEXP_JIT=0 \
 	  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
@@ -48,10 +48,16 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_HARNESSES))
 	./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_HARNESSES)
 
-demo: build
+# The demo builds only what it runs: the plug-in, the demo host, the
+# demo-database tool and the export tool; `make test` builds the rest.
+DEMO_TARGETS := phregistry phregistry-host phregistry-demodb phregistry-export
+demo-build: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_TARGETS)
+
+demo: demo-build
 	./scripts/demo.sh $(BUILD) $(DEMO_DIR)
 
-run: build
+run: demo-build
 	./scripts/demo.sh $(BUILD) $(DEMO_DIR) run
 
 bench: build

@@ -5,14 +5,14 @@
 //
 //   report_engine_bench [--rounds N] [--keep DIR]   (keeps the two PDF files in DIR)
 
-#include "platform/ui/fonts.h"
+#include "platform/core/fonts.h"
 #include "platform/report/elements.h"
 #include "platform/report/output.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/report.h"
 #include "platform/report/report_generator.h"
 #include "platform/report/text_metrics.h"
-#include "platform/ui/format_settings.h"
+#include "platform/core/format_settings.h"
 #include "support/direct_painter.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 // legend. Prints the statements run, the rows read and the time per
 // statement kind.
 //   report_queries_bench [--chambers N] [--readings N] [--seed N]
-#include "platform/ui/format_settings.h"
+#include "platform/core/format_settings.h"
 #include "support/heavy_day.h"
 #include "support/report_statements.h"
 

@@ -18,9 +18,9 @@
 #include "platform/report/print_dialog.h"
 #include "platform/report/report_generator.h"
 #include "platform/report/viewer.h"
-#include "platform/ui/fonts.h"
+#include "platform/core/fonts.h"
 #include "platform/ui/form.h"
-#include "platform/ui/format_settings.h"
+#include "platform/core/format_settings.h"
 #include "reports/ph_registry/f_rmapa_registro_ph_v6.h"
 #include "support/baseline.h"
 #include "support/heavy_day.h"
@@ -110,10 +110,10 @@ Run printThroughWindow(TF_RMapaRegistroPHV6& window, const QString& fileName) {
     Run run;
     PhaseClock clock(run.phases);
     PhRegistryLayout& layout = window.Layout;
-    const HandlerTime handlers({&layout.ppRelatorio.BeforePrint, &layout.ppHeaderBand1.BeforePrint,
-                                &layout.ppGroupHeaderBand1.BeforePrint, &layout.ppDetailBand1.BeforePrint,
-                                &layout.ppDetailBand5.BeforePrint, &layout.ppSummaryBand2.BeforePrint,
-                                &layout.ppSummaryBand1.BeforePrint});
+    const HandlerTime handlers({&layout.ppRelatorio.BeforePrint, &layout.pageHeader.BeforePrint,
+                                &layout.openingHeader.BeforePrint, &layout.detailBand.BeforePrint,
+                                &layout.readingRow.BeforePrint, &layout.totalsSummary.BeforePrint,
+                                &layout.summaryBand.BeforePrint});
     const auto reportStarts = window.ppRelatorio.BeforePrint.handler();
     window.ppRelatorio.BeforePrint = [&] {
         clock.endPhase("filtros e conjunto principal");

@@ -1,7 +1,7 @@
 // Number and date masks of report fields.
 #include "fuzz_input.h"
 #include "platform/report/display_format.h"
-#include "platform/ui/format_settings.h"
+#include "platform/core/format_settings.h"
 
 #include <QDate>
 #include <QTime>

@@ -1,7 +1,7 @@
 #include "forms/global_form7.h"
 
 #include "platform/ui/data_grid.h"
-#include "platform/ui/fonts.h"
+#include "platform/core/fonts.h"
 #include "platform/ui/tool_band.h"
 
 #include <QFont>
@@ -22,17 +22,17 @@ TCF_Global_Form7::TCF_Global_Form7(QWidget* AOwner) : ph::Form(AOwner) {
 
     Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
     Panel_TopToolBar->setObjectName(QStringLiteral("Panel_TopToolBar"));
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
     Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
-    ph::layOutToolBand(*this, *Panel_ToolBar, *Panel_TopToolBar, *ToolBar1, *Bevel_Panel);
-    ToolBar1->setButtonWidth(70);
+    ph::layOutToolBand(*this, *Panel_ToolBar, *Panel_TopToolBar, *toolBar, *Bevel_Panel);
+    toolBar->setButtonWidth(70);
 
-    Template_Separator1->setObjectName(QStringLiteral("Template_Separator1"));
-    ToolBar1->addItem(Template_Separator1);
+    leadingSeparator->setObjectName(QStringLiteral("Template_Separator1"));
+    toolBar->addItem(leadingSeparator);
     Panel_Separator_1->setObjectName(QStringLiteral("Panel_Separator_1"));
     Panel_Separator_1->setColor(Qt::white);
     Panel_Separator_1->setFixedSize(1, 26);
-    ToolBar1->addItem(Panel_Separator_1);
+    toolBar->addItem(Panel_Separator_1);
 
     setKeyPreview(true);
     OnKeyPress = [this](QObject* Sender, QChar& Key) { FormKeyPress(Sender, Key); };

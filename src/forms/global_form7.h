@@ -16,12 +16,13 @@ class TCF_Global_Form7 : public ph::Form {
 public:
     explicit TCF_Global_Form7(QWidget* AOwner = nullptr);
 
+    // Object names are the component names (see the README's glossary).
     ph::Panel* Panel_ToolBar = new ph::Panel(this);
     ph::Panel* Panel_TopToolBar = new ph::Panel(Panel_ToolBar);
-    ph::ToolBar* ToolBar1 = new ph::ToolBar(Panel_ToolBar);
+    ph::ToolBar* toolBar = new ph::ToolBar(Panel_ToolBar);
     ph::Bevel* Bevel_Panel = new ph::Bevel(Panel_ToolBar);
-    ph::Panel* Panel_Separator_1 = new ph::Panel(ToolBar1);
-    ph::ToolSeparator* Template_Separator1 = new ph::ToolSeparator(ToolBar1, 4);
+    ph::Panel* Panel_Separator_1 = new ph::Panel(toolBar);
+    ph::ToolSeparator* leadingSeparator = new ph::ToolSeparator(toolBar, 4);
 
     // Enter moves the focus to the next control in tab order, wrapping after
     // the last; in a data grid it selects the next column instead and still

@@ -2,7 +2,7 @@
 
 #include "platform/ui/beep.h"
 #include "platform/ui/dispatcher.h"
-#include "platform/ui/format_settings.h"
+#include "platform/core/format_settings.h"
 #include "platform/ui/keys.h"
 
 #include <QFocusEvent>

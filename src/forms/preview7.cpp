@@ -5,8 +5,8 @@
 #include "platform/report/print_dialog.h"
 #include "platform/ui/dispatcher.h"
 #include "platform/ui/dock_layout.h"
-#include "platform/ui/fonts.h"
-#include "platform/ui/format_settings.h"
+#include "platform/core/fonts.h"
+#include "platform/core/format_settings.h"
 
 #include <QFileDialog>
 #include <QMouseEvent>
@@ -68,7 +68,7 @@ protected:
         gathered_ -= notches * kNotch;
         // About the point under the pointer, as the user looks there.
         if (notches != 0)
-            preview_.ppViewer1->ZoomAbout(wheel->position().toPoint(), [&] { preview_.StepZoom(notches); });
+            preview_.viewer->ZoomAbout(wheel->position().toPoint(), [&] { preview_.StepZoom(notches); });
         return true;
     }
 
@@ -268,8 +268,8 @@ TCF_Preview7::TCF_Preview7(QWidget* AOwner) : ph::Form(AOwner) {
     setGeometry(restored);
     setWindowState(Qt::WindowMaximized);
 
-    ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    viewer->setObjectName(QStringLiteral("ppViewer1"));
+    statusPanel->setObjectName(QStringLiteral("Panel1"));
     L_Status->setObjectName(QStringLiteral("L_Status"));
     L_Status->setFont(sansSerif(11, true));
     setTextColor(L_Status, QPalette::WindowText, Qt::black);
@@ -278,17 +278,17 @@ TCF_Preview7::TCF_Preview7(QWidget* AOwner) : ph::Form(AOwner) {
     L_Status->adjustSize();
     // The line is 15 px high for the original font; a taller substitute
     // would lose the bottom of its letters (the tail of "g").
-    Panel1->setFixedHeight(std::max(15, 2 * L_Status->y() + L_Status->height()));
+    statusPanel->setFixedHeight(std::max(15, 2 * L_Status->y() + L_Status->height()));
 
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setFixedHeight(55);
-    ToolBar1->setButtonHeight(50);
-    ToolBar1->setButtonWidth(87);
-    ToolBar1->setBottomEdge(true);
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar->setFixedHeight(55);
+    toolBar->setButtonHeight(50);
+    toolBar->setButtonWidth(87);
+    toolBar->setBottomEdge(true);
     auto* dock = new ph::DockLayout(this);
-    dock->addWidget(ToolBar1, ph::Dock::Top);
-    dock->addWidget(Panel1, ph::Dock::Bottom);
-    dock->addWidget(ppViewer1, ph::Dock::Client);
+    dock->addWidget(toolBar, ph::Dock::Top);
+    dock->addWidget(statusPanel, ph::Dock::Bottom);
+    dock->addWidget(viewer, ph::Dock::Client);
 
     B_Sair->setObjectName(QStringLiteral("B_Sair"));
     setUpToolButton(B_Sair, QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), exitIcon());
@@ -296,107 +296,112 @@ TCF_Preview7::TCF_Preview7(QWidget* AOwner) : ph::Form(AOwner) {
     setUpToolButton(B_Imprime, QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"), printerIcon());
     B_SalvaPdf->setObjectName(QStringLiteral("B_SalvaPdf"));
     setUpToolButton(B_SalvaPdf, QStringLiteral("Salvar PDF"), QStringLiteral("Salvar o relatório em PDF (Ctrl+S)"), pdfIcon());
-    ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setFixedSize(543, 50);
-    ToolBar1->addItem(B_Sair);
-    ToolBar1->addItem(B_Imprime);
-    ToolBar1->addItem(B_SalvaPdf);
-    ToolBar1->addItem(ToolButton7);
-    ToolBar1->addItem(Panel4);
+    toolSeparator->setObjectName(QStringLiteral("ToolButton7"));
+    pagingAndZoomPanel->setObjectName(QStringLiteral("Panel4"));
+    pagingAndZoomPanel->setFixedSize(543, 50);
+    toolBar->addItem(B_Sair);
+    toolBar->addItem(B_Imprime);
+    toolBar->addItem(B_SalvaPdf);
+    toolBar->addItem(toolSeparator);
+    toolBar->addItem(pagingAndZoomPanel);
 
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    setUpGroup(Panel2, QRect(0, 0, 155, 49));
-    SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
-    setUpPageButton(SpeedButton3, 7, QStringLiteral("Primeira página"), navigationIcon(false, true));
-    SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
-    setUpPageButton(SpeedButton4, 34, QStringLiteral("Página anterior"), navigationIcon(false, false));
-    SpeedButton5->setObjectName(QStringLiteral("SpeedButton5"));
-    setUpPageButton(SpeedButton5, 98, QStringLiteral("Próxima página"), navigationIcon(true, false));
-    SpeedButton6->setObjectName(QStringLiteral("SpeedButton6"));
-    setUpPageButton(SpeedButton6, 125, QStringLiteral("Última página"), navigationIcon(true, true));
-    NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
-    NumEdit1->setGeometry(61, 19, 34, 24);
-    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
-    NumEdit1->SetAlignment(Qt::AlignHCenter);
-    NumEdit1->SetDecimals(0);
-    NumEdit1->SetShowSeparator(true);
-    NumEdit1->SetValue(1);
-    NumEdit1->setFont(sansSerif(13, true));
-    Label2->setObjectName(QStringLiteral("Label2"));
-    setUpCaption(Label2, QPoint(53, 2), QStringLiteral("Paginação"));
+    pagingGroup->setObjectName(QStringLiteral("Panel2"));
+    setUpGroup(pagingGroup, QRect(0, 0, 155, 49));
+    firstPageButton->setObjectName(QStringLiteral("SpeedButton3"));
+    setUpPageButton(firstPageButton, 7, QStringLiteral("Primeira página"), navigationIcon(false, true));
+    priorPageButton->setObjectName(QStringLiteral("SpeedButton4"));
+    setUpPageButton(priorPageButton, 34, QStringLiteral("Página anterior"), navigationIcon(false, false));
+    nextPageButton->setObjectName(QStringLiteral("SpeedButton5"));
+    setUpPageButton(nextPageButton, 98, QStringLiteral("Próxima página"), navigationIcon(true, false));
+    lastPageButton->setObjectName(QStringLiteral("SpeedButton6"));
+    setUpPageButton(lastPageButton, 125, QStringLiteral("Última página"), navigationIcon(true, true));
+    pageNumberEdit->setObjectName(QStringLiteral("NumEdit1"));
+    pageNumberEdit->setGeometry(61, 19, 34, 24);
+    pageNumberEdit->setToolTip(QStringLiteral("Ir para a página ..."));
+    pageNumberEdit->SetAlignment(Qt::AlignHCenter);
+    pageNumberEdit->SetDecimals(0);
+    pageNumberEdit->SetShowSeparator(true);
+    pageNumberEdit->SetValue(1);
+    pageNumberEdit->setFont(sansSerif(13, true));
+    pagingCaption->setObjectName(QStringLiteral("Label2"));
+    setUpCaption(pagingCaption, QPoint(53, 2), QStringLiteral("Paginação"));
 
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    setUpGroup(Panel3, QRect(158, 0, 138, 49));
-    Label3->setObjectName(QStringLiteral("Label3"));
-    setUpCaption(Label3, QPoint(51, 3), QStringLiteral("Zoom"));
-    AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
-    AdrockComboBox1->setGeometry(7, 21, 124, 22);
-    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
-    for (const ZoomChoice& choice : kZoomChoices) AdrockComboBox1->addItem(QString::fromUtf8(choice.text));
-    setTabOrder(NumEdit1, AdrockComboBox1);
+    zoomGroup->setObjectName(QStringLiteral("Panel3"));
+    setUpGroup(zoomGroup, QRect(158, 0, 138, 49));
+    zoomCaption->setObjectName(QStringLiteral("Label3"));
+    setUpCaption(zoomCaption, QPoint(51, 3), QStringLiteral("Zoom"));
+    zoomList->setObjectName(QStringLiteral("AdrockComboBox1"));
+    zoomList->setGeometry(7, 21, 124, 22);
+    zoomList->setToolTip(QStringLiteral("Zoom"));
+    for (const ZoomChoice& choice : kZoomChoices) zoomList->addItem(QString::fromUtf8(choice.text));
+    setTabOrder(pageNumberEdit, zoomList);
 
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Imprime1 = PopupMenu1->addItem(QStringLiteral("Imprime1"), QStringLiteral("Imprime"), {'P', Qt::ControlModifier});
-    N1 = PopupMenu1->addItem(QStringLiteral("N1"), QStringLiteral("-"));
-    Irparapgina1 = PopupMenu1->addItem(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."),
+    contextMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    printItem = contextMenu->addItem(QStringLiteral("Imprime1"), QStringLiteral("Imprime"), {'P', Qt::ControlModifier});
+    printSeparator = contextMenu->addItem(QStringLiteral("N1"), QStringLiteral("-"));
+    goToPageItem = contextMenu->addItem(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."),
                                        {'G', Qt::ControlModifier});
-    Zoom1 = PopupMenu1->addItem(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), {'Z', Qt::ControlModifier});
-    N3 = PopupMenu1->addItem(QStringLiteral("N3"), QStringLiteral("-"));
-    Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("Sair"), {kKeyEscape});
-    PopupMenu1->attachTo(this);
+    zoomItem = contextMenu->addItem(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), {'Z', Qt::ControlModifier});
+    exitSeparator = contextMenu->addItem(QStringLiteral("N3"), QStringLiteral("-"));
+    exitItem = contextMenu->addItem(QStringLiteral("Sair1"), QStringLiteral("Sair"), {kKeyEscape});
+    contextMenu->attachTo(this);
     // A drop-down keeps a right click to itself: the menu is attached there too.
-    PopupMenu1->attachTo(AdrockComboBox1);
+    contextMenu->attachTo(zoomList);
 
     OnShow = [this](QObject* Sender) { FormShow(Sender); };
-    NumEdit1->OnEnter = [this](QObject* Sender) { NumEdit1Enter(Sender); };
-    NumEdit1->OnExit = [this](QObject* Sender) { NumEdit1Exit(Sender); };
-    NumEdit1->OnKeyDown = [this](QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
-        NumEdit1KeyDown(Sender, Key, Shift);
+    pageNumberEdit->OnEnter = [this](QObject* Sender) { pageNumberEditEnter(Sender); };
+    pageNumberEdit->OnExit = [this](QObject* Sender) { pageNumberEditExit(Sender); };
+    pageNumberEdit->OnKeyDown = [this](QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
+        pageNumberEditKeyDown(Sender, Key, Shift);
     };
-    SpeedButton3->OnClick = [this](QObject* Sender) { SpeedButton3Click(Sender); };
-    SpeedButton4->OnClick = [this](QObject* Sender) { SpeedButton4Click(Sender); };
-    SpeedButton5->OnClick = [this](QObject* Sender) { SpeedButton5Click(Sender); };
-    SpeedButton6->OnClick = [this](QObject* Sender) { SpeedButton6Click(Sender); };
+    firstPageButton->OnClick = [this](QObject* Sender) { firstPageButtonClick(Sender); };
+    priorPageButton->OnClick = [this](QObject* Sender) { priorPageButtonClick(Sender); };
+    nextPageButton->OnClick = [this](QObject* Sender) { nextPageButtonClick(Sender); };
+    lastPageButton->OnClick = [this](QObject* Sender) { lastPageButtonClick(Sender); };
     // Only a choice of the user, not a selection made from code.
-    connect(AdrockComboBox1, &QComboBox::activated, this,
-            [this] { ph::dispatch([this] { AdrockComboBox1Change(AdrockComboBox1); }); });
+    connect(zoomList, &QComboBox::activated, this,
+            [this] { ph::dispatch([this] { zoomListChange(zoomList); }); });
     B_Imprime->OnClick = [this](QObject* Sender) { B_ImprimeClick(Sender); };
     B_Sair->OnClick = [this](QObject* Sender) { B_SairClick(Sender); };
     B_SalvaPdf->OnClick = [this](QObject* Sender) { B_SalvaPdfClick(Sender); };
     // Through the dispatcher, as a click is: a refused or failed save is an
     // error box, never an exception inside Qt's event loop.
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this,
-            [this] { ph::raiseEvent(B_SalvaPdf->OnClick, B_SalvaPdf); });
-    Imprime1->OnClick = [this](QObject* Sender) { Imprime1Click(Sender); };
-    Sair1->OnClick = [this](QObject* Sender) { Sair1Click(Sender); };
-    Irparapgina1->OnClick = [this](QObject* Sender) { Irparapgina1Click(Sender); };
-    Zoom1->OnClick = [this](QObject* Sender) { Zoom1Click(Sender); };
-    new CtrlWheelZoom(ppViewer1->pageArea(), *this);
-    new PageBoxClickSelects(NumEdit1, *ppViewer1);
+    savePdfCommand->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    addAction(savePdfCommand);
+    connect(savePdfCommand, &QAction::triggered, this, [this] { ph::raiseEvent(B_SalvaPdf->OnClick, B_SalvaPdf); });
+    // Each command's button, menu item and shortcut are enabled together.
+    B_Imprime->followCommand(*printItem);
+    B_Sair->followCommand(*exitItem);
+    B_SalvaPdf->followCommand(*savePdfCommand);
+    printItem->OnClick = [this](QObject* Sender) { printItemClick(Sender); };
+    exitItem->OnClick = [this](QObject* Sender) { exitItemClick(Sender); };
+    goToPageItem->OnClick = [this](QObject* Sender) { goToPageItemClick(Sender); };
+    zoomItem->OnClick = [this](QObject* Sender) { zoomItemClick(Sender); };
+    new CtrlWheelZoom(viewer->pageArea(), *this);
+    new PageBoxClickSelects(pageNumberEdit, *viewer);
     for (const auto& [keys, steps] : {std::pair{QKeySequence(QKeySequence::ZoomIn), 1},
                                       std::pair{QKeySequence(Qt::CTRL | Qt::Key_Equal), 1},
                                       std::pair{QKeySequence(QKeySequence::ZoomOut), -1}})
         connect(new QShortcut(keys, this), &QShortcut::activated, this,
                 [this, steps = steps] { ph::dispatch([this, steps] { StepZoom(steps); }); });
-    ppViewer1->OnStatusChange = [this](QObject* Sender) { ppViewer1StatusChange(Sender); };
-    ppViewer1->OnPageChange = [this](QObject* Sender) { ppViewer1PageChange(Sender); };
+    viewer->OnStatusChange = [this](QObject* Sender) { viewerStatusChange(Sender); };
+    viewer->OnPageChange = [this](QObject* Sender) { viewerPageChange(Sender); };
 }
 
 void TCF_Preview7::Execute(ph::report::Report& Report) {
-    ppViewer1->setReport(&Report);
+    viewer->setReport(&Report);
     exec();
 }
 
 void TCF_Preview7::FormShow(QObject*) {
     Executed = false;
-    AdrockComboBox1->setCurrentIndex(0);
+    zoomList->setCurrentIndex(0);
 }
 
-void TCF_Preview7::NumEdit1Enter(QObject*) {
+void TCF_Preview7::pageNumberEditEnter(QObject*) {
     if (Executed) return;
     try {
-        ppViewer1->PrintToDevices();
+        viewer->PrintToDevices();
     } catch (const ph::AbortError&) {
         throw;
     } catch (...) {
@@ -408,23 +413,23 @@ void TCF_Preview7::NumEdit1Enter(QObject*) {
     Executed = true;
 }
 
-void TCF_Preview7::NumEdit1Exit(QObject*) {
+void TCF_Preview7::pageNumberEditExit(QObject*) {
     // Through its text, as a whole number: a fraction is a conversion error.
     const ph::FormatSettings& format = ph::FormatSettings::process();
-    ppViewer1->GotoPage(format.strToInt(format.floatToStr(NumEdit1->Value())));
+    viewer->GotoPage(format.strToInt(format.floatToStr(pageNumberEdit->Value())));
 }
 
-void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
-    QScrollBar* vertical = ppViewer1->verticalScrollBar();
-    QScrollBar* horizontal = ppViewer1->horizontalScrollBar();
+void TCF_Preview7::pageNumberEditKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
+    QScrollBar* vertical = viewer->verticalScrollBar();
+    QScrollBar* horizontal = viewer->horizontalScrollBar();
     // The bottom of the page: the scroll bar's maximum is its range minus the visible height.
     const auto bottom = [vertical] { return vertical->maximum(); };
     const bool ctrlOnly = Shift == Qt::ControlModifier;
     switch (Key) {
-    case kKeyEnter: NumEdit1Exit(Sender); break;
+    case kKeyEnter: pageNumberEditExit(Sender); break;
     case kKeyPageUp:
         if (vertical->value() == 0) {
-            ppViewer1->PriorPage();
+            viewer->PriorPage();
             vertical->setValue(bottom());
         } else {
             vertical->setValue(vertical->value() - kPageScrollLines * vertical->singleStep());
@@ -432,7 +437,7 @@ void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifi
         break;
     case kKeyPageDown:
         if (vertical->value() == bottom()) {
-            ppViewer1->NextPage();
+            viewer->NextPage();
             vertical->setValue(0);
         } else {
             vertical->setValue(vertical->value() + kPageScrollLines * vertical->singleStep());
@@ -440,13 +445,13 @@ void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifi
         break;
     case kKeyEnd:
         if (ctrlOnly)
-            ppViewer1->LastPage();
+            viewer->LastPage();
         else
             vertical->setValue(bottom());
         break;
     case kKeyHome:
         if (ctrlOnly)
-            ppViewer1->FirstPage();
+            viewer->FirstPage();
         else
             vertical->setValue(0);
         break;
@@ -458,25 +463,25 @@ void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifi
     }
 }
 
-void TCF_Preview7::SpeedButton3Click(QObject*) { ppViewer1->FirstPage(); }
+void TCF_Preview7::firstPageButtonClick(QObject*) { viewer->FirstPage(); }
 
-void TCF_Preview7::SpeedButton4Click(QObject*) { ppViewer1->PriorPage(); }
+void TCF_Preview7::priorPageButtonClick(QObject*) { viewer->PriorPage(); }
 
-void TCF_Preview7::SpeedButton5Click(QObject*) { ppViewer1->NextPage(); }
+void TCF_Preview7::nextPageButtonClick(QObject*) { viewer->NextPage(); }
 
-void TCF_Preview7::SpeedButton6Click(QObject*) { ppViewer1->LastPage(); }
+void TCF_Preview7::lastPageButtonClick(QObject*) { viewer->LastPage(); }
 
-void TCF_Preview7::AdrockComboBox1Change(QObject*) {
-    const QString chosen = AdrockComboBox1->currentText();
+void TCF_Preview7::zoomListChange(QObject*) {
+    const QString chosen = zoomList->currentText();
     for (const ZoomChoice& choice : kZoomChoices) {
         if (chosen != QString::fromUtf8(choice.text)) continue;
         if (choice.setting == ph::report::zsPercentage)
-            ppViewer1->SetZoomPercentage(choice.percentage);
+            viewer->SetZoomPercentage(choice.percentage);
         else
-            ppViewer1->SetZoomSetting(choice.setting);
+            viewer->SetZoomSetting(choice.setting);
         break;
     }
-    NumEdit1->setFocus();
+    pageNumberEdit->setFocus();
 }
 
 void TCF_Preview7::StepZoom(int steps) {
@@ -487,19 +492,19 @@ void TCF_Preview7::StepZoom(int steps) {
     }
     // A fitted page steps from the last percentage chosen; a percentage
     // between two items steps to the neighbour on that side first.
-    const int current = ppViewer1->ZoomPercentage();
+    const int current = viewer->ZoomPercentage();
     const auto at = std::find_if(items.begin(), items.end(),
                                  [&](int index) { return kZoomChoices[index].percentage >= current; });
     const bool onItem = at != items.end() && kZoomChoices[*at].percentage == current;
     const int position =
         std::clamp(int(at - items.begin()) + (steps > 0 && !onItem ? steps - 1 : steps), 0, int(items.size()) - 1);
-    AdrockComboBox1->setCurrentIndex(items[std::size_t(position)]);
-    AdrockComboBox1Change(AdrockComboBox1);
+    zoomList->setCurrentIndex(items[std::size_t(position)]);
+    zoomListChange(zoomList);
 }
 
 void TCF_Preview7::B_ImprimeClick(QObject*) {
-    ppViewer1->printDialog()->setFileName(PdfFileName);
-    ppViewer1->Print();
+    viewer->printDialog()->setFileName(PdfFileName);
+    viewer->Print();
 }
 
 void TCF_Preview7::B_SairClick(QObject*) { close(); }
@@ -516,20 +521,20 @@ void TCF_Preview7::B_SalvaPdfClick(QObject*) {
                                                               QStringLiteral("Arquivos PDF (*.pdf)"));
     if (chosen.isEmpty()) return;
     ph::report::rememberPdfFolder(chosen);
-    ppViewer1->SavePdf(chosen);
+    viewer->SavePdf(chosen);
 }
 
-void TCF_Preview7::Imprime1Click(QObject*) { B_Imprime->OnClick(B_Imprime); }
+void TCF_Preview7::printItemClick(QObject*) { B_Imprime->OnClick(B_Imprime); }
 
-void TCF_Preview7::Sair1Click(QObject*) { B_Sair->OnClick(B_Sair); }
+void TCF_Preview7::exitItemClick(QObject*) { B_Sair->OnClick(B_Sair); }
 
-void TCF_Preview7::Irparapgina1Click(QObject*) { NumEdit1->setFocus(); }
+void TCF_Preview7::goToPageItemClick(QObject*) { pageNumberEdit->setFocus(); }
 
-void TCF_Preview7::Zoom1Click(QObject*) { AdrockComboBox1->setFocus(); }
+void TCF_Preview7::zoomItemClick(QObject*) { zoomList->setFocus(); }
 
-void TCF_Preview7::ppViewer1StatusChange(QObject*) {
-    L_Status->setText(ppViewer1->Status());
+void TCF_Preview7::viewerStatusChange(QObject*) {
+    L_Status->setText(viewer->Status());
     L_Status->adjustSize();
 }
 
-void TCF_Preview7::ppViewer1PageChange(QObject*) { NumEdit1->SetValue(ppViewer1->AbsolutePageNo()); }
+void TCF_Preview7::viewerPageChange(QObject*) { pageNumberEdit->SetValue(viewer->AbsolutePageNo()); }

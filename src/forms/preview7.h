@@ -8,6 +8,7 @@
 #include "platform/ui/speed_button.h"
 #include "platform/ui/tool_bar.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
@@ -32,53 +33,57 @@ public:
     // modally; returns when the user has closed it.
     void Execute(ph::report::Report& Report);
 
-    ph::report::Viewer* ppViewer1 = new ph::report::Viewer(this);
-    ph::Panel* Panel1 = new ph::Panel(this);
-    QLabel* L_Status = new QLabel(Panel1);
-    ph::ToolBar* ToolBar1 = new ph::ToolBar(this);
-    ph::SpeedButton* B_Imprime = new ph::SpeedButton(ToolBar1);
-    ph::SpeedButton* B_SalvaPdf = new ph::SpeedButton(ToolBar1);
-    ph::ToolSeparator* ToolButton7 = new ph::ToolSeparator(ToolBar1, 8);
-    ph::SpeedButton* B_Sair = new ph::SpeedButton(ToolBar1);
-    ph::Panel* Panel4 = new ph::Panel(ToolBar1);
-    ph::Panel* Panel2 = new ph::Panel(Panel4);
-    ph::SpeedButton* SpeedButton3 = new ph::SpeedButton(Panel2);
-    ph::SpeedButton* SpeedButton4 = new ph::SpeedButton(Panel2);
-    ph::SpeedButton* SpeedButton5 = new ph::SpeedButton(Panel2);
-    ph::SpeedButton* SpeedButton6 = new ph::SpeedButton(Panel2);
-    TNumEdit* NumEdit1 = new TNumEdit(Panel2);
-    QLabel* Label2 = new QLabel(Panel2);
-    ph::Panel* Panel3 = new ph::Panel(Panel4);
-    QLabel* Label3 = new QLabel(Panel3);
-    ph::ContextMenu* PopupMenu1 = new ph::ContextMenu(this);
-    ph::ContextMenuItem* Imprime1;
-    ph::ContextMenuItem* N1;
-    ph::ContextMenuItem* Irparapgina1;
-    ph::ContextMenuItem* Zoom1;
-    ph::ContextMenuItem* N3;
-    ph::ContextMenuItem* Sair1;
-    QComboBox* AdrockComboBox1 = new QComboBox(Panel3);
+    // Each control's object name is its component name ("SpeedButton3", "ToolBar1"):
+    // the host finds it by that name; the README's glossary pairs the two.
+    ph::report::Viewer* viewer = new ph::report::Viewer(this);
+    ph::Panel* statusPanel = new ph::Panel(this);
+    QLabel* L_Status = new QLabel(statusPanel);
+    ph::ToolBar* toolBar = new ph::ToolBar(this);
+    ph::SpeedButton* B_Imprime = new ph::SpeedButton(toolBar);
+    ph::SpeedButton* B_SalvaPdf = new ph::SpeedButton(toolBar);
+    // "Salvar PDF" has no menu item: its command is the Ctrl+S shortcut.
+    QAction* savePdfCommand = new QAction(this);
+    ph::ToolSeparator* toolSeparator = new ph::ToolSeparator(toolBar, 8);
+    ph::SpeedButton* B_Sair = new ph::SpeedButton(toolBar);
+    ph::Panel* pagingAndZoomPanel = new ph::Panel(toolBar);
+    ph::Panel* pagingGroup = new ph::Panel(pagingAndZoomPanel);
+    ph::SpeedButton* firstPageButton = new ph::SpeedButton(pagingGroup);
+    ph::SpeedButton* priorPageButton = new ph::SpeedButton(pagingGroup);
+    ph::SpeedButton* nextPageButton = new ph::SpeedButton(pagingGroup);
+    ph::SpeedButton* lastPageButton = new ph::SpeedButton(pagingGroup);
+    TNumEdit* pageNumberEdit = new TNumEdit(pagingGroup);
+    QLabel* pagingCaption = new QLabel(pagingGroup);
+    ph::Panel* zoomGroup = new ph::Panel(pagingAndZoomPanel);
+    QLabel* zoomCaption = new QLabel(zoomGroup);
+    ph::ContextMenu* contextMenu = new ph::ContextMenu(this);
+    ph::ContextMenuItem* printItem;
+    ph::ContextMenuItem* printSeparator;
+    ph::ContextMenuItem* goToPageItem;
+    ph::ContextMenuItem* zoomItem;
+    ph::ContextMenuItem* exitSeparator;
+    ph::ContextMenuItem* exitItem;
+    QComboBox* zoomList = new QComboBox(zoomGroup);
 
     void FormShow(QObject* Sender);
-    void NumEdit1Enter(QObject* Sender);
-    void NumEdit1Exit(QObject* Sender);
-    void NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
-    void SpeedButton3Click(QObject* Sender);
-    void SpeedButton4Click(QObject* Sender);
-    void SpeedButton5Click(QObject* Sender);
-    void SpeedButton6Click(QObject* Sender);
-    void AdrockComboBox1Change(QObject* Sender);
+    void pageNumberEditEnter(QObject* Sender);
+    void pageNumberEditExit(QObject* Sender);
+    void pageNumberEditKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void firstPageButtonClick(QObject* Sender);
+    void priorPageButtonClick(QObject* Sender);
+    void nextPageButtonClick(QObject* Sender);
+    void lastPageButtonClick(QObject* Sender);
+    void zoomListChange(QObject* Sender);
     void B_ImprimeClick(QObject* Sender);
     // Saves the pages shown into a PDF file the user picks, as printing
     // would lay them out; the folder picked is proposed next time.
     void B_SalvaPdfClick(QObject* Sender);
     void B_SairClick(QObject* Sender);
-    void Imprime1Click(QObject* Sender);
-    void Sair1Click(QObject* Sender);
-    void Irparapgina1Click(QObject* Sender);
-    void Zoom1Click(QObject* Sender);
-    void ppViewer1StatusChange(QObject* Sender);
-    void ppViewer1PageChange(QObject* Sender);
+    void printItemClick(QObject* Sender);
+    void exitItemClick(QObject* Sender);
+    void goToPageItemClick(QObject* Sender);
+    void zoomItemClick(QObject* Sender);
+    void viewerStatusChange(QObject* Sender);
+    void viewerPageChange(QObject* Sender);
 
     // The file name "Salvar PDF" proposes, in the folder last saved to (at
     // first the user's documents folder).

@@ -3,7 +3,7 @@
 #include "forms/preview7.h"
 #include "platform/errors.h"
 #include "platform/ui/dispatcher.h"
-#include "platform/ui/fonts.h"
+#include "platform/core/fonts.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -35,33 +35,37 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget* AOwner) : TCF_Global_Form7(AOwner) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(481, 199);
 
-    PrintDialog1->setObjectName(QStringLiteral("PrintDialog1"));
+    printDialog->setObjectName(QStringLiteral("PrintDialog1"));
     setUpButton(B_Visualiza, QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
                 QStringLiteral("Exibir o relatório em vídeo"));
     setUpButton(B_Imprime, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
                 QStringLiteral("Imprimir o relatório"));
     setUpButton(B_Sair, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
-    Template_Separator2->setObjectName(QStringLiteral("Template_Separator2"));
-    ToolBar1->addItem(B_Visualiza);
-    ToolBar1->addItem(B_Imprime);
-    ToolBar1->addItem(Template_Separator2);
-    ToolBar1->addItem(B_Sair);
+    exitSeparator->setObjectName(QStringLiteral("Template_Separator2"));
+    toolBar->addItem(B_Visualiza);
+    toolBar->addItem(B_Imprime);
+    toolBar->addItem(exitSeparator);
+    toolBar->addItem(B_Sair);
 
     Print_PopupMenu->setObjectName(QStringLiteral("Print_PopupMenu"));
-    Visualiza1 = Print_PopupMenu->addItem(QStringLiteral("Visualiza1"), QStringLiteral("&Visualiza"),
+    previewItem = Print_PopupMenu->addItem(QStringLiteral("Visualiza1"), QStringLiteral("&Visualiza"),
                                           {'I', Qt::ControlModifier});
-    Imprime1 = Print_PopupMenu->addItem(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
+    printItem = Print_PopupMenu->addItem(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
                                         {'P', Qt::ControlModifier});
-    N2 = Print_PopupMenu->addItem(QStringLiteral("N2"), QStringLiteral("-"));
-    Sair1 = Print_PopupMenu->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), {115, Qt::ControlModifier});
+    menuSeparator = Print_PopupMenu->addItem(QStringLiteral("N2"), QStringLiteral("-"));
+    exitItem = Print_PopupMenu->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), {115, Qt::ControlModifier});
 
     OnCreate = [this](QObject* Sender) { FormCreate(Sender); };
     B_Visualiza->OnClick = [this](QObject* Sender) { B_VisualizaClick(Sender); };
     B_Imprime->OnClick = [this](QObject* Sender) { B_ImprimeClick(Sender); };
     B_Sair->OnClick = [this](QObject* Sender) { B_SairClick(Sender); };
-    Visualiza1->OnClick = [this](QObject* Sender) { Visualiza1Click(Sender); };
-    Imprime1->OnClick = [this](QObject* Sender) { Imprime1Click(Sender); };
-    Sair1->OnClick = [this](QObject* Sender) { Sair1Click(Sender); };
+    previewItem->OnClick = [this](QObject* Sender) { previewItemClick(Sender); };
+    printItem->OnClick = [this](QObject* Sender) { printItemClick(Sender); };
+    exitItem->OnClick = [this](QObject* Sender) { exitItemClick(Sender); };
+    // Each command's button, menu item and shortcut are enabled together.
+    B_Visualiza->followCommand(*previewItem);
+    B_Imprime->followCommand(*printItem);
+    B_Sair->followCommand(*exitItem);
     // Esc leaves the window as Sair does, as it leaves the preview and the
     // lookups; an open list takes its own Esc first.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
@@ -101,11 +105,11 @@ void TCF_Print_Form7::B_ImprimeClick(QObject*) {}
 
 void TCF_Print_Form7::B_SairClick(QObject*) { close(); }
 
-void TCF_Print_Form7::Visualiza1Click(QObject*) { B_Visualiza->OnClick(B_Visualiza); }
+void TCF_Print_Form7::previewItemClick(QObject*) { B_Visualiza->OnClick(B_Visualiza); }
 
-void TCF_Print_Form7::Imprime1Click(QObject*) { B_Imprime->OnClick(B_Imprime); }
+void TCF_Print_Form7::printItemClick(QObject*) { B_Imprime->OnClick(B_Imprime); }
 
-void TCF_Print_Form7::Sair1Click(QObject*) { B_Sair->OnClick(B_Sair); }
+void TCF_Print_Form7::exitItemClick(QObject*) { B_Sair->OnClick(B_Sair); }
 
 void TCF_Print_Form7::Preview(QObject*, ph::report::Report& Report) {
     std::unique_ptr<TCF_Preview7> preview = ph::createForm<TCF_Preview7>(this);
@@ -116,6 +120,6 @@ void TCF_Print_Form7::Preview(QObject*, ph::report::Report& Report) {
     preview->Execute(Report);
 }
 
-void TCF_Print_Form7::B_ConfiguraClick(QObject*) { PrintDialog1->execute(this); }
+void TCF_Print_Form7::B_ConfiguraClick(QObject*) { printDialog->execute(this); }
 
 void TCF_Print_Form7::ToolButton6Click(QObject*) { close(); }

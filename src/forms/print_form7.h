@@ -23,27 +23,28 @@ class TCF_Print_Form7 : public TCF_Global_Form7 {
 public:
     explicit TCF_Print_Form7(QWidget* AOwner = nullptr);
 
-    ph::report::PrintDialog* PrintDialog1 = new ph::report::PrintDialog(this);
-    ph::SpeedButton* B_Imprime = new ph::SpeedButton(ToolBar1);
-    ph::SpeedButton* B_Visualiza = new ph::SpeedButton(ToolBar1);
-    ph::SpeedButton* B_Sair = new ph::SpeedButton(ToolBar1);
-    ph::ToolSeparator* Template_Separator2 = new ph::ToolSeparator(ToolBar1, 8);
+    // Object names are the component names (see the README's glossary).
+    ph::report::PrintDialog* printDialog = new ph::report::PrintDialog(this);
+    ph::SpeedButton* B_Imprime = new ph::SpeedButton(toolBar);
+    ph::SpeedButton* B_Visualiza = new ph::SpeedButton(toolBar);
+    ph::SpeedButton* B_Sair = new ph::SpeedButton(toolBar);
+    ph::ToolSeparator* exitSeparator = new ph::ToolSeparator(toolBar, 8);
     // Attached to nothing: it is never shown and its shortcuts do nothing,
     // unless a derived window attaches it.
     ph::ContextMenu* Print_PopupMenu = new ph::ContextMenu(this);
-    ph::ContextMenuItem* Imprime1;
-    ph::ContextMenuItem* N2;
-    ph::ContextMenuItem* Sair1;
-    ph::ContextMenuItem* Visualiza1;
+    ph::ContextMenuItem* printItem;
+    ph::ContextMenuItem* menuSeparator;
+    ph::ContextMenuItem* exitItem;
+    ph::ContextMenuItem* previewItem;
 
     void FormCreate(QObject* Sender);
     // Empty: what the buttons run when a derived window brings no handler.
     void B_VisualizaClick(QObject* Sender);
     void B_ImprimeClick(QObject* Sender);
     void B_SairClick(QObject* Sender);
-    void Visualiza1Click(QObject* Sender);
-    void Imprime1Click(QObject* Sender);
-    void Sair1Click(QObject* Sender);
+    void previewItemClick(QObject* Sender);
+    void printItemClick(QObject* Sender);
+    void exitItemClick(QObject* Sender);
 
     // Shows the report (which stays the caller's) in a new preview window of
     // this window's and returns when the user has closed it; the preview

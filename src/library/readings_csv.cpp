@@ -1,6 +1,6 @@
 #include "library/readings_csv.h"
 
-#include "platform/ui/format_settings.h"
+#include "platform/core/format_settings.h"
 
 #include <algorithm>
 

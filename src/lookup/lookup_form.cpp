@@ -1,7 +1,7 @@
 #include "lookup/lookup_form.h"
 
 #include "platform/errors.h"
-#include "platform/ui/fonts.h"
+#include "platform/core/fonts.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/tool_band.h"
 

@@ -1,7 +1,7 @@
 #include "session/daily_log.h"
 
 #include "platform/errors.h"
-#include "platform/ui/format_settings.h"
+#include "platform/core/format_settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

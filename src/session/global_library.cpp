@@ -4,7 +4,7 @@
 #include "platform/data/query.h"
 #include "platform/errors.h"
 #include "platform/data/sql_catalogue.h"
-#include "platform/ui/format_settings.h"
+#include "platform/core/format_settings.h"
 #include "session/daily_log.h"
 #include "session/role_password.h"
 #include "session/session_language.h"

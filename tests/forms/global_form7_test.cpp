@@ -4,7 +4,7 @@
 #include "platform/data/connection.h"
 #include "platform/errors.h"
 #include "platform/ui/data_grid.h"
-#include "platform/ui/fonts.h"
+#include "platform/core/fonts.h"
 #include "platform/ui/speed_button.h"
 #include "support/test_database.h"
 
@@ -69,23 +69,23 @@ TEST_F(GlobalForm7, HasTheWhiteToolBandAndTheWindowSettings) {
     base.show();
     EXPECT_EQ(base.Panel_ToolBar->geometry(), QRect(0, 0, 615, 37));
     EXPECT_EQ(base.Panel_TopToolBar->geometry(), QRect(0, 0, 615, 5));
-    EXPECT_EQ(base.ToolBar1->geometry(), QRect(0, 5, 615, 30));
+    EXPECT_EQ(base.toolBar->geometry(), QRect(0, 5, 615, 30));
     EXPECT_EQ(base.Bevel_Panel->geometry(), QRect(0, 34, 615, 3));
     for (const ph::Panel* white : {base.Panel_ToolBar, base.Panel_TopToolBar, base.Panel_Separator_1,
-                                   static_cast<ph::Panel*>(base.ToolBar1)})
+                                   static_cast<ph::Panel*>(base.toolBar)})
         EXPECT_EQ(white->color(), QColor(Qt::white)) << white->objectName().toStdString();
-    EXPECT_EQ(base.ToolBar1->buttonHeight(), 26);
-    EXPECT_EQ(base.ToolBar1->buttonWidth(), 70);
-    EXPECT_EQ(base.Template_Separator1->geometry().x(), 0);
-    EXPECT_EQ(base.Template_Separator1->width(), 4);
+    EXPECT_EQ(base.toolBar->buttonHeight(), 26);
+    EXPECT_EQ(base.toolBar->buttonWidth(), 70);
+    EXPECT_EQ(base.leadingSeparator->geometry().x(), 0);
+    EXPECT_EQ(base.leadingSeparator->width(), 4);
     EXPECT_EQ(base.Panel_Separator_1->geometry(), QRect(4, 2, 1, 26));
 
     // The first tool button of a descendant follows the two separators.
-    auto* button = new ph::SpeedButton(base.ToolBar1);
+    auto* button = new ph::SpeedButton(base.toolBar);
     button->setFixedWidth(65);
-    base.ToolBar1->addItem(button);
-    auto* plain = new QToolButton(base.ToolBar1);
-    base.ToolBar1->addItem(plain);
+    base.toolBar->addItem(button);
+    auto* plain = new QToolButton(base.toolBar);
+    base.toolBar->addItem(plain);
     QCoreApplication::processEvents();
     EXPECT_EQ(button->geometry(), QRect(5, 2, 65, 26));
     EXPECT_EQ(plain->geometry(), QRect(70, 2, 70, 26));
@@ -263,13 +263,13 @@ public:
         setFixedSize(300, 120);
         B_Visualiza->setText(QStringLiteral("&Visualiza"));
         B_Visualiza->setFixedWidth(65);
-        ToolBar1->addItem(B_Visualiza);
+        toolBar->addItem(B_Visualiza);
         lblValor->setGeometry(10, 55, 60, 16);
         NumEdit1->setGeometry(80, 52, 100, 21);
         NumEdit1->SetValue(1234.5);
         edtObs->setGeometry(80, 82, 100, 21);
     }
-    ph::SpeedButton* B_Visualiza = new ph::SpeedButton(ToolBar1);
+    ph::SpeedButton* B_Visualiza = new ph::SpeedButton(toolBar);
     QLabel* lblValor = new QLabel(QStringLiteral("Valor:"), this);
     TNumEdit* NumEdit1 = new TNumEdit(this);
     QLineEdit* edtObs = new QLineEdit(this);

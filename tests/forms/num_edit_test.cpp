@@ -1,6 +1,6 @@
 #include "forms/num_edit.h"
 #include "platform/errors.h"
-#include "platform/ui/fonts.h"
+#include "platform/core/fonts.h"
 #include "support/window_test.h"
 
 #include <QApplication>
@@ -9,6 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 using ph::test::BeepCounter;
@@ -155,44 +156,49 @@ TEST_F(NumEdit, WithoutTheFocusTheBoxPaintsTheFormattedValue) {
     EXPECT_EQ(edit->grab().toImage(), reference->grab().toImage());
 }
 
-TEST_F(NumEdit, TheMinusKeyTogglesTheSignKeepingTheCaretAtItsDigit) {
-    editing(QStringLiteral("12"), 1);
-    type(QStringLiteral("-"));
-    EXPECT_EQ(edit->text(), QStringLiteral("-12"));
-    EXPECT_EQ(edit->cursorPosition(), 2);
-    type(QStringLiteral("-"));
-    EXPECT_EQ(edit->text(), QStringLiteral("12"));
-    EXPECT_EQ(edit->cursorPosition(), 1);
-
-    editing(QStringLiteral("0,00"), 2);
-    type(QStringLiteral("-"));
-    EXPECT_EQ(edit->text(), QStringLiteral("0,00"));
-
-    // A wholly selected text is replaced by the minus like by any key.
-    editing(QStringLiteral("5,00"), 0);
-    edit->selectAll();
-    type(QStringLiteral("-"));
-    EXPECT_EQ(edit->text(), QStringLiteral("-"));
-    EXPECT_EQ(beeps.count(), 0);
+// Keys typed into the box with the focus: what the text becomes, where the
+// caret ends and how many keys were refused with a beep.
+TEST_F(NumEdit, TypedKeysFollowTheRulesOfTheBox) {
+    constexpr int kAllSelected = -1;  // as caret: the whole text selected
+    constexpr int kAnywhere = -1;     // as caret after: not checked
+    const struct {
+        const char* what;
+        const char* text;
+        int caret;
+        const char* keys;
+        const char* after;
+        int caretAfter;
+        int beeps;
+        quint8 decimals = 2;
+    } cases[] = {
+        {"the minus key puts the sign in front, the caret staying at its digit", "12", 1, "-", "-12", 2, 0},
+        {"the minus key again takes the sign away", "12", 1, "--", "12", 1, 0},
+        {"zero takes no sign", "0,00", 2, "-", "0,00", kAnywhere, 0},
+        {"a wholly selected text is replaced by the minus like by any key", "5,00", kAllSelected, "-", "-", kAnywhere,
+         0},
+        {"nothing goes in front of the minus sign", "-12", 0, "5", "-12", kAnywhere, 1},
+        {"in front of the sign the minus key still takes it away", "-12", 0, "5-", "12", 0, 1},
+        {"the decimal key cuts the text to the decimals", "12345", 2, ",", "12,34", 3, 0},
+        {"the full stop types the decimal separator", "7", 1, ".5", "7,5", kAnywhere, 0},
+        {"a full fraction takes no more digits at its end", "12,34", 5, "5", "12,34", kAnywhere, 1},
+        {"a digit typed in a full fraction replaces the next one", "12,34", 4, "5", "12,35", 5, 0},
+        {"digits in front of the separator are not limited", "12,34", 0, "9", "912,34", kAnywhere, 0},
+        {"with no decimals the separator is refused", "12", 2, ",.", "12", kAnywhere, 2, 0},
+    };
+    for (const auto& c : cases) {
+        edit->SetDecimals(c.decimals);
+        editing(QString::fromUtf8(c.text), std::max(c.caret, 0));
+        if (c.caret == kAllSelected) edit->selectAll();
+        type(QString::fromUtf8(c.keys));
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.after)) << c.what;
+        if (c.caretAfter != kAnywhere) {
+            EXPECT_EQ(edit->cursorPosition(), c.caretAfter) << c.what;
+        }
+        EXPECT_EQ(beeps.count(), c.beeps) << c.what;
+    }
 }
 
-TEST_F(NumEdit, NothingGoesInFrontOfTheMinusSign) {
-    editing(QStringLiteral("-12"), 0);
-    type(QStringLiteral("5"));
-    EXPECT_EQ(edit->text(), QStringLiteral("-12"));
-    EXPECT_EQ(beeps.take(), 1);
-    type(QStringLiteral("-"));
-    EXPECT_EQ(edit->text(), QStringLiteral("12"));
-    EXPECT_EQ(edit->cursorPosition(), 0);
-    EXPECT_EQ(beeps.count(), 0);
-}
-
-TEST_F(NumEdit, TheDecimalKeyJumpsToTheSeparatorOrCutsTheTextToTheDecimals) {
-    editing(QStringLiteral("12345"), 2);
-    type(QStringLiteral(","));
-    EXPECT_EQ(edit->text(), QStringLiteral("12,34"));
-    EXPECT_EQ(edit->cursorPosition(), 3);
-
+TEST_F(NumEdit, TheDecimalKeyJumpsToTheSeparator) {
     for (int caret = 0; caret <= 5; ++caret) {
         for (const QString& key : {QStringLiteral(","), QStringLiteral(".")}) {
             editing(QStringLiteral("12,34"), caret);
@@ -201,29 +207,10 @@ TEST_F(NumEdit, TheDecimalKeyJumpsToTheSeparatorOrCutsTheTextToTheDecimals) {
             EXPECT_EQ(edit->cursorPosition(), 3) << caret;
         }
     }
-    // The full stop types the decimal separator.
-    editing(QStringLiteral("7"), 1);
-    type(QStringLiteral(".5"));
-    EXPECT_EQ(edit->text(), QStringLiteral("7,5"));
     EXPECT_EQ(beeps.count(), 0);
 }
 
-TEST_F(NumEdit, TheFractionKeepsAtMostDecimalsDigits) {
-    editing(QStringLiteral("12,34"), 5);
-    type(QStringLiteral("5"));
-    EXPECT_EQ(edit->text(), QStringLiteral("12,34"));
-    EXPECT_EQ(beeps.take(), 1);
-
-    editing(QStringLiteral("12,34"), 4);
-    type(QStringLiteral("5"));
-    EXPECT_EQ(edit->text(), QStringLiteral("12,35"));
-    EXPECT_EQ(edit->cursorPosition(), 5);
-
-    // Digits in front of the separator are not limited.
-    editing(QStringLiteral("12,34"), 0);
-    type(QStringLiteral("9"));
-    EXPECT_EQ(edit->text(), QStringLiteral("912,34"));
-
+TEST_F(NumEdit, BackspaceIsNotLimitedByTheFraction) {
     const struct {
         int caret;
         const char* after;
@@ -232,8 +219,8 @@ TEST_F(NumEdit, TheFractionKeepsAtMostDecimalsDigits) {
         editing(QStringLiteral("12,34"), b.caret);
         press(Qt::Key_Backspace);
         EXPECT_EQ(edit->text(), QString::fromUtf8(b.after)) << b.caret;
+        EXPECT_EQ(beeps.count(), 0) << b.caret;
     }
-    EXPECT_EQ(beeps.count(), 0);
 }
 
 TEST_F(NumEdit, TheClipboardKeysAreNotLimitedByTheFraction) {
@@ -252,15 +239,6 @@ TEST_F(NumEdit, TheClipboardKeysAreNotLimitedByTheFraction) {
     EXPECT_EQ(edit->text(), QStringLiteral("12,9"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("34"));
     EXPECT_EQ(beeps.count(), 0);
-}
-
-TEST_F(NumEdit, WithNoDecimalsTheSeparatorIsRefused) {
-    edit->SetDecimals(0);
-    editing(QStringLiteral("12"), 2);
-    type(QStringLiteral(","));
-    type(QStringLiteral("."));
-    EXPECT_EQ(edit->text(), QStringLiteral("12"));
-    EXPECT_EQ(beeps.count(), 2);
 }
 
 TEST_F(NumEdit, LettersAndEnterAreRefusedWithABeep) {

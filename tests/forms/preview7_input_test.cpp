@@ -21,17 +21,17 @@ protected:
 
     void SetUp() override {
         if (!input.available()) GTEST_SKIP() << "needs the X server (the _xcb run)";
-        preview->ppViewer1->setReport(&sample.report);
+        preview->viewer->setReport(&sample.report);
         preview->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(preview.get()));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !preview->ppViewer1->generating() && preview->ppViewer1->pageCount() == 4; }));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !preview->viewer->generating() && preview->viewer->pageCount() == 4; }));
         settle();
     }
 
     static void settle() {
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     }
-    int page() const { return preview->ppViewer1->AbsolutePageNo(); }
+    int page() const { return preview->viewer->AbsolutePageNo(); }
     QPoint centreOf(const QWidget* widget) const { return widget->mapToGlobal(widget->rect().center()); }
 
     ph::test::XInput input;
@@ -49,22 +49,22 @@ TEST_F(Preview7Input, ThePageBoxSelectsItsNumberSoATypedPageReplacesIt) {
         const char* typed;
         int page;
     } cases[] = {
-        {"a click", [&] { input.clickAt(centreOf(preview->NumEdit1)); }, "3", 3},
+        {"a click", [&] { input.clickAt(centreOf(preview->pageNumberEdit)); }, "3", 3},
         {"Ctrl+A", [&] { input.typeKey(XK_a, Qt::ControlModifier); }, "2", 2},
-        {"a click after another page", [&] { input.clickAt(centreOf(preview->NumEdit1)); }, "4", 4},
+        {"a click after another page", [&] { input.clickAt(centreOf(preview->pageNumberEdit)); }, "4", 4},
         {"Tab back from the zoom list",
          [&] {
              input.typeKey(XK_Tab);
-             ASSERT_EQ(QApplication::focusWidget(), preview->AdrockComboBox1);
+             ASSERT_EQ(QApplication::focusWidget(), preview->zoomList);
              input.typeKey(XK_Tab, Qt::ShiftModifier);
          },
          "1", 1},
     };
     for (const auto& c : cases) {
         c.select();
-        ASSERT_EQ(QApplication::focusWidget(), preview->NumEdit1) << c.how;
+        ASSERT_EQ(QApplication::focusWidget(), preview->pageNumberEdit) << c.how;
         input.typeText(c.typed);
-        EXPECT_EQ(preview->NumEdit1->text(), QString::fromLatin1(c.typed)) << c.how;
+        EXPECT_EQ(preview->pageNumberEdit->text(), QString::fromLatin1(c.typed)) << c.how;
         input.typeKey(XK_Return);
         EXPECT_EQ(page(), c.page) << c.how;
     }

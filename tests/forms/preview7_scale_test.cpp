@@ -23,33 +23,33 @@ TEST(Preview7Sharp, ThePageIsDrawnAtTheScreensOwnPixels) {
     NumberedReport sample(3);
     sample.report.previewThumbnails = true;
     auto preview = ph::createForm<TCF_Preview7>();
-    preview->ppViewer1->setReport(&sample.report);
+    preview->viewer->setReport(&sample.report);
     preview->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(preview.get()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->ppViewer1->generating() && preview->ppViewer1->pageCount() == 3; }));
-    preview->ppViewer1->SetZoomPercentage(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->viewer->generating() && preview->viewer->pageCount() == 3; }));
+    preview->viewer->SetZoomPercentage(100);
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 
     const qreal ratio = preview->devicePixelRatioF();
     const ph::report::Document pages = ph::report::ReportGenerator(sample.report).generate();
-    QWidget* area = preview->ppViewer1->pageArea();
+    QWidget* area = preview->viewer->pageArea();
     const QImage shot = area->grab().toImage();
     // At 100 % a page has the screen's logical dots per inch.
-    const QImage expected = ph::report::renderPage(pages, 0, preview->ppViewer1->logicalDpiX() * ratio,
+    const QImage expected = ph::report::renderPage(pages, 0, preview->viewer->logicalDpiX() * ratio,
                                                    area->palette().color(QPalette::Base));
-    const QPoint at = (QPointF(preview->ppViewer1->pageRect().topLeft()) * ratio).toPoint();
+    const QPoint at = (QPointF(preview->viewer->pageRect().topLeft()) * ratio).toPoint();
     EXPECT_LT(ph::test::differingShare(shot, expected, at), 0.01) << "at a pixel ratio of " << ratio;
 
     // A thumbnail has as many pixels as it takes on the screen.
-    const QIcon thumbnail = preview->ppViewer1->thumbnails()->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>();
-    const QSize shown = preview->ppViewer1->thumbnails()->iconSize();
+    const QIcon thumbnail = preview->viewer->thumbnails()->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>();
+    const QSize shown = preview->viewer->thumbnails()->iconSize();
     const QPixmap picture = thumbnail.pixmap(shown, ratio);
     EXPECT_GE(picture.width(), qRound(shown.width() * ratio) - 1) << "at a pixel ratio of " << ratio;
 
     const QString folder = qEnvironmentVariable("PH_SCREENSHOT_DIR");
     if (!folder.isEmpty()) {
-        preview->AdrockComboBox1->setCurrentIndex(0);
-        emit preview->AdrockComboBox1->activated(0);
+        preview->zoomList->setCurrentIndex(0);
+        emit preview->zoomList->activated(0);
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
         const QString name = QStringLiteral("preview_scale_%1.png").arg(int(qRound(ratio * 100)));
         EXPECT_TRUE(preview->grab().save(QDir(folder).filePath(name)));

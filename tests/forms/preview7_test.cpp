@@ -2,7 +2,7 @@
 #include "forms/preview_answer.h"
 #include "platform/errors.h"
 #include "platform/report/print_dialog.h"
-#include "platform/ui/fonts.h"
+#include "platform/core/fonts.h"
 #include "platform/report/numbered_report.h"
 #include "support/qt_printers.h"
 #include "support/window_test.h"
@@ -20,6 +20,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 using ph::report::test::NumberedReport;
@@ -35,7 +36,7 @@ protected:
     static void SetUpTestSuite() { ph::substituteFonts(); }
 
     void SetUp() override {
-        preview->ppViewer1->setReport(&sample.report);
+        preview->viewer->setReport(&sample.report);
         preview->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(preview.get()));
         settle();
@@ -50,7 +51,7 @@ protected:
     }
     // Picks an item of the zoom list as the user does.
     void chooseZoom(const QString& text) {
-        QComboBox* zoom = preview->AdrockComboBox1;
+        QComboBox* zoom = preview->zoomList;
         const int index = zoom->findText(text);
         ASSERT_GE(index, 0) << text.toStdString();
         zoom->setFocus();
@@ -58,9 +59,9 @@ protected:
         emit zoom->activated(index);
         settle();
     }
-    int page() const { return preview->ppViewer1->AbsolutePageNo(); }
-    QScrollBar* vertical() const { return preview->ppViewer1->verticalScrollBar(); }
-    QScrollBar* horizontal() const { return preview->ppViewer1->horizontalScrollBar(); }
+    int page() const { return preview->viewer->AbsolutePageNo(); }
+    QScrollBar* vertical() const { return preview->viewer->verticalScrollBar(); }
+    QScrollBar* horizontal() const { return preview->viewer->horizontalScrollBar(); }
 
     NumberedReport sample{4};
     std::unique_ptr<TCF_Preview7> preview = ph::createForm<TCF_Preview7>();
@@ -82,8 +83,8 @@ TEST(Preview7Layout, HasTheComponentsOfTheWindow) {
         const char* hint;
     } buttons[] = {
         {w.B_Imprime, "&Imprime", "Imprimir o relatório"}, {w.B_Sair, "&Sair", "Fechar a janela"},
-        {w.SpeedButton3, "", "Primeira página"},          {w.SpeedButton4, "", "Página anterior"},
-        {w.SpeedButton5, "", "Próxima página"},           {w.SpeedButton6, "", "Última página"},
+        {w.firstPageButton, "", "Primeira página"},          {w.priorPageButton, "", "Página anterior"},
+        {w.nextPageButton, "", "Próxima página"},           {w.lastPageButton, "", "Última página"},
     };
     for (const auto& b : buttons) {
         EXPECT_EQ(b.button->text(), QString::fromUtf8(b.caption));
@@ -91,77 +92,122 @@ TEST(Preview7Layout, HasTheComponentsOfTheWindow) {
         EXPECT_FALSE(b.button->icon().isNull()) << b.hint;
         EXPECT_TRUE(b.button->autoRaise()) << b.hint;
     }
-    EXPECT_EQ(w.NumEdit1->toolTip(), QStringLiteral("Ir para a página ..."));
-    EXPECT_EQ(w.NumEdit1->Decimals(), 0);
-    EXPECT_EQ(w.NumEdit1->Alignment(), Qt::AlignHCenter);
-    EXPECT_EQ(w.NumEdit1->Value(), 1);
-    EXPECT_EQ(w.AdrockComboBox1->toolTip(), QStringLiteral("Zoom"));
-    EXPECT_FALSE(w.AdrockComboBox1->isEditable());
-    EXPECT_EQ(w.Label2->text(), QStringLiteral("Paginação"));
-    EXPECT_EQ(w.Label3->text(), QStringLiteral("Zoom"));
+    EXPECT_EQ(w.pageNumberEdit->toolTip(), QStringLiteral("Ir para a página ..."));
+    EXPECT_EQ(w.pageNumberEdit->Decimals(), 0);
+    EXPECT_EQ(w.pageNumberEdit->Alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(w.pageNumberEdit->Value(), 1);
+    EXPECT_EQ(w.zoomList->toolTip(), QStringLiteral("Zoom"));
+    EXPECT_FALSE(w.zoomList->isEditable());
+    EXPECT_EQ(w.pagingCaption->text(), QStringLiteral("Paginação"));
+    EXPECT_EQ(w.zoomCaption->text(), QStringLiteral("Zoom"));
     EXPECT_EQ(w.L_Status->text(), QStringLiteral("..."));
 
     QStringList zoomItems;
-    for (int i = 0; i < w.AdrockComboBox1->count(); ++i) zoomItems << w.AdrockComboBox1->itemText(i);
+    for (int i = 0; i < w.zoomList->count(); ++i) zoomItems << w.zoomList->itemText(i);
     EXPECT_EQ(zoomItems, QStringList({"Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%", "50%",
                                       "75%", "100%", "150%", "200%", "300%", "400%"}));
     QStringList menu;
-    for (const QAction* item : w.PopupMenu1->actions())
+    for (const QAction* item : w.contextMenu->actions())
         menu << (item->isSeparator() ? QStringLiteral("-") : item->text());
     EXPECT_EQ(menu, QStringList({"Imprime\tCtrl+P", "-", "Ir para página ...\tCtrl+G", "Zoom\tCtrl+Z", "-",
                                  "Sair\tEsc"}));
 
-    // Where the tool band puts things, the window shown at its restored size.
+    // How the window is laid out, shown at its restored size: every control
+    // whole inside its panel, side by side without overlapping, in reading order.
     w.setWindowState(Qt::WindowNoState);
     w.show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(w.ToolBar1->geometry(), QRect(0, 0, w.width(), 55));
-    EXPECT_EQ(w.B_Sair->geometry().topLeft().x(), 0);
-    EXPECT_EQ(w.B_Sair->size(), QSize(65, 50));
-    EXPECT_EQ(w.B_Imprime->geometry().x(), 65);
-    EXPECT_EQ(w.B_SalvaPdf->geometry().x(), 130);
-    EXPECT_EQ(w.B_SalvaPdf->text(), QStringLiteral("Salvar PDF"));
-    EXPECT_EQ(w.ToolButton7->geometry().x(), 195);
-    EXPECT_EQ(w.Panel4->geometry(), QRect(203, w.B_Sair->y(), 543, 50));
-    EXPECT_EQ(w.Panel2->geometry(), QRect(0, 0, 155, 49));
-    EXPECT_EQ(w.Panel3->geometry(), QRect(158, 0, 138, 49));
-    EXPECT_EQ(w.NumEdit1->geometry(), QRect(61, 19, 34, 24));
-    EXPECT_EQ(w.SpeedButton5->geometry(), QRect(98, 20, 25, 25));
-    EXPECT_EQ(w.AdrockComboBox1->geometry(), QRect(7, 21, 124, 22));
-    // 15 px, or taller when the substitute font needs it (see the status test).
-    const int statusHeight = std::max(15, 2 * 2 + w.L_Status->height());
-    EXPECT_EQ(w.Panel1->geometry(), QRect(0, w.height() - statusHeight, w.width(), statusHeight));
-    EXPECT_EQ(w.L_Status->pos(), QPoint(11, 2));
-    EXPECT_EQ(w.ppViewer1->geometry().bottom(), w.Panel1->geometry().top() - 1);
-    // The tool bar draws its own edge line; the viewer starts right below it.
-    EXPECT_EQ(w.ppViewer1->geometry().top(), 55);
-    const QImage bar = w.ToolBar1->grab().toImage();
+    const auto inside = [](const QWidget* control) {
+        return control->isVisible() && QRect(QPoint(), control->parentWidget()->size()).contains(control->geometry());
+    };
+    const auto leftToRight = [](const QWidget* left, const QWidget* right) {
+        return left->geometry().right() < right->geometry().left();
+    };
+    const auto sameRow = [](const QWidget* a, const QWidget* b) {
+        return a->geometry().top() <= b->geometry().bottom() && b->geometry().top() <= a->geometry().bottom();
+    };
+    const auto above = [](const QWidget* upper, const QWidget* lower) {
+        return upper->geometry().bottom() < lower->geometry().top();
+    };
+    const auto name = [](const QWidget* control) { return control->objectName().toStdString(); };
+
+    // The tool band runs along the top, the status line along the bottom, and
+    // the pages fill the room between them.
+    EXPECT_EQ(w.toolBar->geometry(), QRect(0, 0, w.width(), w.toolBar->height()));
+    EXPECT_EQ(w.statusPanel->geometry(), QRect(0, w.height() - w.statusPanel->height(), w.width(), w.statusPanel->height()));
+    EXPECT_EQ(w.viewer->geometry(),
+              QRect(QPoint(0, w.toolBar->geometry().bottom() + 1), QPoint(w.width() - 1, w.statusPanel->y() - 1)));
+    // The status line shows its text whole.
+    EXPECT_TRUE(inside(w.L_Status));
+    EXPECT_GE(w.L_Status->height(), w.L_Status->sizeHint().height());
+
+    // Sair, Imprime, Salvar PDF, the separator and the panel of the page and
+    // zoom boxes follow one another from the left edge, the command buttons
+    // of one size and high enough for their icon over their caption.
+    const QWidget* band[] = {w.B_Sair, w.B_Imprime, w.B_SalvaPdf, w.toolSeparator, w.pagingAndZoomPanel};
+    EXPECT_EQ(w.B_Sair->x(), 0);
+    for (std::size_t i = 0; i < std::size(band); ++i) {
+        EXPECT_TRUE(inside(band[i])) << name(band[i]);
+        if (i > 0) {
+            EXPECT_EQ(band[i]->x(), band[i - 1]->geometry().right() + 1) << name(band[i]);
+        }
+    }
+    for (const ph::SpeedButton* button : {w.B_Imprime, w.B_SalvaPdf}) EXPECT_EQ(button->size(), w.B_Sair->size());
+    for (const ph::SpeedButton* button : {w.B_Sair, w.B_Imprime, w.B_SalvaPdf})
+        EXPECT_GE(button->height(), button->iconSize().height() + button->fontMetrics().height()) << name(button);
+
+    // The page panel, then the zoom panel.
+    EXPECT_TRUE(inside(w.pagingGroup));
+    EXPECT_TRUE(inside(w.zoomGroup));
+    EXPECT_TRUE(leftToRight(w.pagingGroup, w.zoomGroup));
+    // In the page panel the page box stands between the buttons that page
+    // back and those that page forward, all on one row under the caption.
+    const QWidget* pageRow[] = {w.firstPageButton, w.priorPageButton, w.pageNumberEdit, w.nextPageButton, w.lastPageButton};
+    for (std::size_t i = 0; i < std::size(pageRow); ++i) {
+        EXPECT_TRUE(inside(pageRow[i])) << name(pageRow[i]);
+        EXPECT_TRUE(above(w.pagingCaption, pageRow[i])) << name(pageRow[i]);
+        if (i > 0) {
+            EXPECT_TRUE(leftToRight(pageRow[i - 1], pageRow[i])) << name(pageRow[i]);
+            EXPECT_TRUE(sameRow(pageRow[i - 1], pageRow[i])) << name(pageRow[i]);
+        }
+    }
+    // The captions and the zoom list lie whole in their panels, the list under its caption.
+    for (const QWidget* control : std::initializer_list<const QWidget*>{w.pagingCaption, w.zoomCaption, w.zoomList})
+        EXPECT_TRUE(inside(control)) << name(control);
+    EXPECT_TRUE(above(w.zoomCaption, w.zoomList));
+    // The captions show their text whole, the zoom list its longest choice.
+    for (const QLabel* caption : {w.pagingCaption, w.zoomCaption}) EXPECT_GE(caption->width(), caption->sizeHint().width());
+    EXPECT_GE(w.zoomList->width(),
+              w.zoomList->fontMetrics().horizontalAdvance(QStringLiteral("Largura da Página")));
+
+    // The tool bar draws its own edge line along its bottom.
+    const QImage bar = w.toolBar->grab().toImage();
     const QColor face = bar.pixelColor(bar.width() - 2, 20);
     for (const int x : {0, 300, bar.width() - 1}) {
-        EXPECT_NE(bar.pixelColor(x, 53), face) << x;
-        EXPECT_NE(bar.pixelColor(x, 54), bar.pixelColor(x, 53)) << x;
+        EXPECT_NE(bar.pixelColor(x, bar.height() - 2), face) << x;
+        EXPECT_NE(bar.pixelColor(x, bar.height() - 1), bar.pixelColor(x, bar.height() - 2)) << x;
     }
 }
 
 TEST_F(Preview7, OpensMaximisedOnTheFirstPageAtPageWidth) {
     EXPECT_TRUE(preview->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(sample.layouts, 1);  // the page box's first focus laid the report out
-    EXPECT_EQ(QApplication::focusWidget(), preview->NumEdit1);
+    EXPECT_EQ(QApplication::focusWidget(), preview->pageNumberEdit);
     EXPECT_EQ(page(), 1);
-    EXPECT_EQ(preview->NumEdit1->text(), QStringLiteral("1"));
-    EXPECT_EQ(preview->NumEdit1->selectedText(), QStringLiteral("1"));
-    EXPECT_EQ(preview->AdrockComboBox1->currentText(), QStringLiteral("Largura da Página"));
-    EXPECT_EQ(preview->ppViewer1->ZoomSetting(), ph::report::zsPageWidth);
+    EXPECT_EQ(preview->pageNumberEdit->text(), QStringLiteral("1"));
+    EXPECT_EQ(preview->pageNumberEdit->selectedText(), QStringLiteral("1"));
+    EXPECT_EQ(preview->zoomList->currentText(), QStringLiteral("Largura da Página"));
+    EXPECT_EQ(preview->viewer->ZoomSetting(), ph::report::zsPageWidth);
     EXPECT_EQ(preview->L_Status->text(), QStringLiteral("Página 1 de 4"));
-    EXPECT_EQ(preview->ppViewer1->Status(), preview->L_Status->text());
-    const QRect pageRect = preview->ppViewer1->pageRect();
-    EXPECT_NEAR(pageRect.width(), preview->ppViewer1->pageArea()->width() - 60, 1);
+    EXPECT_EQ(preview->viewer->Status(), preview->L_Status->text());
+    const QRect pageRect = preview->viewer->pageRect();
+    EXPECT_NEAR(pageRect.width(), preview->viewer->pageArea()->width() - 60, 1);
 
     // Leaving the page box and coming back lays nothing out again.
     press(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), preview->AdrockComboBox1);
+    EXPECT_EQ(QApplication::focusWidget(), preview->zoomList);
     press(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), preview->NumEdit1);
+    EXPECT_EQ(QApplication::focusWidget(), preview->pageNumberEdit);
     EXPECT_EQ(sample.layouts, 1);
 }
 
@@ -170,15 +216,15 @@ TEST_F(Preview7, TheButtonsPageThroughTheReport) {
         ph::SpeedButton* button;
         int page;
     } clicks[] = {
-        {preview->SpeedButton5, 2}, {preview->SpeedButton6, 4}, {preview->SpeedButton5, 4},
-        {preview->SpeedButton4, 3}, {preview->SpeedButton3, 1}, {preview->SpeedButton4, 1},
+        {preview->nextPageButton, 2}, {preview->lastPageButton, 4}, {preview->nextPageButton, 4},
+        {preview->priorPageButton, 3}, {preview->firstPageButton, 1}, {preview->priorPageButton, 1},
     };
     for (const auto& c : clicks) {
         QTest::mouseClick(c.button, Qt::LeftButton);
         EXPECT_EQ(page(), c.page) << c.button->toolTip().toStdString();
-        EXPECT_EQ(preview->NumEdit1->Value(), c.page);
+        EXPECT_EQ(preview->pageNumberEdit->Value(), c.page);
         EXPECT_EQ(preview->L_Status->text(), QStringLiteral("Página %1 de 4").arg(c.page));
-        EXPECT_EQ(QApplication::focusWidget(), preview->NumEdit1);  // the buttons take no focus
+        EXPECT_EQ(QApplication::focusWidget(), preview->pageNumberEdit);  // the buttons take no focus
     }
 }
 
@@ -187,9 +233,9 @@ TEST_F(Preview7, ThePageBoxKeysPageAndScroll) {
     ASSERT_GT(vertical()->maximum(), 10 * step) << "the page must be taller than ten lines beyond the room";
     const int bottom = vertical()->maximum();
     const auto at = [&](int pageNo, int position) {
-        preview->ppViewer1->GotoPage(pageNo);
+        preview->viewer->GotoPage(pageNo);
         vertical()->setValue(position);
-        preview->NumEdit1->setFocus();
+        preview->pageNumberEdit->setFocus();
     };
     const struct {
         const char* what;
@@ -224,7 +270,7 @@ TEST_F(Preview7, ThePageBoxKeysPageAndScroll) {
         press(c.key, c.modifiers);
         EXPECT_EQ(page(), c.page) << c.what;
         EXPECT_EQ(vertical()->value(), c.position) << c.what;
-        EXPECT_EQ(preview->NumEdit1->Value(), c.page) << c.what;
+        EXPECT_EQ(preview->pageNumberEdit->Value(), c.page) << c.what;
     }
     EXPECT_EQ(sample.layouts, 1);
 }
@@ -234,7 +280,7 @@ TEST_F(Preview7, ThePageBoxKeysPageAndScroll) {
 TEST_F(Preview7, TheStatusIsWholeAndThePageWidthFitsSidewaysMaximisedOrRestored) {
     const QRect status = preview->L_Status->geometry();
     EXPECT_GE(status.height(), preview->L_Status->sizeHint().height());
-    EXPECT_GE(preview->Panel1->height() - 1 - status.bottom(), status.top()) << "as much room below as above";
+    EXPECT_GE(preview->statusPanel->height() - 1 - status.bottom(), status.top()) << "as much room below as above";
     EXPECT_EQ(horizontal()->maximum(), 0) << "maximised";
     preview->showNormal();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !(preview->windowState() & Qt::WindowMaximized); }));
@@ -266,62 +312,62 @@ TEST_F(Preview7, TheArrowsScrollSideways) {
 
 TEST_F(Preview7, ATypedPageIsShownOnEnterOrWhenTheBoxIsLeft) {
     BeepCounter beeps;
-    QTest::keyClicks(preview->NumEdit1, QStringLiteral("3"));
+    QTest::keyClicks(preview->pageNumberEdit, QStringLiteral("3"));
     press(Qt::Key_Return);
     EXPECT_EQ(page(), 3);
     EXPECT_EQ(beeps.take(), 1);  // the Enter character then reaches the box, which refuses it
-    EXPECT_EQ(QApplication::focusWidget(), preview->NumEdit1);
+    EXPECT_EQ(QApplication::focusWidget(), preview->pageNumberEdit);
 
-    QTest::keyClicks(preview->NumEdit1, QStringLiteral("2"));
+    QTest::keyClicks(preview->pageNumberEdit, QStringLiteral("2"));
     press(Qt::Key_Tab);
     EXPECT_EQ(page(), 2);
-    EXPECT_EQ(QApplication::focusWidget(), preview->AdrockComboBox1);
-    EXPECT_EQ(preview->NumEdit1->Value(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), preview->zoomList);
+    EXPECT_EQ(preview->pageNumberEdit->Value(), 2);
 
     // Pages beyond the report show the nearest one, and the box follows.
-    preview->NumEdit1->setFocus();
-    QTest::keyClicks(preview->NumEdit1, QStringLiteral("99"));
+    preview->pageNumberEdit->setFocus();
+    QTest::keyClicks(preview->pageNumberEdit, QStringLiteral("99"));
     press(Qt::Key_Return);
     EXPECT_EQ(page(), 4);
-    EXPECT_EQ(preview->NumEdit1->text(), QStringLiteral("4"));
-    QTest::keyClicks(preview->NumEdit1, QStringLiteral("0"));
+    EXPECT_EQ(preview->pageNumberEdit->text(), QStringLiteral("4"));
+    QTest::keyClicks(preview->pageNumberEdit, QStringLiteral("0"));
     press(Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(page(), 1);
-    EXPECT_EQ(preview->NumEdit1->text(), QStringLiteral("1"));
+    EXPECT_EQ(preview->pageNumberEdit->text(), QStringLiteral("1"));
     EXPECT_EQ(sample.layouts, 1);
 }
 
 TEST_F(Preview7, LeavingThePageBoxForTheZoomListKeepsTheScrollPosition) {
     const int bottom = vertical()->maximum();
     ASSERT_GT(bottom, 0);
-    QTest::mouseClick(preview->SpeedButton5, Qt::LeftButton);
+    QTest::mouseClick(preview->nextPageButton, Qt::LeftButton);
     vertical()->setValue(bottom);
     press(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), preview->AdrockComboBox1);
+    EXPECT_EQ(QApplication::focusWidget(), preview->zoomList);
     press(Qt::Key_G, Qt::ControlModifier);
     press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::focusWidget(), preview->AdrockComboBox1);
+    EXPECT_EQ(QApplication::focusWidget(), preview->zoomList);
     EXPECT_EQ(page(), 2);
     EXPECT_EQ(vertical()->value(), bottom);
 
     // Another page typed in the box still starts at its top.
-    preview->NumEdit1->setFocus();
-    QTest::keyClicks(preview->NumEdit1, QStringLiteral("3"));
+    preview->pageNumberEdit->setFocus();
+    QTest::keyClicks(preview->pageNumberEdit, QStringLiteral("3"));
     press(Qt::Key_Tab);
     EXPECT_EQ(page(), 3);
     EXPECT_EQ(vertical()->value(), 0);
 }
 
 TEST_F(Preview7, ARightClickOnTheZoomListOpensTheWindowsMenu) {
-    QComboBox* zoom = preview->AdrockComboBox1;
+    QComboBox* zoom = preview->zoomList;
     const QPoint at = zoom->rect().center();
     QTest::mousePress(zoom, Qt::RightButton, {}, at);
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, zoom->mapToGlobal(at));
     QApplication::sendEvent(zoom, &rightClick);
     QTest::mouseRelease(zoom, Qt::RightButton, {}, at);
-    EXPECT_TRUE(preview->PopupMenu1->isVisible());
+    EXPECT_TRUE(preview->contextMenu->isVisible());
     EXPECT_FALSE(zoom->view()->isVisible());  // the list itself stays closed
-    preview->PopupMenu1->close();
+    preview->contextMenu->close();
 }
 
 TEST_F(Preview7, APastedPageNumberTooLargeForADoubleLeavesTheWindowWorking) {
@@ -330,24 +376,24 @@ TEST_F(Preview7, APastedPageNumberTooLargeForADoubleLeavesTheWindowWorking) {
     for (int line = 0; line < 80; ++line) lines += QStringLiteral("%1\n").arg(1000 + line);
     QGuiApplication::clipboard()->setText(lines);
     press(Qt::Key_V, Qt::ControlModifier);
-    ASSERT_GT(preview->NumEdit1->text().size(), 309);
+    ASSERT_GT(preview->pageNumberEdit->text().size(), 309);
     press(Qt::Key_Tab);  // the page box is left: a page number that is no whole number
     ASSERT_EQ(boxes.requests().size(), 1);
     EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Critical);
     EXPECT_EQ(page(), 1);
     preview->repaint();
     press(Qt::Key_G, Qt::ControlModifier);  // back into the box
-    EXPECT_EQ(QApplication::focusWidget(), preview->NumEdit1);
-    EXPECT_EQ(preview->NumEdit1->Value(), std::numeric_limits<double>::max());
-    QTest::mouseClick(preview->SpeedButton5, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), preview->pageNumberEdit);
+    EXPECT_EQ(preview->pageNumberEdit->Value(), std::numeric_limits<double>::max());
+    QTest::mouseClick(preview->nextPageButton, Qt::LeftButton);
     EXPECT_EQ(page(), 2);
-    EXPECT_EQ(preview->NumEdit1->text(), QStringLiteral("2"));
+    EXPECT_EQ(preview->pageNumberEdit->text(), QStringLiteral("2"));
 }
 
 TEST_F(Preview7, APastedFractionIsAConversionError) {
     MessageBoxRecorder boxes;
-    preview->ppViewer1->GotoPage(2);
-    preview->NumEdit1->setText(QStringLiteral("3,5"));
+    preview->viewer->GotoPage(2);
+    preview->pageNumberEdit->setText(QStringLiteral("3,5"));
     press(Qt::Key_Return);
     ASSERT_EQ(boxes.requests().size(), 1);
     EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Critical);
@@ -373,28 +419,28 @@ TEST_F(Preview7, TheZoomListSetsTheViewerAndGivesTheFocusBack) {
     };
     for (const auto& c : choices) {
         chooseZoom(QString::fromUtf8(c.item));
-        EXPECT_EQ(preview->ppViewer1->ZoomSetting(), c.setting) << c.item;
-        EXPECT_EQ(preview->ppViewer1->ZoomPercentage(), c.percentage) << c.item;
-        EXPECT_EQ(QApplication::focusWidget(), preview->NumEdit1) << c.item;
+        EXPECT_EQ(preview->viewer->ZoomSetting(), c.setting) << c.item;
+        EXPECT_EQ(preview->viewer->ZoomPercentage(), c.percentage) << c.item;
+        EXPECT_EQ(QApplication::focusWidget(), preview->pageNumberEdit) << c.item;
     }
     EXPECT_EQ(sample.layouts, 1);
 
     chooseZoom(QStringLiteral("100%"));
-    const QRect hundred = preview->ppViewer1->pageRect();
+    const QRect hundred = preview->viewer->pageRect();
     chooseZoom(QStringLiteral("Tamanho Normal"));
-    EXPECT_EQ(preview->ppViewer1->pageRect(), hundred);
+    EXPECT_EQ(preview->viewer->pageRect(), hundred);
     chooseZoom(QStringLiteral("Página Inteira"));
-    EXPECT_LT(preview->ppViewer1->pageRect().height(), preview->ppViewer1->pageArea()->height());
+    EXPECT_LT(preview->viewer->pageRect().height(), preview->viewer->pageArea()->height());
     EXPECT_EQ(page(), 1);
 }
 
 TEST_F(Preview7, TheMenuShortcutsActWhereverTheFocusIs) {
     press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::focusWidget(), preview->AdrockComboBox1);
-    EXPECT_EQ(preview->AdrockComboBox1->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), preview->zoomList);
+    EXPECT_EQ(preview->zoomList->currentIndex(), 0);
     press(Qt::Key_G, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::focusWidget(), preview->NumEdit1);
-    EXPECT_EQ(preview->NumEdit1->text(), QStringLiteral("1"));  // Ctrl+Z undid nothing in the box
+    EXPECT_EQ(QApplication::focusWidget(), preview->pageNumberEdit);
+    EXPECT_EQ(preview->pageNumberEdit->text(), QStringLiteral("1"));  // Ctrl+Z undid nothing in the box
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("previa.pdf"));
@@ -409,40 +455,40 @@ TEST_F(Preview7, TheMenuShortcutsActWhereverTheFocusIs) {
     EXPECT_TRUE(QFile::exists(file));
     // The printing's progress box had the window; the window has it back.
     ASSERT_TRUE(QTest::qWaitForWindowActive(preview.get()));
-    EXPECT_EQ(QApplication::focusWidget(), preview->NumEdit1);
+    EXPECT_EQ(QApplication::focusWidget(), preview->pageNumberEdit);
     EXPECT_EQ(sample.layouts, 1);
 
     // A right click anywhere in the window pops the menu up.
-    QWidget* area = preview->ppViewer1->pageArea();
+    QWidget* area = preview->viewer->pageArea();
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(20, 20), area->mapToGlobal(QPoint(20, 20)));
     QApplication::sendEvent(area, &rightClick);
-    EXPECT_TRUE(preview->PopupMenu1->isVisible());
-    preview->PopupMenu1->close();
+    EXPECT_TRUE(preview->contextMenu->isVisible());
+    preview->contextMenu->close();
 
     press(Qt::Key_Escape);
     EXPECT_FALSE(preview->isVisible());
 }
 
 TEST_F(Preview7, EscClosesTheWindowFromTheZoomListToo) {
-    preview->AdrockComboBox1->setFocus();
+    preview->zoomList->setFocus();
     press(Qt::Key_Escape);
     EXPECT_FALSE(preview->isVisible());
 }
 
 TEST_F(Preview7, ShowsThumbnailsWhenTheReportAsksForThem) {
-    EXPECT_FALSE(preview->ppViewer1->thumbnails()->isVisible());
+    EXPECT_FALSE(preview->viewer->thumbnails()->isVisible());
     NumberedReport withThumbnails(3);
     withThumbnails.report.previewThumbnails = true;
     auto other = ph::createForm<TCF_Preview7>();
-    other->ppViewer1->setReport(&withThumbnails.report);
+    other->viewer->setReport(&withThumbnails.report);
     other->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(other.get()));
-    QListView* list = other->ppViewer1->thumbnails();
+    QListView* list = other->viewer->thumbnails();
     ASSERT_TRUE(list->isVisible());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(2, 0)).center());
-    EXPECT_EQ(other->ppViewer1->AbsolutePageNo(), 3);
-    EXPECT_EQ(other->NumEdit1->Value(), 3);
-    EXPECT_EQ(QApplication::focusWidget(), other->NumEdit1);
+    EXPECT_EQ(other->viewer->AbsolutePageNo(), 3);
+    EXPECT_EQ(other->pageNumberEdit->Value(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), other->pageNumberEdit);
 }
 
 TEST(Preview7Closing, EscDuringTheLayoutClosesTheWindowAndStopsTheLayoutSilently) {
@@ -452,14 +498,14 @@ TEST(Preview7Closing, EscDuringTheLayoutClosesTheWindowAndStopsTheLayoutSilently
     auto preview = ph::createForm<TCF_Preview7>();
     int rows = 0;
     big.report.detail.BeforePrint = [&] {
-        if (++rows == 3) QTest::keyClick(preview->NumEdit1, Qt::Key_Escape);
+        if (++rows == 3) QTest::keyClick(preview->pageNumberEdit, Qt::Key_Escape);
     };
-    preview->ppViewer1->setReport(&big.report);
+    preview->viewer->setReport(&big.report);
     preview->show();
     // The page box's first focus starts the layout; Esc comes in its third row.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rows >= 3 && !preview->ppViewer1->generating(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows >= 3 && !preview->viewer->generating(); }));
     EXPECT_FALSE(preview->isVisible());
-    EXPECT_EQ(preview->ppViewer1->pageCount(), 0);
+    EXPECT_EQ(preview->viewer->pageCount(), 0);
     EXPECT_LT(rows, 40);  // stopped at the end of the page it was on
     EXPECT_TRUE(boxes.requests().isEmpty());
 }
@@ -477,19 +523,19 @@ TEST(Preview7Progress, ShowsPageOneAndPagesThroughTheLaidOutPagesBeforeTheLayout
     int rows = 0;
     sample.report.detail.BeforePrint = [&] {
         ++rows;
-        seen.push_back({preview->ppViewer1->AbsolutePageNo(), preview->NumEdit1->Value(), preview->L_Status->text()});
+        seen.push_back({preview->viewer->AbsolutePageNo(), preview->pageNumberEdit->Value(), preview->L_Status->text()});
         // Typed while page 2 is laid out: handled by the window's events
         // between two pages, when pages 1 and 2 exist.
         if (rows == 2) {
-            QCoreApplication::postEvent(preview->NumEdit1,
+            QCoreApplication::postEvent(preview->pageNumberEdit,
                                         new QKeyEvent(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier));
-            QCoreApplication::postEvent(preview->NumEdit1,
+            QCoreApplication::postEvent(preview->pageNumberEdit,
                                         new QKeyEvent(QEvent::KeyRelease, Qt::Key_End, Qt::ControlModifier));
         }
     };
-    preview->ppViewer1->setReport(&sample.report);
+    preview->viewer->setReport(&sample.report);
     preview->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rows == 6 && !preview->ppViewer1->generating(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows == 6 && !preview->viewer->generating(); }));
     ASSERT_EQ(seen.size(), 6u);
     EXPECT_EQ(seen[0].page, 0);  // nothing laid out yet
     EXPECT_EQ(seen[1].page, 1);  // page 1 is shown as soon as it is done
@@ -502,11 +548,11 @@ TEST(Preview7Progress, ShowsPageOneAndPagesThroughTheLaidOutPagesBeforeTheLayout
     EXPECT_EQ(seen[5].page, 2);
     EXPECT_EQ(seen[5].status, QStringLiteral("Gerando o relatório... página 5"));
     // The end settles the count and keeps the page.
-    EXPECT_EQ(preview->ppViewer1->AbsolutePageNo(), 2);
-    EXPECT_EQ(preview->NumEdit1->Value(), 2);
+    EXPECT_EQ(preview->viewer->AbsolutePageNo(), 2);
+    EXPECT_EQ(preview->pageNumberEdit->Value(), 2);
     EXPECT_EQ(preview->L_Status->text(), QStringLiteral("Página 2 de 6"));
-    QTest::keyClick(preview->NumEdit1, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(preview->ppViewer1->AbsolutePageNo(), 6);
+    QTest::keyClick(preview->pageNumberEdit, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(preview->viewer->AbsolutePageNo(), 6);
     EXPECT_EQ(sample.layouts, 1);
 }
 
@@ -518,7 +564,7 @@ TEST(Preview7Execute, ShowsTheReportModallyUntilTheUserCloses) {
     bool modal = false;
     ph::test::PreviewAnswer answer([&](TCF_Preview7& shown) {
         modal = &shown == preview.get() && QApplication::activeModalWidget() == &shown;
-        pageShown = shown.ppViewer1->AbsolutePageNo();
+        pageShown = shown.viewer->AbsolutePageNo();
         QTest::mouseClick(shown.B_Sair, Qt::LeftButton);
     });
     preview->Execute(sample.report);
@@ -537,7 +583,7 @@ TEST(Preview7Screenshots, ShowThePageAtPageWidthAndWhole) {
     NumberedReport sample(5);
     sample.report.previewThumbnails = true;
     auto preview = ph::createForm<TCF_Preview7>();
-    preview->ppViewer1->setReport(&sample.report);
+    preview->viewer->setReport(&sample.report);
     preview->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(preview.get()));
     const QString folder = qEnvironmentVariable("PH_SCREENSHOT_DIR");
@@ -545,19 +591,19 @@ TEST(Preview7Screenshots, ShowThePageAtPageWidthAndWhole) {
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
         const QImage shot = preview->grab().toImage();
         // The black box of the page header is on the screen where the page puts it.
-        const QRect page = preview->ppViewer1->pageRect();
+        const QRect page = preview->viewer->pageRect();
         const QPointF box = NumberedReport::kBlackBox.center() * (page.width() / 210.0) + page.topLeft();
-        const QPoint inWindow = preview->ppViewer1->pageArea()->mapTo(preview.get(), box.toPoint());
+        const QPoint inWindow = preview->viewer->pageArea()->mapTo(preview.get(), box.toPoint());
         EXPECT_EQ(shot.pixel(inWindow), qRgb(0, 0, 0)) << name;
         if (!folder.isEmpty()) {
             EXPECT_TRUE(shot.save(QDir(folder).filePath(QString::fromUtf8(name)))) << name;
         }
     };
     shoot("preview_page_width.png");
-    preview->AdrockComboBox1->setCurrentIndex(1);
-    emit preview->AdrockComboBox1->activated(1);
-    const QRect whole = preview->ppViewer1->pageRect();
-    EXPECT_TRUE(QRect(QPoint(), preview->ppViewer1->pageArea()->size()).contains(whole));
+    preview->zoomList->setCurrentIndex(1);
+    emit preview->zoomList->activated(1);
+    const QRect whole = preview->viewer->pageRect();
+    EXPECT_TRUE(QRect(QPoint(), preview->viewer->pageArea()->size()).contains(whole));
     shoot("preview_whole_page.png");
 }
 
@@ -567,10 +613,10 @@ namespace {
 // page step through the zoom list's percentages, stopping at its ends.
 TEST_F(Preview7, CtrlPlusMinusAndTheWheelStepThroughTheZoomList) {
     const auto zoom = [this] {
-        return preview->ppViewer1->ZoomSetting() == ph::report::zsPercentage ? preview->ppViewer1->ZoomPercentage() : -1;
+        return preview->viewer->ZoomSetting() == ph::report::zsPercentage ? preview->viewer->ZoomPercentage() : -1;
     };
     const auto wheel = [this](int delta, Qt::KeyboardModifiers modifiers) {
-        QWidget* area = preview->ppViewer1->pageArea();
+        QWidget* area = preview->viewer->pageArea();
         const QPointF at(area->width() / 2.0, area->height() / 2.0);
         QWheelEvent event(at, area->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
                           Qt::NoScrollPhase, false);
@@ -580,19 +626,20 @@ TEST_F(Preview7, CtrlPlusMinusAndTheWheelStepThroughTheZoomList) {
     ASSERT_EQ(zoom(), -1);  // page width, the last percentage 100
     press(Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_EQ(zoom(), 150);
-    EXPECT_EQ(preview->AdrockComboBox1->currentText(), QStringLiteral("150%"));
+    EXPECT_EQ(preview->zoomList->currentText(), QStringLiteral("150%"));
     for (const int next : {200, 300, 400, 400}) {
         press(Qt::Key_Plus, Qt::ControlModifier);
         EXPECT_EQ(zoom(), next);
     }
-    preview->AdrockComboBox1->setFocus();
+    preview->zoomList->setFocus();
     press(Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(zoom(), 300);
-    EXPECT_EQ(preview->AdrockComboBox1->currentText(), QStringLiteral("300%"));
+    EXPECT_EQ(preview->zoomList->currentText(), QStringLiteral("300%"));
     press(Qt::Key_Minus, Qt::ControlModifier);
     press(Qt::Key_Minus, Qt::ControlModifier);
     press(Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(zoom(), 100);
+    EXPECT_EQ(preview->zoomList->currentText(), QStringLiteral("100%"));
     press(Qt::Key_Equal, Qt::ControlModifier);
     EXPECT_EQ(zoom(), 150);
 
@@ -619,7 +666,7 @@ TEST_F(Preview7, CtrlPlusMinusAndTheWheelStepThroughTheZoomList) {
 // extension the wheel's buttons come without the held Ctrl, so the wheel is
 // sent as Qt gets it from a mouse.)
 TEST_F(Preview7, CtrlAndTheWheelZoomAboutThePointUnderThePointerUpTo400) {
-    ph::report::Viewer* viewer = preview->ppViewer1;
+    ph::report::Viewer* viewer = preview->viewer;
     QWidget* area = viewer->pageArea();
     // The page's point under a point of the area, in millimetres.
     const auto pageAt = [&](QPoint at) {
@@ -643,7 +690,7 @@ TEST_F(Preview7, CtrlAndTheWheelZoomAboutThePointUnderThePointerUpTo400) {
         if (!folder.isEmpty())
             preview->grab().save(QDir(folder).filePath(QStringLiteral("preview_wheel_zoom_%1.png").arg(percentage)));
     }
-    EXPECT_EQ(preview->AdrockComboBox1->currentText(), QStringLiteral("400%"));
+    EXPECT_EQ(preview->zoomList->currentText(), QStringLiteral("400%"));
 }
 
 }  // namespace
@@ -694,11 +741,54 @@ TEST_F(Preview7, SavePdfWritesThePagesShownWhereTheUserPicks) {
     // The printing progress box gave the window back its activation.
     answer.clear();
     ASSERT_TRUE(QTest::qWaitForWindowActive(preview.get()));
-    preview->AdrockComboBox1->setFocus();
+    preview->zoomList->setFocus();
     press(Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(proposals.size(), 2);
     EXPECT_EQ(proposals[1], dir.filePath(QStringLiteral("R10-10-2026-12-15.pdf")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"impresso.pdf", "salvo.pdf"}));
+}
+
+// A command's button and shortcut are one: disabling the command stops both,
+// enabling it brings them back.
+TEST_F(Preview7, ADisabledCommandTakesNeitherItsButtonNorItsShortcut) {
+    int chooserCalls = 0;
+    const TCF_Preview7::SaveFileChooser previous = TCF_Preview7::setSaveFileChooser([&](QWidget*, const QString&) {
+        ++chooserCalls;
+        return QString();
+    });
+    const auto restore = qScopeGuard([&] { TCF_Preview7::setSaveFileChooser(previous); });
+    struct Command {
+        const char* name;
+        QAction* command;
+        ph::SpeedButton* button;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<bool()> acted;
+    };
+    for (const Command& c :
+         {Command{"Salvar PDF", preview->savePdfCommand, preview->B_SalvaPdf, Qt::Key_S, Qt::ControlModifier,
+                  [&] { return chooserCalls > 0; }},
+          Command{"Sair", preview->exitItem, preview->B_Sair, Qt::Key_Escape, Qt::NoModifier,
+                  [&] { return !preview->isVisible(); }}}) {
+        SCOPED_TRACE(c.name);
+        c.command->setEnabled(false);
+        EXPECT_FALSE(c.button->isEnabled());
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(c.acted()) << "the click";
+        if (c.acted()) continue;  // a closed window takes no more keys
+        preview->pageNumberEdit->setFocus();
+        press(c.key, c.modifiers);
+        settle();
+        EXPECT_FALSE(c.acted()) << "the shortcut";
+        if (c.acted()) continue;
+
+        c.command->setEnabled(true);
+        EXPECT_TRUE(c.button->isEnabled());
+        press(c.key, c.modifiers);
+        settle();
+        EXPECT_TRUE(c.acted());
+    }
 }
 
 // A file that cannot be written is an error; what was at the path stays.

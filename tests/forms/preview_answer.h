@@ -34,7 +34,7 @@ private:
             poll_.stop();
             return;
         }
-        const bool laidOut = !preview_->ppViewer1->generating() && preview_->ppViewer1->pageCount() > 0;
+        const bool laidOut = !preview_->viewer->generating() && preview_->viewer->pageCount() > 0;
         if (laidOut) {
             poll_.stop();
             answered_ = true;

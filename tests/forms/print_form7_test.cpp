@@ -3,7 +3,7 @@
 #include "forms/preview_answer.h"
 #include "platform/errors.h"
 #include "platform/report/numbered_report.h"
-#include "platform/ui/fonts.h"
+#include "platform/core/fonts.h"
 #include "support/qt_printers.h"
 #include "support/window_test.h"
 
@@ -91,7 +91,7 @@ TEST(PrintForm7Layout, HasTheReportButtonsInTheToolBand) {
     EXPECT_EQ(w->minimumSize(), w->maximumSize());
     EXPECT_FALSE(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_NE(w->PrintDialog1, nullptr);
+    EXPECT_NE(w->printDialog, nullptr);
 
     w->show();
     QCoreApplication::processEvents();
@@ -114,8 +114,8 @@ TEST(PrintForm7Layout, HasTheReportButtonsInTheToolBand) {
         EXPECT_EQ(b.button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         EXPECT_TRUE(b.button->autoRaise());
     }
-    EXPECT_EQ(w->Template_Separator2->geometry().x(), 135);
-    EXPECT_EQ(w->Template_Separator2->width(), 8);
+    EXPECT_EQ(w->exitSeparator->geometry().x(), 135);
+    EXPECT_EQ(w->exitSeparator->width(), 8);
 
     // The two handlers no layout binds.
     int dialogs = 0;
@@ -228,10 +228,10 @@ TEST_F(PrintForm7WithMenu, AnAttachedMenuActsLikeTheButtons) {
 
     // The guard holds for the menu items too.
     window->work = [this](QObject*) {
-        window->Visualiza1->trigger();
-        window->Imprime1->trigger();
+        window->previewItem->trigger();
+        window->printItem->trigger();
     };
-    window->Imprime1->trigger();
+    window->printItem->trigger();
     EXPECT_EQ(window->runs.size(), 3u);
     EXPECT_EQ(window->runs[2].sender, window->B_Imprime);
 
@@ -243,6 +243,42 @@ TEST_F(PrintForm7WithMenu, AnAttachedMenuActsLikeTheButtons) {
     EXPECT_FALSE(window->isVisible());
 }
 
+// A command's button, menu item and shortcut are one: disabling the command
+// stops all three, enabling it brings them back.
+TEST_F(PrintForm7WithMenu, ADisabledCommandTakesNeitherItsButtonNorItsShortcut) {
+    struct Command {
+        const char* name;
+        ph::ContextMenuItem* ReportWindow::*item;
+        ph::SpeedButton* ReportWindow::*button;
+        Qt::Key key;
+    };
+    for (const Command& c : {Command{"Visualiza", &ReportWindow::previewItem, &ReportWindow::B_Visualiza, Qt::Key_I},
+                             Command{"Imprime", &ReportWindow::printItem, &ReportWindow::B_Imprime, Qt::Key_P},
+                             Command{"Sair", &ReportWindow::exitItem, &ReportWindow::B_Sair, Qt::Key_F4}}) {
+        SCOPED_TRACE(c.name);
+        ph::ContextMenuItem* item = window.get()->*c.item;
+        ph::SpeedButton* button = window.get()->*c.button;
+        window->runs.clear();
+        window->edtLista->setFocus();
+
+        item->setEnabled(false);
+        EXPECT_FALSE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        press(c.key, Qt::ControlModifier);
+        item->trigger();
+        EXPECT_TRUE(window->runs.empty());
+        EXPECT_TRUE(window->isVisible());
+
+        item->setEnabled(true);
+        EXPECT_TRUE(button->isEnabled());
+        if (item == window->exitItem) continue;  // it closes the window, as the test above shows
+        QTest::mouseClick(button, Qt::LeftButton);
+        window->edtLista->setFocus();
+        press(c.key, Qt::ControlModifier);
+        EXPECT_EQ(window->runs.size(), 2u);
+    }
+}
+
 TEST_F(PrintForm7, PreviewShowsTheReportInAPreviewWindowAndReleasesIt) {
     NumberedReport sample(3);
     window->work = [&](QObject* Sender) { window->Preview(Sender, sample.report); };
@@ -252,7 +288,7 @@ TEST_F(PrintForm7, PreviewShowsTheReportInAPreviewWindowAndReleasesIt) {
         shown = &preview;
         EXPECT_EQ(&preview, CF_Preview7.data());
         EXPECT_EQ(QApplication::activeModalWidget(), &preview);
-        pageShown = preview.ppViewer1->AbsolutePageNo();
+        pageShown = preview.viewer->AbsolutePageNo();
         // A click on the report window meanwhile is dropped.
         window->B_Imprime->click();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

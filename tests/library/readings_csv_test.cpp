@@ -1,5 +1,5 @@
 #include "library/readings_csv.h"
-#include "platform/ui/format_settings.h"
+#include "platform/core/format_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -55,7 +55,7 @@ protected:
 TEST_F(ReportBandsTest, TheConformityCellIsRedWithWhiteTextExactlyOnReadingsWithReasons) {
     anomalies();
     const Document document = pages();
-    const QRectF cell = run->layout().ppShape18.rect;
+    const QRectF cell = run->layout().conformityCell.rect;
     int red = 0;
     int white = 0;
     for (const BoxItem* box : itemsOf<BoxItem>(document.page(0))) {
@@ -102,7 +102,7 @@ TEST_F(ReportBandsTest, TheReasonLegendPrintsOnlyWhenTheSelectionHasReasons) {
         return findTexts(document.page(document.pageCount() - 1), QStringLiteral("Motivo Desclassificações")).size();
     };
     EXPECT_EQ(legendTitle(), 0u);
-    EXPECT_FALSE(run->layout().ppSubReport5.visible);
+    EXPECT_FALSE(run->layout().reasonLegendSubReport.visible);
 
     anomalies();
     document = pages();
@@ -431,7 +431,7 @@ TEST_F(ReportBandsTest, TheLogoIsFetchedOncePerRun) {
     pages();
     pages();
     EXPECT_EQ(statementsLike(QStringLiteral("LOGOTIPO")), 1);
-    EXPECT_EQ(run->layout().ppImage1.tag, 1);
+    EXPECT_EQ(run->layout().logo.tag, 1);
 }
 
 TEST_F(ReportBandsTest, TheHeaderShowsTheListsOfTheLastRun) {

@@ -42,19 +42,19 @@ protected:
             layout->ppLblLote.text = QStringLiteral("<Todas>");
             layout->ppLblCamara.text = QStringLiteral("<Todas>");
         };
-        layout->ppGroupHeaderBand1.BeforePrint = [this] { data->openLotes(data->currentOpening(selection())); };
-        layout->ppDetailBand1.BeforePrint = [this] {
+        layout->openingHeader.BeforePrint = [this] { data->openLotes(data->currentOpening(selection())); };
+        layout->detailBand.BeforePrint = [this] {
             const ph::OpeningSelection opening = data->currentOpening(selection());
             data->openRelatorioItem(opening);
             data->openTotal(opening);
         };
-        layout->ppSummaryBand2.BeforePrint = [this] {
+        layout->totalsSummary.BeforePrint = [this] {
             const ph::OpeningSelection opening = data->currentOpening(selection());
             data->openLegenda(opening.idCamara, opening.idHistoricoAberturaCamara);
         };
-        layout->ppSummaryBand1.BeforePrint = [this] {
+        layout->summaryBand.BeforePrint = [this] {
             data->openLegendaAnomalias();
-            layout->ppSubReport5.visible = data->cdsLegendaAnomalias.recordCount() > 0;
+            layout->reasonLegendSubReport.visible = data->cdsLegendaAnomalias.recordCount() > 0;
         };
         data->insertLegendRow(5, QStringLiteral("HIL"), 1.0);
         lot(70, 7, 1);

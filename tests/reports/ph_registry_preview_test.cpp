@@ -28,15 +28,15 @@ TEST_F(RegisterPreview, ThePagesAreDrawnAtTheScreensOwnPixels) {
             const QString name = QStringLiteral("register_page_width_%1.png").arg(int(qRound(ratio * 100)));
             EXPECT_TRUE(preview.grab().save(QDir(folder).filePath(name)));
         }
-        preview.ppViewer1->SetZoomPercentage(100);
+        preview.viewer->SetZoomPercentage(100);
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-        QWidget* area = preview.ppViewer1->pageArea();
+        QWidget* area = preview.viewer->pageArea();
         const QImage shot = area->grab().toImage();
         const ph::report::Document pages = ph::report::ReportGenerator(window->ppRelatorio).generate();
-        const QImage expected = ph::report::renderPage(pages, 0, preview.ppViewer1->logicalDpiX() * ratio,
+        const QImage expected = ph::report::renderPage(pages, 0, preview.viewer->logicalDpiX() * ratio,
                                                        area->palette().color(QPalette::Base));
         differing = ph::test::differingShare(shot, expected,
-                                             (QPointF(preview.ppViewer1->pageRect().topLeft()) * ratio).toPoint());
+                                             (QPointF(preview.viewer->pageRect().topLeft()) * ratio).toPoint());
         preview.close();
     });
     click(window->B_Visualiza);

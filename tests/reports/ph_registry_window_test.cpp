@@ -373,7 +373,7 @@ TEST_F(ReportWindowTest, ThePreviewAtPageWidthNeverScrollsSideways) {
     ph::test::PreviewAnswer answer([&](TCF_Preview7& preview) {
         preview.showNormal();
         static_cast<void>(QTest::qWaitFor([&] { return !(preview.windowState() & Qt::WindowMaximized); }));
-        QScrollBar* horizontal = preview.ppViewer1->horizontalScrollBar();
+        QScrollBar* horizontal = preview.viewer->horizontalScrollBar();
         for (int width = 760; width <= 1100; width += 7) {
             for (int height = 500; height <= 760; height += 11) {
                 preview.resize(width, height);
@@ -497,7 +497,7 @@ TEST_F(ReportWindowTest, TheRegisterIsSavedAndPrintedUnderItsNameFromBothPaths) 
     ph::test::PreviewAnswer answer([&](TCF_Preview7& preview) {
         firstFolder = ph::report::pdfFolder();
         preview.B_SalvaPdf->OnClick(preview.B_SalvaPdf);
-        shownDialog = preview.ppViewer1->printDialog();
+        shownDialog = preview.viewer->printDialog();
         const ph::report::PrintDialog::Handler previous = printInto(fromPreview);
         preview.B_Imprime->OnClick(preview.B_Imprime);
         ph::report::PrintDialog::setHandler(previous);
@@ -507,7 +507,7 @@ TEST_F(ReportWindowTest, TheRegisterIsSavedAndPrintedUnderItsNameFromBothPaths) 
     ASSERT_TRUE(answer.answered());
 
     const QString fromWindow = dir.filePath(QStringLiteral("da-janela.pdf"));
-    shownDialog = window->PrintDialog1;
+    shownDialog = window->printDialog;
     const ph::report::PrintDialog::Handler previous = printInto(fromWindow);
     click(window->B_Imprime);
     ph::report::PrintDialog::setHandler(previous);

@@ -617,7 +617,7 @@ TEST_F(ReportExportTest, RefusesCompaniesAndSettingsFilesThatCannotBeRight) {
     const QString text = QString::fromLatin1(db.settingsText());
     write(utf16, QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
     const QString binary = elsewhere.filePath(QStringLiteral("logo.png"));
-    write(binary, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0\x1f\xf3\xffa", 33));
+    write(binary, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0\x1f\xf3\xff" "a", 33));
     const QString longCompany(500, QLatin1Char('x'));
     const QByteArray longCompanyCut = "\"" + QByteArray(80, 'x') + "\xE2\x80\xA6\".";
     struct Case {
@@ -721,7 +721,9 @@ TEST_F(ReportExportTest, ASignalDuringALargeExportLeavesNoTemporaryFile) {
                 exporting.waitForFinished(1);
             ASSERT_EQ(exporting.state(), QProcess::Running)
                 << "the export ended before it was seen writing: " << exporting.readAllStandardError().toStdString();
-            if (!c.unnamed) EXPECT_NE(leftOverByTheExport(), before) << "the file being written has a name";
+            if (!c.unnamed) {
+                EXPECT_NE(leftOverByTheExport(), before) << "the file being written has a name";
+            }
             ::kill(pid_t(exporting.processId()), signal);
             ASSERT_TRUE(exporting.waitForFinished(30000)) << signal;
             EXPECT_EQ(exporting.exitStatus(), QProcess::CrashExit) << signal;
@@ -776,7 +778,9 @@ TEST_F(ReportExportTest, ThePdfAndTheCsvMustBeTwoFiles) {
         EXPECT_TRUE(refused.err.contains(QStringLiteral("o mesmo arquivo")) || refused.err.contains(QStringLiteral("é o relatório em PDF")))
             << c.what << ": " << refused.err.toStdString();
         EXPECT_EQ(QFile::exists(output()), c.pdfExists) << c.what;
-        if (c.pdfExists) EXPECT_EQ(contentOf(output()), previous) << c.what;
+        if (c.pdfExists) {
+            EXPECT_EQ(contentOf(output()), previous) << c.what;
+        }
         EXPECT_EQ(QFileInfo(linkToPdf).symLinkTarget(), output()) << c.what;
     }
 }
@@ -810,7 +814,9 @@ TEST_F(ReportExportTest, APairIsPublishedWholeOrNotAtAll) {
         EXPECT_EQ(exporting.exitCode(), 1) << err.toStdString();
         EXPECT_TRUE(err.contains(QStringLiteral("é uma pasta"))) << err.toStdString();
         EXPECT_EQ(QFile::exists(output()), pdfExisted);
-        if (pdfExisted) EXPECT_EQ(contentOf(output()), previousPdf);
+        if (pdfExisted) {
+            EXPECT_EQ(contentOf(output()), previousPdf);
+        }
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".phregistry")).isEmpty());
     }
 }

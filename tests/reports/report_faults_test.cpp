@@ -120,7 +120,7 @@ TEST_F(ReportFaultTest, ADatabaseLockedWhileThePagesAreLaidOutLeavesTheRunItsSna
         QSqlQuery wal(db.raw());
         ASSERT_TRUE(wal.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
     }
-    auto& band = window->Layout.ppGroupHeaderBand1.BeforePrint;
+    auto& band = window->Layout.openingHeader.BeforePrint;
     const auto original = band;
     const Fault fault = locked();
     for (QAbstractButton* button : {static_cast<QAbstractButton*>(window->B_Visualiza),

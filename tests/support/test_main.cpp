@@ -1,4 +1,4 @@
-#include "platform/ui/format_settings.h"
+#include "platform/core/format_settings.h"
 #include "support/test_database.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "platform/data/field.h"
 #include "platform/data/query.h"
-#include "platform/ui/event.h"
+#include "platform/core/event.h"
 
 #include <QObject>
 #include <vector>

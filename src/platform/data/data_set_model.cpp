@@ -2,7 +2,7 @@
 
 #include "platform/data/client_data_set.h"
 #include "platform/ui/dispatcher.h"
-#include "platform/ui/format_settings.h"
+#include "platform/core/format_settings.h"
 
 #include <QItemSelectionModel>
 

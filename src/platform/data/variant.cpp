@@ -1,7 +1,7 @@
 #include "platform/data/variant.h"
 
 #include "platform/errors.h"
-#include "platform/ui/format_settings.h"
+#include "platform/core/format_settings.h"
 
 #include <cmath>
 
@@ -58,13 +58,6 @@ bool Variant::toBool() const {
     if (isNull()) return false;
     if (isText(type_)) return value_.toString().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
     return value_.toDouble() != 0;
-}
-
-QDateTime naiveDateTime(QDate date, QTime time) { return QDateTime(date, time, Qt::UTC); }
-
-QDateTime naiveDateTime(const QDateTime& value) {
-    if (value.timeSpec() == Qt::UTC) return value;
-    return naiveDateTime(value.date(), value.time());
 }
 
 QString storedDateText(const QDateTime& value) { return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }

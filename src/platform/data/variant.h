@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/naive_date_time.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -7,11 +9,6 @@
 #include <cstdint>
 
 namespace ph {
-
-// A date and time without a time zone, as the database keeps them: the wall
-// clock's fields, never moved by daylight saving or a local-time offset.
-QDateTime naiveDateTime(QDate date, QTime time = QTime(0, 0));
-QDateTime naiveDateTime(const QDateTime& value);
 
 // The one text form in which the embedded database stores a date-time,
 // 'yyyy-MM-dd HH:mm:ss'; reading also takes a 'T' between date and time, a

@@ -1,6 +1,6 @@
 #include "platform/report/display_format.h"
 
-#include "platform/ui/format_settings.h"
+#include "platform/core/format_settings.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "platform/report/content_generator.h"
 #include "platform/report/display_format.h"
 #include "platform/report/pipeline.h"
-#include "platform/ui/format_settings.h"
+#include "platform/core/format_settings.h"
 
 namespace ph::report {
 

@@ -5,10 +5,6 @@
 #include <QImage>
 #include <QString>
 
-#include <functional>
-
-class QPrinter;
-
 namespace ph::report {
 
 // The folder a PDF is proposed in: the one the user last saved or printed a
@@ -27,17 +23,6 @@ QString proposedPdfPath(const QString& fileName);
 // report may replace (checkedOutputPath), leaving the file at `fileName` as
 // it was.
 void writePdf(const Document& document, const QString& fileName);
-
-// Told before each page is printed: the page's place among the pages being
-// printed (from 1) and their count; false stops the printing.
-using PrintProgress = std::function<bool(int page, int pageCount)>;
-
-// Prints on the report's paper, the pages of the printer's page range (all
-// when it has none); a print to a PDF file goes to the file as writePdf
-// writes it. Raises ph::Error when the printer cannot start or the file is
-// refused. Returns
-// false when the progress stopped it; the printer's job is then aborted.
-bool print(const Document& document, QPrinter& printer, const PrintProgress& progress = {});
 
 // The size in pixels of a page at `dotsPerInch`, at least one pixel each way.
 QSize pagePixelSize(const PageSetup& setup, double dotsPerInch);

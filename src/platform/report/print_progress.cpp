@@ -1,6 +1,6 @@
 #include "platform/report/print_progress.h"
 
-#include "platform/report/output.h"
+#include "platform/report/printing.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "platform/report/band.h"
 #include "platform/report/page_model.h"
-#include "platform/ui/event.h"
+#include "platform/core/event.h"
 
 #include <memory>
 #include <vector>

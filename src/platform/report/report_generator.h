@@ -3,7 +3,7 @@
 #include "platform/errors.h"
 #include "platform/report/page_model.h"
 #include "platform/report/report.h"
-#include "platform/ui/event.h"
+#include "platform/core/event.h"
 
 namespace ph::report {
 

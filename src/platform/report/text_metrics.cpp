@@ -1,6 +1,6 @@
 #include "platform/report/text_metrics.h"
 
-#include "platform/ui/fonts.h"
+#include "platform/core/fonts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/event.h"
+#include "platform/core/event.h"
 
 #include <QString>
 #include <QWidget>

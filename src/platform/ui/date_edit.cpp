@@ -3,8 +3,8 @@
 #include "platform/data/variant.h"
 #include "platform/errors.h"
 #include "platform/ui/dispatcher.h"
-#include "platform/ui/format_settings.h"
-#include "platform/ui/shown_value.h"
+#include "platform/core/format_settings.h"
+#include "platform/core/shown_value.h"
 
 #include <QAction>
 #include <QCalendarWidget>

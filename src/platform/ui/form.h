@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/dispatcher.h"
-#include "platform/ui/event.h"
+#include "platform/core/event.h"
 
 #include <QChar>
 #include <QDialog>

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "platform/ui/event.h"
+#include "platform/core/event.h"
 
 #include <QToolButton>
+
+class QAction;
 
 namespace ph {
 
@@ -13,6 +15,11 @@ class SpeedButton : public QToolButton {
     Q_OBJECT
 public:
     explicit SpeedButton(QWidget* parent = nullptr);
+
+    // Makes the button one face of a command whose menu item or shortcut is
+    // `command`: the button is enabled exactly while the command is, so that
+    // disabling the command stops its button, menu item and shortcut at once.
+    void followCommand(const QAction& command);
 
     Event<void(QObject* Sender)> OnClick;
 };

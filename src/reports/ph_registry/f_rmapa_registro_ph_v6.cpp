@@ -4,7 +4,7 @@
 #include "platform/data/transaction.h"
 #include "platform/errors.h"
 #include "platform/report/print_progress.h"
-#include "platform/ui/format_settings.h"
+#include "platform/core/format_settings.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/wait_cursor.h"
 #include "reports/ph_registry/parameter_controls.h"
@@ -37,14 +37,14 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget* AOwner, ph::Connection& conn
     setWindowTitle(QStringLiteral("R10 - Registro de pH em Meias Carcaças"));
     setFixedSize(560, 502);
 
-    fieldLabel(Label1, QStringLiteral("Label1"), QStringLiteral("Linha Produção"), 54, 87, 75, 13);
+    fieldLabel(lineCaption, QStringLiteral("Label1"), QStringLiteral("Linha Produção"), 54, 87, 75, 13);
     DBLookupComboBoxLinha = new ph::DBLookupComboBox(cds_LinhaProducao, QStringLiteral("ID_LINHA_PRODUCAO"),
                                                      QStringLiteral("DESCRICAO"), this);
     place(DBLookupComboBoxLinha, QStringLiteral("DBLookupComboBoxLinha"), 133, 84, 353, 21);
     // Lines of different companies may share a description.
     DBLookupComboBoxLinha->setDetailOfRepeatedText(ph::kLineDetailField, ph::kLineDetailCaption);
 
-    fieldLabel(Label2, QStringLiteral("Label2"), QStringLiteral("Data do Abate"), 60, 114, 69, 13);
+    fieldLabel(slaughterDateCaption, QStringLiteral("Label2"), QStringLiteral("Data do Abate"), 60, 114, 69, 13);
     place(cxDateEditDataAbate, QStringLiteral("cxDateEditDataAbate"), 133, 110, 140, 21);
 
     fieldLabel(lblDestino, QStringLiteral("lblDestino"), QStringLiteral("Habilitação"), 76, 137, 53, 13, Qt::AlignLeft);
@@ -289,9 +289,9 @@ void TF_RMapaRegistroPHV6::printReport() {
         const ph::WaitCursor wait;
         document.emplace(Relatorio.document());
     }
-    PrintDialog1->setMinMax(1, document->pageCount());
-    PrintDialog1->setDocumentName(document->setup().documentName);
-    PrintDialog1->setFileName(ProposedPdfName());
-    if (!PrintDialog1->execute(this)) return;
-    ph::report::printShowingProgress(*document, PrintDialog1->printer(), this);
+    printDialog->setMinMax(1, document->pageCount());
+    printDialog->setDocumentName(document->setup().documentName);
+    printDialog->setFileName(ProposedPdfName());
+    if (!printDialog->execute(this)) return;
+    ph::report::printShowingProgress(*document, printDialog->printer(), this);
 }

@@ -31,9 +31,9 @@ public:
     ph::ClientDataSet& cds_Relatorio = Dados.cds_Relatorio;
     ph::report::Report& ppRelatorio = Layout.ppRelatorio;
 
-    QLabel* Label1 = new QLabel(this);
+    QLabel* lineCaption = new QLabel(this);
     ph::DBLookupComboBox* DBLookupComboBoxLinha;
-    QLabel* Label2 = new QLabel(this);
+    QLabel* slaughterDateCaption = new QLabel(this);
     ph::DateEdit* cxDateEditDataAbate = new ph::DateEdit(this);
     QLabel* lblDestino = new QLabel(this);
     ph::Memo* edtDestinos = new ph::Memo(this);

@@ -2,8 +2,8 @@
 
 #include "platform/data/query.h"
 #include "platform/errors.h"
-#include "platform/ui/format_settings.h"
-#include "platform/ui/shown_value.h"
+#include "platform/core/format_settings.h"
+#include "platform/core/shown_value.h"
 #include "reports/ph_registry/report_statements.h"
 #include "session/server_routines.h"
 

@@ -430,63 +430,63 @@ SystemVariable& footerVariable(Band& footer, const QRectF& rect, SystemVariableK
 }  // namespace
 
 PhRegistryLayout::PhRegistryLayout(PhRegistryData& data)
-    : ppBDEPipeline1(data.cds_Relatorio),
-      ppBDEPipeline2(data.cds_RelatorioItem),
-      ppBDEPipeline3(data.CDS_Total),
-      ppBDEPipeline4(data.CDS_Legenda),
-      ppBDEPipeline5(data.cds_lotes),
-      ppBDEPipeline6(data.cdsLegendaAnomalias),
-      ppGroup1(ppRelatorio.addGroup(QStringLiteral("ID_CAMARA"))),
-      ppGroup2(ppRelatorio.addGroup(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"))),
-      ppHeaderBand1(ppRelatorio.pageHeader),
-      ppGroupHeaderBand1(ppGroup2.header),
-      ppDetailBand1(ppRelatorio.detail),
-      ppGroupFooterBand1(ppGroup2.footer),
-      ppSummaryBand1(ppRelatorio.summary),
-      ppFooterBand1(ppRelatorio.pageFooter),
-      ppSubReport1(totals(ppGroupFooterBand1, ppBDEPipeline3)),
-      ppSubReport2(chamberHeader(ppGroupHeaderBand1, ppBDEPipeline5)),
-      ppSubReport3(readings(ppDetailBand1, ppBDEPipeline2)),
-      ppSubReport4(phLegend(ppSubReport1.report.summary, ppBDEPipeline4)),
-      ppSubReport5(reasonLegend(ppSummaryBand1, ppBDEPipeline6)),
-      ppDetailBand5(ppSubReport3.report.detail),
-      ppSummaryBand2(ppSubReport1.report.summary),
-      ppImage1(ppHeaderBand1.add<Image>(QRectF(0, 1.058, 44.979, 16.404))),
-      ppLblProcedencia(parameterBlock(ppHeaderBand1)),
-      ppLblLote(lotList(ppHeaderBand1)),
-      ppLblCamara(chamberListAndInspection(ppHeaderBand1)),
-      ppShape18(readingCells(ppDetailBand5)),
-      ppDBText24(readingFields(ppDetailBand5)),
-      ppLabel7(signaturesAndUser(ppFooterBand1)),
-      ppSystemVariable1(footerVariable(ppFooterBand1, QRectF(234.421, 19.315, 14.288, 3.704), SystemVariableKind::Date)),
+    : mainPipeline(data.cds_Relatorio),
+      readingsPipeline(data.cds_RelatorioItem),
+      totalsPipeline(data.CDS_Total),
+      phLegendPipeline(data.CDS_Legenda),
+      lotsPipeline(data.cds_lotes),
+      reasonLegendPipeline(data.cdsLegendaAnomalias),
+      chamberGroup(ppRelatorio.addGroup(QStringLiteral("ID_CAMARA"))),
+      openingGroup(ppRelatorio.addGroup(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"))),
+      pageHeader(ppRelatorio.pageHeader),
+      openingHeader(openingGroup.header),
+      detailBand(ppRelatorio.detail),
+      openingFooter(openingGroup.footer),
+      summaryBand(ppRelatorio.summary),
+      pageFooter(ppRelatorio.pageFooter),
+      totalsSubReport(totals(openingFooter, totalsPipeline)),
+      lotsSubReport(chamberHeader(openingHeader, lotsPipeline)),
+      readingsSubReport(readings(detailBand, readingsPipeline)),
+      phLegendSubReport(phLegend(totalsSubReport.report.summary, phLegendPipeline)),
+      reasonLegendSubReport(reasonLegend(summaryBand, reasonLegendPipeline)),
+      readingRow(readingsSubReport.report.detail),
+      totalsSummary(totalsSubReport.report.summary),
+      logo(pageHeader.add<Image>(QRectF(0, 1.058, 44.979, 16.404))),
+      ppLblProcedencia(parameterBlock(pageHeader)),
+      ppLblLote(lotList(pageHeader)),
+      ppLblCamara(chamberListAndInspection(pageHeader)),
+      conformityCell(readingCells(readingRow)),
+      conformityText(readingFields(readingRow)),
+      emissionCaption(signaturesAndUser(pageFooter)),
+      emissionDate(footerVariable(pageFooter, QRectF(234.421, 19.315, 14.288, 3.704), SystemVariableKind::Date)),
       // The page number is wider than its frame, which ends near the paper's
       // right margin: it grows to the left.
-      ppSystemVariable2(footerVariable(ppFooterBand1, QRectF(268.553, 19.315, 11.113, 3.175),
+      pageNumbers(footerVariable(pageFooter, QRectF(268.553, 19.315, 11.113, 3.175),
                                        SystemVariableKind::PageNofM, Qt::AlignRight)),
-      lineChoice(choiceEcho(ppHeaderBand1, QStringLiteral("DESCRICAO_LINHA"))),
-      dateChoice(choiceEcho(ppHeaderBand1, QStringLiteral("DATA_ABATE"))),
-      situationChoice(choiceEcho(ppHeaderBand1, QStringLiteral("SITUACAO_FILTRO"))),
-      noReadings(noReadingsLine(ppSummaryBand1)),
-      lotsElsewhere(lotsElsewhereNote(ppGroupHeaderBand1)) {
+      lineChoice(choiceEcho(pageHeader, QStringLiteral("DESCRICAO_LINHA"))),
+      dateChoice(choiceEcho(pageHeader, QStringLiteral("DATA_ABATE"))),
+      situationChoice(choiceEcho(pageHeader, QStringLiteral("SITUACAO_FILTRO"))),
+      noReadings(noReadingsLine(summaryBand)),
+      lotsElsewhere(lotsElsewhereNote(openingHeader)) {
     ppRelatorio.page.documentName = QStringLiteral("Report");
     ppRelatorio.page.paper = QPageSize::A4;
     ppRelatorio.page.orientation = QPageLayout::Landscape;
     ppRelatorio.page.margins = QMarginsF(6.35, 6.35, 6.35, 6.35);
-    ppRelatorio.pipeline = &ppBDEPipeline1;
+    ppRelatorio.pipeline = &mainPipeline;
     ppRelatorio.detailLimitPerPage = 30;
     ppRelatorio.previewThumbnails = true;
 
-    ppGroup1.newPage = true;
-    ppGroup2.reprintHeader = true;
+    chamberGroup.newPage = true;
+    openingGroup.reprintHeader = true;
 
-    ppHeaderBand1.height = 47.625;
-    ppImage1.stretch = true;
-    ppImage1.maintainAspectRatio = true;
-    ppImage1.center = true;
+    pageHeader.height = 47.625;
+    logo.stretch = true;
+    logo.maintainAspectRatio = true;
+    logo.center = true;
 
-    readingField(ppDetailBand5, kReadingColumns[kReasonColumn]);  // ANOMALIAS, over the last cell
+    readingField(readingRow, kReadingColumns[kReasonColumn]);  // ANOMALIAS, over the last cell
 
-    ppSystemVariable1.displayFormat = QStringLiteral("dd/mm/yyyy");
+    emissionDate.displayFormat = QStringLiteral("dd/mm/yyyy");
 }
 
 }  // namespace ph

@@ -47,13 +47,13 @@ void writeListRows(RefusedLine::List list, const QStringList& lines, qint32 key,
 }
 
 PhRegistryRun::PhRegistryRun(Connection& connection) : data_(connection), layout_(data_) {
-    layout_.ppRelatorio.BeforePrint = [this] { ppRelatorioBeforePrint(); };
-    layout_.ppHeaderBand1.BeforePrint = [this] { ppHeaderBand1BeforePrint(); };
-    layout_.ppGroupHeaderBand1.BeforePrint = [this] { ppGroupHeaderBand1BeforePrint(); };
-    layout_.ppDetailBand1.BeforePrint = [this] { ppDetailBand1BeforePrint(); };
-    layout_.ppDetailBand5.BeforePrint = [this] { ppDetailBand5BeforePrint(); };
-    layout_.ppSummaryBand2.BeforePrint = [this] { ppSummaryBand2BeforePrint(); };
-    layout_.ppSummaryBand1.BeforePrint = [this] { ppSummaryBand1BeforePrint(); };
+    layout_.ppRelatorio.BeforePrint = [this] { reportBeforePrint(); };
+    layout_.pageHeader.BeforePrint = [this] { pageHeaderBeforePrint(); };
+    layout_.openingHeader.BeforePrint = [this] { openingHeaderBeforePrint(); };
+    layout_.detailBand.BeforePrint = [this] { detailBeforePrint(); };
+    layout_.readingRow.BeforePrint = [this] { readingRowBeforePrint(); };
+    layout_.totalsSummary.BeforePrint = [this] { totalsSummaryBeforePrint(); };
+    layout_.summaryBand.BeforePrint = [this] { summaryBeforePrint(); };
 }
 
 void PhRegistryRun::start(const RunChoices& choices) {
@@ -84,12 +84,12 @@ QString PhRegistryRun::montarFiltro(RefusedLine::List list, const QStringList& l
     return header.trimmed().isEmpty() ? kTodas : header;
 }
 
-void PhRegistryRun::ppRelatorioBeforePrint() {
+void PhRegistryRun::reportBeforePrint() {
     // Built before anything prints, so that both legends describe this run's
     // readings also when no chamber footer prints (an empty run clears them).
     montarLegendas();
     lotesDaAbertura_.reset();
-    report::Image& logo = layout_.ppImage1;
+    report::Image& logo = layout_.logo;
     if (logo.visible && logo.tag == 0) {
         logo.tag = 1;
         try {
@@ -119,12 +119,12 @@ void PhRegistryRun::mostrarEscolhasSemLeituras() {
     layout_.noReadings.visible = semLeituras;
 }
 
-void PhRegistryRun::ppHeaderBand1BeforePrint() {
-    layout_.ppLabel7.visible = choices_.printsEmissionDate;
-    layout_.ppSystemVariable1.visible = choices_.printsEmissionDate;
+void PhRegistryRun::pageHeaderBeforePrint() {
+    layout_.emissionCaption.visible = choices_.printsEmissionDate;
+    layout_.emissionDate.visible = choices_.printsEmissionDate;
 }
 
-void PhRegistryRun::ppGroupHeaderBand1BeforePrint() {
+void PhRegistryRun::openingHeaderBeforePrint() {
     const OpeningSelection opening = data_.currentOpening(selection_);
     // The lots of an opening are the same on every page of its section.
     const bool printedAgain = lotesDaAbertura_ == opening.idHistoricoAberturaCamara;
@@ -136,32 +136,32 @@ void PhRegistryRun::ppGroupHeaderBand1BeforePrint() {
     // printed again, the header keeps its one-row height, whatever the number
     // of lots, and leaves its pages to the readings.
     const int lotes = data_.cds_lotes.recordCount();
-    const bool listaInteira = !printedAgain || lotes <= layout_.ppSubReport2.report.columns.count;
-    layout_.ppSubReport2.visible = listaInteira;
+    const bool listaInteira = !printedAgain || lotes <= layout_.lotsSubReport.report.columns.count;
+    layout_.lotsSubReport.visible = listaInteira;
     layout_.lotsElsewhere.visible = !listaInteira;
     layout_.lotsElsewhere.text = QStringLiteral("%1 lotes (ver início da abertura)").arg(lotes);
 }
 
-void PhRegistryRun::ppDetailBand1BeforePrint() {
+void PhRegistryRun::detailBeforePrint() {
     const OpeningSelection opening = data_.currentOpening(selection_);
     data_.openRelatorioItem(opening);
     data_.openTotal(opening);
 }
 
-void PhRegistryRun::ppDetailBand5BeforePrint() {
+void PhRegistryRun::readingRowBeforePrint() {
     const bool anomalies = !data_.cds_RelatorioItem.value(QStringLiteral("ANOMALIAS")).toString().trimmed().isEmpty();
-    layout_.ppShape18.fill = anomalies ? QColor(255, 0, 0) : QColor(255, 255, 255);
-    layout_.ppDBText24.color = anomalies ? QColor(255, 255, 255) : QColor(0, 0, 0);
+    layout_.conformityCell.fill = anomalies ? QColor(255, 0, 0) : QColor(255, 255, 255);
+    layout_.conformityText.color = anomalies ? QColor(255, 255, 255) : QColor(0, 0, 0);
 }
 
-void PhRegistryRun::ppSummaryBand2BeforePrint() {
+void PhRegistryRun::totalsSummaryBeforePrint() {
     const OpeningSelection opening = data_.currentOpening(selection_);
     data_.openLegenda(opening.idCamara, opening.idHistoricoAberturaCamara);
 }
 
-void PhRegistryRun::ppSummaryBand1BeforePrint() {
+void PhRegistryRun::summaryBeforePrint() {
     data_.openLegendaAnomalias();
-    layout_.ppSubReport5.visible = !data_.cdsLegendaAnomalias.isEmpty();
+    layout_.reasonLegendSubReport.visible = !data_.cdsLegendaAnomalias.isEmpty();
 }
 
 void PhRegistryRun::montarLegendas() {

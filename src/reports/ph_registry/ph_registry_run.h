@@ -79,13 +79,13 @@ private:
     void montarLegendas();
     void mostrarEscolhasSemLeituras();
 
-    void ppRelatorioBeforePrint();
-    void ppHeaderBand1BeforePrint();
-    void ppGroupHeaderBand1BeforePrint();
-    void ppDetailBand1BeforePrint();
-    void ppDetailBand5BeforePrint();
-    void ppSummaryBand2BeforePrint();
-    void ppSummaryBand1BeforePrint();
+    void reportBeforePrint();
+    void pageHeaderBeforePrint();
+    void openingHeaderBeforePrint();
+    void detailBeforePrint();
+    void readingRowBeforePrint();
+    void totalsSummaryBeforePrint();
+    void summaryBeforePrint();
 
     PhRegistryData data_;
     PhRegistryLayout layout_;

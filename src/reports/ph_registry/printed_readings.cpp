@@ -50,9 +50,9 @@ void append(const std::vector<const report::DBText*>& fields, const ClientDataSe
 PrintedReadingsRecorder::PrintedReadingsRecorder(PhRegistryRun& run)
     : run_(run),
       reportStarts_(run.report().BeforePrint.handler()),
-      readingPrints_(run.layout().ppDetailBand5.BeforePrint.handler()),
-      openingFields_(fieldsOf(run.layout().ppGroupHeaderBand1, {"DESCRICAO_CAMARA", "DATA_ABERTURA_CAMARA"})),
-      readingFields_(fieldsOf(run.layout().ppDetailBand5, {"LOTE", "SEQUENCIAL", "BANDA", "PROCEDENCIA", "NUMERO_DIA",
+      readingPrints_(run.layout().readingRow.BeforePrint.handler()),
+      openingFields_(fieldsOf(run.layout().openingHeader, {"DESCRICAO_CAMARA", "DATA_ABERTURA_CAMARA"})),
+      readingFields_(fieldsOf(run.layout().readingRow, {"LOTE", "SEQUENCIAL", "BANDA", "PROCEDENCIA", "NUMERO_DIA",
                                                               "VALOR_PH", "STATUS", "ANOMALIAS"})) {
     printed_.headings = {QStringLiteral("Câmara"),        QStringLiteral("Abertura"), QStringLiteral("Lote"),
                          QStringLiteral("Seq."),          QStringLiteral("Banda"),    QStringLiteral("Habilitação"),
@@ -62,7 +62,7 @@ PrintedReadingsRecorder::PrintedReadingsRecorder(PhRegistryRun& run)
         printed_.rows.clear();
         if (reportStarts_) reportStarts_();
     };
-    run.layout().ppDetailBand5.BeforePrint = [this] {
+    run.layout().readingRow.BeforePrint = [this] {
         if (readingPrints_) readingPrints_();
         record();
     };
@@ -70,14 +70,14 @@ PrintedReadingsRecorder::PrintedReadingsRecorder(PhRegistryRun& run)
 
 PrintedReadingsRecorder::~PrintedReadingsRecorder() {
     run_.report().BeforePrint = reportStarts_;
-    run_.layout().ppDetailBand5.BeforePrint = readingPrints_;
+    run_.layout().readingRow.BeforePrint = readingPrints_;
 }
 
 void PrintedReadingsRecorder::record() {
     std::vector<PrintedValue>& row = printed_.rows.emplace_back();
     append(openingFields_, run_.data().cds_Relatorio, row);
     append(readingFields_, run_.data().cds_RelatorioItem, row);
-    const bool red = run_.layout().ppShape18.fill != QColor(Qt::white);
+    const bool red = run_.layout().conformityCell.fill != QColor(Qt::white);
     row.push_back({red ? QStringLiteral("Não Conforme") : QStringLiteral("Conforme"), false});
 }
 

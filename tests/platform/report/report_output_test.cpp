@@ -1,6 +1,7 @@
 #include "report_test_support.h"
 
 #include "platform/report/output.h"
+#include "platform/report/printing.h"
 
 #include <QPrinter>
 #include <QProcess>

@@ -1,7 +1,7 @@
 #include "report_test_support.h"
 
 #include "platform/report/elements.h"
-#include "platform/ui/format_settings.h"
+#include "platform/core/format_settings.h"
 
 #include <QRegularExpression>
 
@@ -236,6 +236,20 @@ TEST_F(GroupedReport, AGroupHeaderAlsoReprintsWhenASubReportRunsOver) {
     EXPECT_EQ(headerPrints_, 2);
 }
 
+// Before each detail the sub-report's rows are filled in for the main row:
+// <prefix><key>-1, <prefix><key>-2 ..., `firstRows` of them for the row whose
+// `keyField` is 1 and `secondRows` for the other.
+void fillRowsPerDetail(Report& report, MemoryPipeline& main, const char* keyField, MemoryPipeline& rows,
+                       const char* prefix, int firstRows, int secondRows) {
+    report.detail.BeforePrint = [&main, &rows, keyField, prefix, firstRows, secondRows] {
+        const qint64 key = main.value(QString::fromLatin1(keyField)).toInt64();
+        std::vector<MemoryPipeline::Row> filled;
+        for (int n = 1; n <= (key == 1 ? firstRows : secondRows); ++n)
+            filled.push_back({Variant(QStringLiteral("%1%2-%3").arg(QLatin1String(prefix)).arg(key).arg(n))});
+        rows.open(std::move(filled));
+    };
+}
+
 // A chamber with two openings: a group whose 10 mm header reprints below a
 // 20 mm page header and above a 10 mm page footer; each opening a 5 mm line
 // and a kept-together sub-report of 10 mm readings L<opening>-n.
@@ -256,13 +270,7 @@ struct ReprintedHeaderFixture {
         sub.report.pipeline = &readings;
         sub.report.detail.height = 10;
         sub.report.detail.add<DBText>(QRectF(0, 0, 20, 4), QStringLiteral("N"));
-        report.detail.BeforePrint = [this, firstRows, secondRows] {
-            const qint64 opening = main.value(QStringLiteral("ABERTURA")).toInt64();
-            std::vector<MemoryPipeline::Row> rows;
-            for (int n = 1; n <= (opening == 1 ? firstRows : secondRows); ++n)
-                rows.push_back({Variant(QStringLiteral("L%1-%2").arg(opening).arg(n))});
-            readings.open(std::move(rows));
-        };
+        fillRowsPerDetail(report, main, "ABERTURA", readings, "L", firstRows, secondRows);
     }
 
     Report report;
@@ -306,13 +314,7 @@ struct KeepTogetherFixture {
         sub.report.pipeline = &items;
         sub.report.detail.height = 10;
         sub.report.detail.add<DBText>(QRectF(0, 0, 30, 5), QStringLiteral("N"));
-        report.detail.BeforePrint = [this, firstRows, secondRows] {
-            const qint64 id = main.value(QStringLiteral("ID")).toInt64();
-            std::vector<MemoryPipeline::Row> rows;
-            for (int n = 1; n <= (id == 1 ? firstRows : secondRows); ++n)
-                rows.push_back({Variant(QStringLiteral("R%1-%2").arg(id).arg(n))});
-            items.open(std::move(rows));
-        };
+        fillRowsPerDetail(report, main, "ID", items, "R", firstRows, secondRows);
     }
 
     Report report;

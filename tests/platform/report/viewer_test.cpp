@@ -5,7 +5,7 @@
 #include "platform/report/print_dialog.h"
 #include "platform/report/report_generator.h"
 #include "platform/report/viewer.h"
-#include "platform/ui/fonts.h"
+#include "platform/core/fonts.h"
 #include "support/qt_printers.h"
 
 #include <QListView>

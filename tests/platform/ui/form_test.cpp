@@ -1,6 +1,6 @@
 #include "platform/errors.h"
 #include "platform/ui/dock_layout.h"
-#include "platform/ui/fonts.h"
+#include "platform/core/fonts.h"
 #include "platform/ui/form.h"
 #include "support/window_test.h"
 

@@ -1,6 +1,6 @@
 #include "platform/errors.h"
-#include "platform/ui/format_settings.h"
-#include "platform/ui/shown_value.h"
+#include "platform/core/format_settings.h"
+#include "platform/core/shown_value.h"
 
 #include <gtest/gtest.h>
 

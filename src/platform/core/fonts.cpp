@@ -1,4 +1,4 @@
-#include "platform/ui/fonts.h"
+#include "platform/core/fonts.h"
 
 
 namespace ph {

@@ -1,4 +1,4 @@
-#include "platform/ui/shown_value.h"
+#include "platform/core/shown_value.h"
 
 namespace ph {
 

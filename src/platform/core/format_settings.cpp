@@ -1,8 +1,8 @@
-#include "platform/ui/format_settings.h"
+#include "platform/core/format_settings.h"
 
-#include "platform/data/variant.h"
+#include "platform/core/naive_date_time.h"
+#include "platform/core/shown_value.h"
 #include "platform/errors.h"
-#include "platform/ui/shown_value.h"
 
 #include <QLocale>
 #include <QRegularExpression>
