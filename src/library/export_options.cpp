@@ -1,7 +1,7 @@
 #include "library/export_options.h"
 
-#include "platform/ui/format_settings.h"
-#include "platform/ui/shown_value.h"
+#include "platform/core/format_settings.h"
+#include "platform/core/shown_value.h"
 
 #include <QRegularExpression>
 

@@ -10,6 +10,7 @@
 #include "platform/data/transaction.h"
 #include "platform/errors.h"
 #include "platform/report/output.h"
+#include "platform/report/printing.h"
 #include "platform/core/shown_value.h"
 #include "platform/core/format_settings.h"
 #include "reports/ph_registry/ph_registry_run.h"

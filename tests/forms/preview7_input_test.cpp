@@ -2,7 +2,7 @@
 // drive it: the events reach the window by Qt's own routing.
 #include "forms/preview7.h"
 #include "platform/report/numbered_report.h"
-#include "platform/ui/fonts.h"
+#include "platform/core/fonts.h"
 #include "support/x_input.h"
 
 #include <QApplication>

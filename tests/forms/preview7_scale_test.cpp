@@ -5,7 +5,7 @@
 #include "platform/report/numbered_report.h"
 #include "platform/report/output.h"
 #include "platform/report/report_generator.h"
-#include "platform/ui/fonts.h"
+#include "platform/core/fonts.h"
 #include "support/page_pixels.h"
 
 #include <QApplication>

@@ -345,8 +345,9 @@ TEST_F(MultiSelection, TheColumnsFitTheirContentsAndTheNameTakesTheRest) {
             EXPECT_LT(number, name) << when;
             EXPECT_GE(name, nameFit) << when << ": the name is cut";
             const int room = view()->viewport()->width();
-            if (nameFit + number + view()->columnWidth(0) <= room)
+            if (nameFit + number + view()->columnWidth(0) <= room) {
                 EXPECT_EQ(view()->columnWidth(0) + number + name, room) << when << ": the grid is not filled";
+            }
         };
         check("shown");
         const QString folder = qEnvironmentVariable("PH_SCREENSHOT_DIR");

@@ -114,9 +114,15 @@ protected:
     }
 
     QString pdfText() const { return pdfText(output()); }
+    // The PDF goes in on standard input: pdftotext is the build machine's
+    // program, which cannot open the Windows path the tests have under Wine.
     static QString pdfText(const QString& pdf) {
+        QFile file(pdf);
+        if (!file.open(QIODevice::ReadOnly)) return {};
         QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-"), QStringLiteral("-")});
+        p.write(file.readAll());
+        p.closeWriteChannel();
         p.waitForFinished();
         return QString::fromUtf8(p.readAllStandardOutput());
     }

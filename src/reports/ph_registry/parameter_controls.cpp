@@ -1,6 +1,6 @@
 #include "reports/ph_registry/parameter_controls.h"
 
-#include "platform/ui/fonts.h"
+#include "platform/core/fonts.h"
 
 #include <QPainter>
 

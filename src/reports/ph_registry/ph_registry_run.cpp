@@ -1,7 +1,7 @@
 #include "reports/ph_registry/ph_registry_run.h"
 
 #include "platform/report/report_generator.h"
-#include "platform/ui/format_settings.h"
+#include "platform/core/format_settings.h"
 #include "reports/ph_registry/anomaly_codes.h"
 #include "reports/ph_registry/document_name.h"
 #include "reports/ph_registry/report_statements.h"
