@@ -114,15 +114,13 @@ protected:
     }
 
     QString pdfText() const { return pdfText(output()); }
-    // The PDF goes in on standard input: pdftotext is the build machine's
-    // program, which cannot open the Windows path the tests have under Wine.
+    // Named from its own folder: pdftotext is the build machine's program,
+    // which cannot open the Windows path the tests have under Wine.
     static QString pdfText(const QString& pdf) {
-        QFile file(pdf);
-        if (!file.open(QIODevice::ReadOnly)) return {};
+        const QFileInfo file(pdf);
         QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-"), QStringLiteral("-")});
-        p.write(file.readAll());
-        p.closeWriteChannel();
+        p.setWorkingDirectory(file.absolutePath());
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file.fileName(), QStringLiteral("-")});
         p.waitForFinished();
         return QString::fromUtf8(p.readAllStandardOutput());
     }
