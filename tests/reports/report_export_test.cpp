@@ -114,15 +114,18 @@ protected:
     }
 
     QString pdfText() const { return pdfText(output()); }
-    // Named from its own folder: pdftotext is the build machine's program,
-    // which cannot open the Windows path the tests have under Wine.
+    // pdftotext is the build machine's program: under Wine it can neither
+    // open a Windows path nor write to the test's pipes. It reads a copy and
+    // writes its text in a folder of its own, both named from there.
     static QString pdfText(const QString& pdf) {
-        const QFileInfo file(pdf);
+        QTemporaryDir scratch;
+        if (!QFile::copy(pdf, scratch.filePath(QStringLiteral("r.pdf")))) return {};
         QProcess p;
-        p.setWorkingDirectory(file.absolutePath());
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file.fileName(), QStringLiteral("-")});
+        p.setWorkingDirectory(scratch.path());
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("r.pdf"), QStringLiteral("r.txt")});
         p.waitForFinished();
-        return QString::fromUtf8(p.readAllStandardOutput());
+        QFile text(scratch.filePath(QStringLiteral("r.txt")));
+        return text.open(QIODevice::ReadOnly) ? QString::fromUtf8(text.readAll()) : QString();
     }
 
     // No file but the settings is left in the folder.
