@@ -114,18 +114,11 @@ protected:
     }
 
     QString pdfText() const { return pdfText(output()); }
-    // pdftotext is the build machine's program: under Wine it can neither
-    // open a Windows path nor write to the test's pipes. It reads a copy and
-    // writes its text in a folder of its own, both named from there.
     static QString pdfText(const QString& pdf) {
-        QTemporaryDir scratch;
-        if (!QFile::copy(pdf, scratch.filePath(QStringLiteral("r.pdf")))) return {};
         QProcess p;
-        p.setWorkingDirectory(scratch.path());
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("r.pdf"), QStringLiteral("r.txt")});
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         p.waitForFinished();
-        QFile text(scratch.filePath(QStringLiteral("r.txt")));
-        return text.open(QIODevice::ReadOnly) ? QString::fromUtf8(text.readAll()) : QString();
+        return QString::fromUtf8(p.readAllStandardOutput());
     }
 
     // No file but the settings is left in the folder.
