@@ -13,6 +13,7 @@
 #include "platform/report/printing.h"
 #include "platform/core/shown_value.h"
 #include "platform/core/format_settings.h"
+#include "reports/ph_registry/document_name.h"
 #include "reports/ph_registry/ph_registry_run.h"
 #include "reports/ph_registry/printed_readings.h"
 #include "session/global_library.h"
@@ -321,7 +322,6 @@ public:
         const std::vector<KeptFile> kept = keptFiles(options_.settingsFile, settings);
         const ReportSession session(settings, options_.company);
         ChosenReport report(mainConnection(), options_.choices);
-        const QString line = QString::number(report.choices().idLinhaProducao, 'g', 15);
         const qint64 days = range_.from.daysTo(range_.to) + 1;
         // A qualification code is of every day: one that does not exist ends the export.
         report.setDay(range_.from);
@@ -343,7 +343,7 @@ public:
                     continue;
                 }
                 listsOfferedOnSomeDay = true;
-                const QString output = folder_.filePath(QStringLiteral("R10-%1-%2.pdf").arg(line, day.toString(Qt::ISODate)));
+                const QString output = folder_.filePath(registryPdfFileName(report.choices().idLinhaProducao, day));
                 if (const std::optional<int> pages = exportDay(report, output, kept)) {
                     err_ << progress << ", " << *pages << " páginas" << Qt::endl;
                     out_ << QDir::toNativeSeparators(output) << Qt::endl;

@@ -7,6 +7,7 @@
 #include "platform/core/format_settings.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/wait_cursor.h"
+#include "reports/ph_registry/document_name.h"
 #include "reports/ph_registry/parameter_controls.h"
 #include "reports/ph_registry/report_statements.h"
 
@@ -213,8 +214,7 @@ ph::RunChoices TF_RMapaRegistroPHV6::choices() const {
 }
 
 QString TF_RMapaRegistroPHV6::ProposedPdfName() const {
-    return QStringLiteral("R10-%1-%2.pdf")
-        .arg(QString::number(DBLookupComboBoxLinha->keyValue(), 'g', 15), cxDateEditDataAbate->date().toString(Qt::ISODate));
+    return ph::registryPdfFileName(DBLookupComboBoxLinha->keyValue(), cxDateEditDataAbate->date());
 }
 
 void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender) {
