@@ -79,9 +79,11 @@ int main(int argc, char** argv) {
         const Timing longText = typeInto(*edit, *other, pasted);
         const Timing shortText = typeInto(*edit, *other, QStringLiteral("1234,56"));
         longBest = {std::min(longBest.perKeyMs, longText.perKeyMs), std::min(longBest.perPaintMs, longText.perPaintMs)};
-        shortBest = {std::min(shortBest.perKeyMs, shortText.perKeyMs), std::min(shortBest.perPaintMs, shortText.perPaintMs)};
+        shortBest = {std::min(shortBest.perKeyMs, shortText.perKeyMs),
+                     std::min(shortBest.perPaintMs, shortText.perPaintMs)};
         const Timing plainText = typeInto(*plain, *other, pasted);
-        plainBest = {std::min(plainBest.perKeyMs, plainText.perKeyMs), std::min(plainBest.perPaintMs, plainText.perPaintMs)};
+        plainBest = {std::min(plainBest.perKeyMs, plainText.perKeyMs),
+                     std::min(plainBest.perPaintMs, plainText.perPaintMs)};
     }
     std::printf("numeric edit, %d keys (digit, Backspace, Left, End), best of %d rounds\n", kKeys, rounds);
     std::printf("  text of %lld characters: %.3f ms a key, %.3f ms a repaint without the focus\n",

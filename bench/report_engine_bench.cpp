@@ -6,13 +6,13 @@
 //   report_engine_bench [--rounds N] [--keep DIR]   (keeps the two PDF files in DIR)
 
 #include "platform/core/fonts.h"
+#include "platform/core/format_settings.h"
 #include "platform/report/elements.h"
 #include "platform/report/output.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/report.h"
 #include "platform/report/report_generator.h"
 #include "platform/report/text_metrics.h"
-#include "platform/core/format_settings.h"
 #include "support/direct_painter.h"
 
 #include <QDir>
@@ -146,7 +146,8 @@ private:
         report.pageHeader.add<Label>(QRectF(2, 10, 80, 3.5), QStringLiteral("Leituras por bloco"));
         report.pageFooter.height = kFooterHeight;
         report.pageFooter.add<Line>(QRectF(0, 1, kWidth, 0));
-        SystemVariable& page = report.pageFooter.add<SystemVariable>(QRectF(240, 2, 44.3, 4), SystemVariableKind::PageNofM);
+        SystemVariable& page =
+            report.pageFooter.add<SystemVariable>(QRectF(240, 2, 44.3, 4), SystemVariableKind::PageNofM);
         page.alignment = Qt::AlignRight;
     }
 
@@ -164,12 +165,14 @@ private:
         for (const Cell& cell : kCells) {
             sub.report.columnHeader.add<Shape>(QRectF(cell.left, 0, cell.width, kColumnHeaderHeight));
             Label& heading = sub.report.columnHeader.add<Label>(
-                QRectF(cell.left + kTextInset, 3.7, cell.width - 2 * kTextInset, kTextHeight), QString::fromUtf8(cell.heading));
+                QRectF(cell.left + kTextInset, 3.7, cell.width - 2 * kTextInset, kTextHeight),
+                QString::fromUtf8(cell.heading));
             heading.font = cellFont(true);
             heading.alignment = cell.alignment;
             Shape& box = sub.report.detail.add<Shape>(QRectF(cell.left, 0, cell.width, kRowHeight));
             DBText& text = sub.report.detail.add<DBText>(
-                QRectF(cell.left + kTextInset, 0.265, cell.width - 2 * kTextInset, kTextHeight), QString::fromUtf8(cell.field));
+                QRectF(cell.left + kTextInset, 0.265, cell.width - 2 * kTextInset, kTextHeight),
+                QString::fromUtf8(cell.field));
             text.font = cellFont(false);
             text.alignment = cell.alignment;
             if (QLatin1String(cell.field) == QLatin1String("VALOR_PH")) text.displayFormat = kPhFormat;
@@ -215,8 +218,9 @@ public:
             const double left = kMargin + column * kColumnWidth;
             for (const Cell& cell : kCells) {
                 paint_.box(QRectF(left + cell.left, bodyTop, cell.width, kColumnHeaderHeight), Qt::white, Qt::black);
-                paint_.text(QRectF(left + cell.left + kTextInset, bodyTop + 3.7, cell.width - 2 * kTextInset, kTextHeight),
-                            cellFonts_[1], cell.alignment, Qt::black, QString::fromUtf8(cell.heading));
+                paint_.text(
+                    QRectF(left + cell.left + kTextInset, bodyTop + 3.7, cell.width - 2 * kTextInset, kTextHeight),
+                    cellFonts_[1], cell.alignment, Qt::black, QString::fromUtf8(cell.heading));
             }
             for (int line = 0; line < kRowsPerColumn; ++line) {
                 const Reading r = reading(block, firstRow + column * kRowsPerColumn + line);
@@ -234,8 +238,14 @@ private:
     void paintRow(const Reading& r, double left, double top) {
         const ph::FormatSettings& fs = ph::FormatSettings::process();
         const bool anomaly = hasAnomaly(r.anomalies);
-        const QString texts[] = {QString::number(r.lot), QString::number(r.sequence), r.side, r.origin, r.number,
-                                 fs.formatFixed(r.ph, 2, true), r.status, r.anomalies};
+        const QString texts[] = {QString::number(r.lot),
+                                 QString::number(r.sequence),
+                                 r.side,
+                                 r.origin,
+                                 r.number,
+                                 fs.formatFixed(r.ph, 2, true),
+                                 r.status,
+                                 r.anomalies};
         for (size_t i = 0; i < std::size(kCells); ++i) {
             const Cell& cell = kCells[i];
             const bool status = i == 6;

@@ -13,14 +13,14 @@
 //    each counts, so a busy machine disturbs less.
 //   report_run_bench [--chambers N] [--readings N] [--seed N] [--rounds N] [--keep DIR]
 // With --rounds 0 only the round trips, the preview and the page model.
+#include "platform/core/fonts.h"
+#include "platform/core/format_settings.h"
 #include "platform/data/oracle_options.h"
 #include "platform/errors.h"
 #include "platform/report/print_dialog.h"
 #include "platform/report/report_generator.h"
 #include "platform/report/viewer.h"
-#include "platform/core/fonts.h"
 #include "platform/ui/form.h"
-#include "platform/core/format_settings.h"
 #include "reports/ph_registry/f_rmapa_registro_ph_v6.h"
 #include "support/baseline.h"
 #include "support/heavy_day.h"
@@ -210,7 +210,8 @@ double pageModelMiB(const report::Document& document) {
         for (const report::Primitive& item : items) {
             if (const auto* text = std::get_if<report::TextItem>(&item))
                 bytes += text->text.capacity() * qint64(sizeof(QChar)) + 16;
-            else if (const auto* image = std::get_if<report::ImageItem>(&item); image && !pictures.contains(image->image.cacheKey())) {
+            else if (const auto* image = std::get_if<report::ImageItem>(&item);
+                     image && !pictures.contains(image->image.cacheKey())) {
                 pictures.insert(image->image.cacheKey());
                 bytes += image->image.sizeInBytes();
             }

@@ -10,7 +10,9 @@ namespace {
 
 bool isBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
 
-QString shownList(const QStringList& items) { return QLatin1Char('[') + items.join(QStringLiteral("|")) + QLatin1Char(']'); }
+QString shownList(const QStringList& items) {
+    return QLatin1Char('[') + items.join(QStringLiteral("|")) + QLatin1Char(']');
+}
 
 // Any text: a NUL ends it; without quotes no item holds a comma, a blank or a control character.
 void checkAnyText(const QString& text) {
@@ -31,14 +33,17 @@ void checkAnyText(const QString& text) {
 void checkList(FuzzInput& in) {
     static const QString plainAlphabet = QStringLiteral("ABZ019-_/.;çÉ'");
     static const QString quotedAlphabet = QStringLiteral("AZ09 ,\"\t\n'çÉ");
-    const auto blanks = [&in] { return QString(in.choice(3), in.pick({QLatin1Char(' '), QLatin1Char('\t'), QLatin1Char('\r')})); };
+    const auto blanks = [&in] {
+        return QString(in.choice(3), in.pick({QLatin1Char(' '), QLatin1Char('\t'), QLatin1Char('\r')}));
+    };
     QStringList codes;
     QString text = blanks();
     for (int count = 1 + in.choice(8); count > 0; --count) {
         QString code;
         if (in.flag()) {
             for (int n = in.choice(8); n > 0; --n) code += quotedAlphabet[in.choice(int(quotedAlphabet.size()))];
-            text += QLatin1Char('"') + QString(code).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+            text +=
+                QLatin1Char('"') + QString(code).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
         } else {
             for (int n = 1 + in.choice(8); n > 0; --n) code += plainAlphabet[in.choice(int(plainAlphabet.size()))];
             text += code;

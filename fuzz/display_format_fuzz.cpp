@@ -1,7 +1,7 @@
 // Number and date masks of report fields.
 #include "fuzz_input.h"
-#include "platform/report/display_format.h"
 #include "platform/core/format_settings.h"
+#include "platform/report/display_format.h"
 
 #include <QDate>
 #include <QTime>
@@ -103,7 +103,9 @@ void checkFixedMask(FuzzInput& in) {
 QDateTime anyDateTime(FuzzInput& in) {
     switch (in.choice(3)) {
     case 0: return QDateTime();
-    case 1: return QDateTime(QDate::fromJulianDay(in.rawInt64()), QTime::fromMSecsSinceStartOfDay(int(in.rawInt64())), Qt::UTC);
+    case 1:
+        return QDateTime(QDate::fromJulianDay(in.rawInt64()), QTime::fromMSecsSinceStartOfDay(int(in.rawInt64())),
+                         Qt::UTC);
     default: {
         // Years 1 to 9999, to the millisecond.
         const qint64 first = QDate(1, 1, 1).toJulianDay();
@@ -128,7 +130,8 @@ void checkDates(FuzzInput& in) {
         const QString mask = in.rest();
         const QString text = formatDisplayValue(Variant(value), mask, false);
         if (!Variant(value).toDateTime().isValid())
-            check(text.isEmpty(), "a date-time that is not valid prints blank", mask.left(200) + QStringLiteral(": ") + text);
+            check(text.isEmpty(), "a date-time that is not valid prints blank",
+                  mask.left(200) + QStringLiteral(": ") + text);
         return;
     }
     if (!value.isValid() || value.date().year() < 1 || value.date().year() > 9999) return;
@@ -137,7 +140,8 @@ void checkDates(FuzzInput& in) {
                                              {"yyyy/mm/dd hh:nn", "yyyy/MM/dd", "HH:mm"},
                                              {"dd/mm/yyyy hh:nn:ss.zzz", "dd/MM/yyyy", "HH:mm:ss.zzz"}});
     const QString text = formatDisplayValue(Variant(value), QString::fromLatin1(mask.mask), in.flag());
-    const QString shown = QStringLiteral("%1 as \"%2\": \"%3\"").arg(value.toString(Qt::ISODateWithMs), mask.mask, text);
+    const QString shown =
+        QStringLiteral("%1 as \"%2\": \"%3\"").arg(value.toString(Qt::ISODateWithMs), mask.mask, text);
     const QString timeFormat = QString::fromLatin1(mask.timeFormat);
     const QDate date = QDate::fromString(text.section(QLatin1Char(' '), 0, 0), QString::fromLatin1(mask.dateFormat));
     check(date == value.date(), "the date reads back", shown);
@@ -146,7 +150,9 @@ void checkDates(FuzzInput& in) {
         return;
     }
     const QTime time = QTime::fromString(text.section(QLatin1Char(' '), 1), timeFormat);
-    const int precision = timeFormat.endsWith(QLatin1String("zzz")) ? 1 : timeFormat.endsWith(QLatin1String("ss")) ? 1000 : 60000;
+    const int precision = timeFormat.endsWith(QLatin1String("zzz"))  ? 1
+                          : timeFormat.endsWith(QLatin1String("ss")) ? 1000
+                                                                     : 60000;
     const int expected = value.time().msecsSinceStartOfDay() / precision * precision;
     check(time.isValid() && time.msecsSinceStartOfDay() == expected, "the time reads back", shown);
 }

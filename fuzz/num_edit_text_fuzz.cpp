@@ -65,11 +65,9 @@ void checkJunkIsSkipped(const QString& text, const QString& controlName, QChar s
     const QString mixed = QString(text).insert(at, junk);
     if (mixed == controlName) return;
     const double mixedValue = ph::numEditTextToValue(mixed, controlName, separator);
-    check(mixedValue == value, "a character that is no digit nor the separator is skipped",
-          [&] {
-              return shown(mixed) +
-                     QStringLiteral(" -> %1, not %2").arg(mixedValue, 0, 'g', 17).arg(value, 0, 'g', 17);
-          });
+    check(mixedValue == value, "a character that is no digit nor the separator is skipped", [&] {
+        return shown(mixed) + QStringLiteral(" -> %1, not %2").arg(mixedValue, 0, 'g', 17).arg(value, 0, 'g', 17);
+    });
 }
 
 }  // namespace

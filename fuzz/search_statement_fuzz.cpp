@@ -33,8 +33,8 @@ std::optional<QString> unquoted(const QString& identifier) {
 }
 
 void checkQuotedIdentifier(const QString& name) {
-    check(unquoted(lookup::quotedIdentifier(name)) == name, "a quoted identifier is well formed and reads back as the name",
-          name);
+    check(unquoted(lookup::quotedIdentifier(name)) == name,
+          "a quoted identifier is well formed and reads back as the name", name);
 }
 
 // After the caller's three entries come the WHERE marker, at most a condition,

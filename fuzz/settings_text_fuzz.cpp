@@ -20,9 +20,7 @@ QString caseVariant(const QString& name, std::uint32_t bits) {
     return out;
 }
 
-QString withoutBreaks(QString value) {
-    return value.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-}
+QString withoutBreaks(QString value) { return value.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')); }
 
 void checkDecoding(const QByteArray& bytes, const QString& decoded) {
     check(!decoded.contains(QChar(QChar::ReplacementCharacter)) || bytes.contains("\xEF\xBF\xBD"),
@@ -68,7 +66,8 @@ void checkLeadingSettings(FuzzInput& in, const QString& text) {
     const settings::ConnectionSettings read = settings::readConnectionSettings(front + text);
     const QString got[4] = {read.serverName, read.userName, read.password, read.defaultCompany};
     for (int i = 0; i < 4; ++i)
-        check(got[i] == values[i], "a setting in front is read with any letter case", names[i] + QLatin1Char('=') + got[i]);
+        check(got[i] == values[i], "a setting in front is read with any letter case",
+              names[i] + QLatin1Char('=') + got[i]);
 }
 
 }  // namespace

@@ -35,9 +35,10 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Programa hospedeiro de demonstração do relatório R10."));
     parser.addHelpOption();
-    const QCommandLineOption libraryOption(QStringLiteral("library"), QStringLiteral("A biblioteca."), QStringLiteral("PATH"));
-    const QCommandLineOption settingsOption(QStringLiteral("settings"), QStringLiteral("Arquivo com o texto de conexão."),
-                                            QStringLiteral("FILE"));
+    const QCommandLineOption libraryOption(QStringLiteral("library"), QStringLiteral("A biblioteca."),
+                                           QStringLiteral("PATH"));
+    const QCommandLineOption settingsOption(QStringLiteral("settings"),
+                                            QStringLiteral("Arquivo com o texto de conexão."), QStringLiteral("FILE"));
     const QCommandLineOption companyOption(QStringLiteral("company"), QStringLiteral("Empresa para SetEmpresa."),
                                            QStringLiteral("N"));
     const QCommandLineOption modalOption(QStringLiteral("modal"), QStringLiteral("Abre o relatório modal."));
@@ -90,8 +91,7 @@ int main(int argc, char** argv) {
                 if (!parser.isSet(modalOption)) {
                     if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
                         QCoreApplication::processEvents();
-                    else
-                        app.exec();
+                    else app.exec();
                 }
             } catch (const std::exception& e) {
                 std::printf("host: the report reported: %s\n", e.what());

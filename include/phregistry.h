@@ -7,19 +7,19 @@
 #define PHREGISTRY_H
 
 #if defined(_WIN32)
-#  if defined(PHREGISTRY_BUILDING)
-#    define PHREGISTRY_API __declspec(dllexport)
-#  else
-#    define PHREGISTRY_API __declspec(dllimport)
-#  endif
-#  if defined(_WIN64)
-#    define PHREGISTRY_CALL
-#  else
-#    define PHREGISTRY_CALL __stdcall
-#  endif
+#if defined(PHREGISTRY_BUILDING)
+#define PHREGISTRY_API __declspec(dllexport)
 #else
-#  define PHREGISTRY_API __attribute__((visibility("default")))
-#  define PHREGISTRY_CALL
+#define PHREGISTRY_API __declspec(dllimport)
+#endif
+#if defined(_WIN64)
+#define PHREGISTRY_CALL
+#else
+#define PHREGISTRY_CALL __stdcall
+#endif
+#else
+#define PHREGISTRY_API __attribute__((visibility("default")))
+#define PHREGISTRY_CALL
 #endif
 
 #ifdef __cplusplus

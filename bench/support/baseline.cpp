@@ -8,10 +8,10 @@
 #include "reports/ph_registry/report_statements.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSet>
-#include <QGlyphRun>
 #include <QTextLayout>
 #include <map>
 
@@ -69,37 +69,42 @@ SplitRows split(ResultSet result, const QString& keyColumn) {
 
 BaselineData fetchBaseline(Connection& connection, const ReportSelection& selection) {
     BaselineData data;
-    data.openings = run(connection, sqlText(kReportSubsystem, QStringLiteral("Q_Relatorio"), Engine::Sqlite), selection);
+    data.openings =
+        run(connection, sqlText(kReportSubsystem, QStringLiteral("Q_Relatorio"), Engine::Sqlite), selection);
     const QString oneOpening = QStringLiteral("I.ID_HISTORICO_ABERTURA_CAMARA = :ID_HISTORICO_ABERTURA_CAMARA");
     const QString everyOpening = QStringLiteral("I.ID_HISTORICO_ABERTURA_CAMARA ") + kOpeningsOfTheDay;
     const std::pair<QString, QString> anyChamber{QStringLiteral("AND H.ID_CAMARA = :ID_CAMARA"), QString()};
-    data.readings = split(run(connection,
-                              rewritten("Q_RelatorioItem",
-                                        {{oneOpening, everyOpening},
-                                         anyChamber,
-                                         {QStringLiteral("ORDER BY T.LOTE"), QStringLiteral("ORDER BY T.ID_CAMARA, T.LOTE")}}),
-                              selection),
-                          QStringLiteral("ID_CAMARA"));
-    data.lots = split(run(connection,
-                          rewritten("Q_Lotes", {{oneOpening, everyOpening},
-                                                anyChamber,
-                                                {QStringLiteral("DISTINCT T.LOTE"), QStringLiteral("DISTINCT T.ID_CAMARA, T.LOTE")},
-                                                {QStringLiteral("ORDER BY T.LOTE"), QStringLiteral("ORDER BY T.ID_CAMARA, T.LOTE")}}),
-                          selection),
-                      QStringLiteral("ID_CAMARA"));
+    data.readings =
+        split(run(connection,
+                  rewritten("Q_RelatorioItem",
+                            {{oneOpening, everyOpening},
+                             anyChamber,
+                             {QStringLiteral("ORDER BY T.LOTE"), QStringLiteral("ORDER BY T.ID_CAMARA, T.LOTE")}}),
+                  selection),
+              QStringLiteral("ID_CAMARA"));
+    data.lots = split(
+        run(connection,
+            rewritten("Q_Lotes", {{oneOpening, everyOpening},
+                                  anyChamber,
+                                  {QStringLiteral("DISTINCT T.LOTE"), QStringLiteral("DISTINCT T.ID_CAMARA, T.LOTE")},
+                                  {QStringLiteral("ORDER BY T.LOTE"), QStringLiteral("ORDER BY T.ID_CAMARA, T.LOTE")}}),
+            selection),
+        QStringLiteral("ID_CAMARA"));
     // Totalled per opening, with the opening's chamber.
     data.totals = split(
         run(connection,
-            rewritten("Q_Total",
-                      {{QStringLiteral("i.Id_Historico_Abertura_Camara = :Id_Historico_Abertura_Camara"),
-                        QStringLiteral("i.Id_Historico_Abertura_Camara ") + kOpeningsOfTheDay},
-                       {QStringLiteral("and h.id_camara = :id_camara"), QString()},
-                       {QStringLiteral("SELECT\n       DISTINCT x.*"), QStringLiteral("SELECT\n       DISTINCT x.*, h.id_camara")},
-                       {QStringLiteral("SELECT t.status1,"), QStringLiteral("SELECT t.id_camara, t.status1,")},
-                       {QStringLiteral("GROUP BY t.status1"), QStringLiteral("GROUP BY t.id_camara, t.status1")},
-                       {QStringLiteral("SELECT /*PRG#8431*/ status STATUS,"),
-                        QStringLiteral("SELECT /*PRG#8431*/ id_camara ID_CAMARA, status STATUS,")},
-                       {QStringLiteral("over() QTDE_TOTAL"), QStringLiteral("over(PARTITION BY id_camara) QTDE_TOTAL")}}),
+            rewritten(
+                "Q_Total",
+                {{QStringLiteral("i.Id_Historico_Abertura_Camara = :Id_Historico_Abertura_Camara"),
+                  QStringLiteral("i.Id_Historico_Abertura_Camara ") + kOpeningsOfTheDay},
+                 {QStringLiteral("and h.id_camara = :id_camara"), QString()},
+                 {QStringLiteral("SELECT\n       DISTINCT x.*"),
+                  QStringLiteral("SELECT\n       DISTINCT x.*, h.id_camara")},
+                 {QStringLiteral("SELECT t.status1,"), QStringLiteral("SELECT t.id_camara, t.status1,")},
+                 {QStringLiteral("GROUP BY t.status1"), QStringLiteral("GROUP BY t.id_camara, t.status1")},
+                 {QStringLiteral("SELECT /*PRG#8431*/ status STATUS,"),
+                  QStringLiteral("SELECT /*PRG#8431*/ id_camara ID_CAMARA, status STATUS,")},
+                 {QStringLiteral("over() QTDE_TOTAL"), QStringLiteral("over(PARTITION BY id_camara) QTDE_TOTAL")}}),
             selection),
         QStringLiteral("ID_CAMARA"));
 
@@ -115,15 +120,16 @@ BaselineData fetchBaseline(Connection& connection, const ReportSelection& select
         if (!row[codesColumn].isNull())
             for (const QString& code : splitAnomalyCodes(row[codesColumn].toString())) ++readingsOfCode[code];
     }
-    ResultSet legends = run(
-        connection,
-        rewritten("Q_Legenda", {{QStringLiteral("AND H.ID_CAMARA = :ID_CAMARA\n   AND H.ID_HISTORICO_ABERTURA_CAMARA = "
-                                                ":ID_HISTORICO_ABERTURA_CAMARA"),
-                                 QStringLiteral("AND H.ID_HISTORICO_ABERTURA_CAMARA ") + kOpeningsOfTheDay},
-                                {QStringLiteral("AND A.SIGLA IN (SELECT CARACTER FROM CLAUSULA_IN WHERE CHAVE = 5)"), QString()},
-                                {QStringLiteral(" ORDER BY CLASSIFICACAO_RASTREABILIDADE"),
-                                 QStringLiteral(" ORDER BY ID_CAMARA, CLASSIFICACAO_RASTREABILIDADE")}}),
-        selection);
+    ResultSet legends =
+        run(connection,
+            rewritten("Q_Legenda",
+                      {{QStringLiteral("AND H.ID_CAMARA = :ID_CAMARA\n   AND H.ID_HISTORICO_ABERTURA_CAMARA = "
+                                       ":ID_HISTORICO_ABERTURA_CAMARA"),
+                        QStringLiteral("AND H.ID_HISTORICO_ABERTURA_CAMARA ") + kOpeningsOfTheDay},
+                       {QStringLiteral("AND A.SIGLA IN (SELECT CARACTER FROM CLAUSULA_IN WHERE CHAVE = 5)"), QString()},
+                       {QStringLiteral(" ORDER BY CLASSIFICACAO_RASTREABILIDADE"),
+                        QStringLiteral(" ORDER BY ID_CAMARA, CLASSIFICACAO_RASTREABILIDADE")}}),
+            selection);
     const int description = legends.fieldIndex(QStringLiteral("DESCRICAO"));
     legends.rows.removeIf([&](const QVector<Variant>& row) {
         return !siglas.contains(row[description].toString().section(QStringLiteral(" - "), 0, 0));
@@ -186,7 +192,8 @@ void paintWithCachedText(const report::Document& document, const QString& fileNa
                 for (const QGlyphRun& run : glyphs(text->font, text->text)) painter.drawGlyphRun(at, run);
                 if (text->clipped) painter.restore();
             } else if (const auto* box = std::get_if<report::BoxItem>(&primitive)) {
-                painter.setPen(box->outline.isValid() ? QPen(box->outline, box->outlineWidth * unitsPerMm) : QPen(Qt::NoPen));
+                painter.setPen(box->outline.isValid() ? QPen(box->outline, box->outlineWidth * unitsPerMm)
+                                                      : QPen(Qt::NoPen));
                 painter.setBrush(box->fill.isValid() ? QBrush(box->fill) : QBrush(Qt::NoBrush));
                 painter.drawRect(units(box->box));
             } else if (const auto* line = std::get_if<report::LineItem>(&primitive)) {

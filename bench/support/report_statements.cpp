@@ -14,8 +14,15 @@ qint64 rowsOf(const ClientDataSet& ds) { return ds.recordCount(); }
 
 // The legend rows of the whole selection, each key's as one batch.
 void buildLegendRows(PhRegistryData& data, const ReportSelection& selection, Tallies& tallies) {
-    for (qint32 key : {5, 6}) tallies.run("LimpaClausulaIn (legendas)", [&] { LimpaClausulaIn(key); return 0; });
-    tallies.run("Q_Anomalias", [&] { data.openAnomalias(selection); return rowsOf(data.Q_Anomalias); });
+    for (qint32 key : {5, 6})
+        tallies.run("LimpaClausulaIn (legendas)", [&] {
+            LimpaClausulaIn(key);
+            return 0;
+        });
+    tallies.run("Q_Anomalias", [&] {
+        data.openAnomalias(selection);
+        return rowsOf(data.Q_Anomalias);
+    });
     QStringList siglas;
     QStringList codes;
     ClientDataSet& anomalies = data.Q_Anomalias;
@@ -24,8 +31,14 @@ void buildLegendRows(PhRegistryData& data, const ReportSelection& selection, Tal
         const Variant list = anomalies.value(QStringLiteral("ANOMALIAS"));
         if (!list.isNull()) codes << splitAnomalyCodes(list.toString());
     }
-    tallies.run("INSERT chave 5 (lote)", [&] { data.insertLegendRows(5, siglas, 1.0); return 0; });
-    tallies.run("INSERT chave 6 (lote)", [&] { data.insertLegendRowsSkippingRefused(6, codes, 1.0); return 0; });
+    tallies.run("INSERT chave 5 (lote)", [&] {
+        data.insertLegendRows(5, siglas, 1.0);
+        return 0;
+    });
+    tallies.run("INSERT chave 6 (lote)", [&] {
+        data.insertLegendRowsSkippingRefused(6, codes, 1.0);
+        return 0;
+    });
 }
 
 }  // namespace
@@ -55,18 +68,34 @@ void Tallies::print() const {
 }
 
 void runReportStatements(PhRegistryData& data, const ReportSelection& selection, Tallies& tallies) {
-    for (qint32 key : {2, 4, 3}) tallies.run("LimpaClausulaIn (filtros)", [&] { LimpaClausulaIn(key); return 0; });
-    tallies.run("Q_Relatorio", [&] { data.openRelatorio(selection); return rowsOf(data.cds_Relatorio); });
+    for (qint32 key : {2, 4, 3})
+        tallies.run("LimpaClausulaIn (filtros)", [&] {
+            LimpaClausulaIn(key);
+            return 0;
+        });
+    tallies.run("Q_Relatorio", [&] {
+        data.openRelatorio(selection);
+        return rowsOf(data.cds_Relatorio);
+    });
 
     ClientDataSet& main = data.cds_Relatorio;
     bool legendRowsBuilt = false;
     for (main.first(); !main.eof();) {
         const OpeningSelection chamber = data.currentOpening(selection);
-        tallies.run("Q_Lotes", [&] { data.openLotes(chamber); return rowsOf(data.cds_lotes); });
+        tallies.run("Q_Lotes", [&] {
+            data.openLotes(chamber);
+            return rowsOf(data.cds_lotes);
+        });
         OpeningSelection opening = chamber;
         while (!main.eof() && opening.idCamara == chamber.idCamara) {
-            tallies.run("Q_RelatorioItem", [&] { data.openRelatorioItem(opening); return rowsOf(data.cds_RelatorioItem); });
-            tallies.run("Q_Total", [&] { data.openTotal(opening); return rowsOf(data.CDS_Total); });
+            tallies.run("Q_RelatorioItem", [&] {
+                data.openRelatorioItem(opening);
+                return rowsOf(data.cds_RelatorioItem);
+            });
+            tallies.run("Q_Total", [&] {
+                data.openTotal(opening);
+                return rowsOf(data.CDS_Total);
+            });
             main.next();
             if (!main.eof()) opening = data.currentOpening(selection);
         }
@@ -76,7 +105,10 @@ void runReportStatements(PhRegistryData& data, const ReportSelection& selection,
             return rowsOf(data.CDS_Legenda);
         });
     }
-    tallies.run("qLegendaAnomalias", [&] { data.openLegendaAnomalias(); return rowsOf(data.cdsLegendaAnomalias); });
+    tallies.run("qLegendaAnomalias", [&] {
+        data.openLegendaAnomalias();
+        return rowsOf(data.cdsLegendaAnomalias);
+    });
 }
 
 }  // namespace ph::bench

@@ -114,8 +114,9 @@ void printRoundTrips(const std::vector<Execution>& executions, int prefetchRows,
         rows += execution.rows;
     }
     const QByteArray prefetched = QStringLiteral("prefetch %1").arg(prefetchRows).toUtf8();
-    std::printf("Idas e voltas ao Oracle: execuções + soma de teto(linhas / prefetch); na última coluna, a\n"
-                "primeira leva de linhas volta com a execução, como o cliente Oracle faz com prefetch\n");
+    std::printf(
+        "Idas e voltas ao Oracle: execuções + soma de teto(linhas / prefetch); na última coluna, a\n"
+        "primeira leva de linhas volta com a execução, como o cliente Oracle faz com prefetch\n");
     std::printf("%s %10s %10s %12s %12s %12s\n", column(QStringLiteral("instrução (conjunto de dados)")).constData(),
                 "execuções", "linhas", "prefetch 1", prefetched.constData(), "1ª leva");
     for (const auto& [statement, tally] : byStatement)

@@ -1,7 +1,7 @@
 #include "forms/global_form7.h"
 
-#include "platform/ui/data_grid.h"
 #include "platform/core/fonts.h"
+#include "platform/ui/data_grid.h"
 #include "platform/ui/tool_band.h"
 
 #include <QFont>

@@ -1,8 +1,8 @@
 #include "forms/num_edit.h"
 
+#include "platform/core/format_settings.h"
 #include "platform/ui/beep.h"
 #include "platform/ui/dispatcher.h"
-#include "platform/core/format_settings.h"
 #include "platform/ui/keys.h"
 
 #include <QFocusEvent>
@@ -31,9 +31,7 @@ constexpr int kEditHorizontalMargin = 2;
 
 const ph::FormatSettings& settings() { return ph::FormatSettings::process(); }
 
-bool isClipboardKey(QChar key) {
-    return key == QChar(kCopy) || key == QChar(kPaste) || key == QChar(kCut);
-}
+bool isClipboardKey(QChar key) { return key == QChar(kCopy) || key == QChar(kPaste) || key == QChar(kCut); }
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
@@ -52,10 +50,8 @@ double numEditTextToValue(const QString& text, const QString& controlName, QChar
     std::string fraction;
     bool separatorSeen = false;
     for (const QChar c : text) {
-        if (isDigit(c))
-            (separatorSeen ? fraction : whole) += char(c.unicode());
-        else if (c == decimalSeparator)
-            separatorSeen = true;
+        if (isDigit(c)) (separatorSeen ? fraction : whole) += char(c.unicode());
+        else if (c == decimalSeparator) separatorSeen = true;
     }
     const bool somethingRead = !whole.empty() || separatorSeen;
     const std::string number = (whole.empty() ? std::string("0") : whole) + (fraction.empty() ? "" : "." + fraction);
@@ -161,10 +157,8 @@ void TNumEdit::ToggleSign(QChar& Key) {
     const int caret = SelStart();
     const int length = int(text().size());
     const double value = Value();
-    if (value > 0)
-        setText(QLatin1Char('-') + text());
-    else if (value < 0)
-        setText(text().mid(1));
+    if (value > 0) setText(QLatin1Char('-') + text());
+    else if (value < 0) setText(text().mid(1));
     // The caret stays in front of the same digit.
     setCursorPosition(std::max(0, caret + int(text().size()) - length));
     Key = QChar();
@@ -223,10 +217,8 @@ bool TNumEdit::CheckRange() {
     if (FMaxValue == 0 && FMinValue == 0) return true;
     const double value = Value();
     if (FMinValue <= value && value <= FMaxValue) return true;
-    if (OnOutOfRange)
-        OnOutOfRange(this);
-    else
-        ph::beep();
+    if (OnOutOfRange) OnOutOfRange(this);
+    else ph::beep();
     setFocus();
     selectAll();
     FFocusedByClick = false;
@@ -253,7 +245,8 @@ void TNumEdit::focusInEvent(QFocusEvent* event) {
 void TNumEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     FFocusedByClick = false;
-    const bool toOtherWindow = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    const bool toOtherWindow =
+        event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
     if (!FEntered || (toOtherWindow && window()->focusWidget() == this)) return;
     bool outOfRange = false;
     const bool checked = ph::dispatch([&] { outOfRange = !CheckRange(); });
@@ -302,10 +295,8 @@ bool TNumEdit::FitsInBox(const QString& text) const {
 
 void TNumEdit::paintEvent(QPaintEvent* event) {
     ph::dispatch([&] {
-        if (hasFocus())
-            QLineEdit::paintEvent(event);
-        else
-            PaintFormattedFace();
+        if (hasFocus()) QLineEdit::paintEvent(event);
+        else PaintFormattedFace();
     });
 }
 
@@ -323,10 +314,8 @@ void TNumEdit::PaintFormattedFace() {
     const int lineWidth = area.width() - 2 * margins.x();
     const int used = qRound(QFontMetricsF(font()).horizontalAdvance(face)) + 1;
     int scroll = 0;
-    if (FAlignment & Qt::AlignRight)
-        scroll = used - lineWidth + 1;
-    else if (FAlignment & Qt::AlignHCenter)
-        scroll = (used - lineWidth) / 2;
+    if (FAlignment & Qt::AlignRight) scroll = used - lineWidth + 1;
+    else if (FAlignment & Qt::AlignHCenter) scroll = (used - lineWidth) / 2;
     const int x = area.x() + margins.x() - scroll;
 
     painter.setClipRect(area);

@@ -1,12 +1,12 @@
 #include "forms/preview7.h"
 
+#include "platform/core/fonts.h"
+#include "platform/core/format_settings.h"
 #include "platform/errors.h"
 #include "platform/report/output.h"
 #include "platform/report/print_dialog.h"
 #include "platform/ui/dispatcher.h"
 #include "platform/ui/dock_layout.h"
-#include "platform/core/fonts.h"
-#include "platform/core/format_settings.h"
 
 #include <QFileDialog>
 #include <QMouseEvent>
@@ -67,8 +67,7 @@ protected:
         const int notches = gathered_ / kNotch;
         gathered_ -= notches * kNotch;
         // About the point under the pointer, as the user looks there.
-        if (notches != 0)
-            preview_.viewer->ZoomAbout(wheel->position().toPoint(), [&] { preview_.StepZoom(notches); });
+        if (notches != 0) preview_.viewer->ZoomAbout(wheel->position().toPoint(), [&] { preview_.StepZoom(notches); });
         return true;
     }
 
@@ -183,8 +182,8 @@ QIcon pdfIcon() {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::white);
-    p.drawPolygon(QPolygonF({QPointF(5.5, 1.5), QPointF(17.5, 1.5), QPointF(23.5, 7.5), QPointF(23.5, 26.5),
-                             QPointF(5.5, 26.5)}));
+    p.drawPolygon(QPolygonF(
+        {QPointF(5.5, 1.5), QPointF(17.5, 1.5), QPointF(23.5, 7.5), QPointF(23.5, 26.5), QPointF(5.5, 26.5)}));
     p.drawPolyline(QPolygonF({QPointF(17.5, 1.5), QPointF(17.5, 7.5), QPointF(23.5, 7.5)}));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(200, 0, 0));
@@ -295,7 +294,8 @@ TCF_Preview7::TCF_Preview7(QWidget* AOwner) : ph::Form(AOwner) {
     B_Imprime->setObjectName(QStringLiteral("B_Imprime"));
     setUpToolButton(B_Imprime, QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"), printerIcon());
     B_SalvaPdf->setObjectName(QStringLiteral("B_SalvaPdf"));
-    setUpToolButton(B_SalvaPdf, QStringLiteral("Salvar PDF"), QStringLiteral("Salvar o relatório em PDF (Ctrl+S)"), pdfIcon());
+    setUpToolButton(B_SalvaPdf, QStringLiteral("Salvar PDF"), QStringLiteral("Salvar o relatório em PDF (Ctrl+S)"),
+                    pdfIcon());
     toolSeparator->setObjectName(QStringLiteral("ToolButton7"));
     pagingAndZoomPanel->setObjectName(QStringLiteral("Panel4"));
     pagingAndZoomPanel->setFixedSize(543, 50);
@@ -340,7 +340,7 @@ TCF_Preview7::TCF_Preview7(QWidget* AOwner) : ph::Form(AOwner) {
     printItem = contextMenu->addItem(QStringLiteral("Imprime1"), QStringLiteral("Imprime"), {'P', Qt::ControlModifier});
     printSeparator = contextMenu->addItem(QStringLiteral("N1"), QStringLiteral("-"));
     goToPageItem = contextMenu->addItem(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."),
-                                       {'G', Qt::ControlModifier});
+                                        {'G', Qt::ControlModifier});
     zoomItem = contextMenu->addItem(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), {'Z', Qt::ControlModifier});
     exitSeparator = contextMenu->addItem(QStringLiteral("N3"), QStringLiteral("-"));
     exitItem = contextMenu->addItem(QStringLiteral("Sair1"), QStringLiteral("Sair"), {kKeyEscape});
@@ -359,8 +359,7 @@ TCF_Preview7::TCF_Preview7(QWidget* AOwner) : ph::Form(AOwner) {
     nextPageButton->OnClick = [this](QObject* Sender) { nextPageButtonClick(Sender); };
     lastPageButton->OnClick = [this](QObject* Sender) { lastPageButtonClick(Sender); };
     // Only a choice of the user, not a selection made from code.
-    connect(zoomList, &QComboBox::activated, this,
-            [this] { ph::dispatch([this] { zoomListChange(zoomList); }); });
+    connect(zoomList, &QComboBox::activated, this, [this] { ph::dispatch([this] { zoomListChange(zoomList); }); });
     B_Imprime->OnClick = [this](QObject* Sender) { B_ImprimeClick(Sender); };
     B_Sair->OnClick = [this](QObject* Sender) { B_SairClick(Sender); };
     B_SalvaPdf->OnClick = [this](QObject* Sender) { B_SalvaPdfClick(Sender); };
@@ -379,9 +378,9 @@ TCF_Preview7::TCF_Preview7(QWidget* AOwner) : ph::Form(AOwner) {
     zoomItem->OnClick = [this](QObject* Sender) { zoomItemClick(Sender); };
     new CtrlWheelZoom(viewer->pageArea(), *this);
     new PageBoxClickSelects(pageNumberEdit, *viewer);
-    for (const auto& [keys, steps] : {std::pair{QKeySequence(QKeySequence::ZoomIn), 1},
-                                      std::pair{QKeySequence(Qt::CTRL | Qt::Key_Equal), 1},
-                                      std::pair{QKeySequence(QKeySequence::ZoomOut), -1}})
+    for (const auto& [keys, steps] :
+         {std::pair{QKeySequence(QKeySequence::ZoomIn), 1}, std::pair{QKeySequence(Qt::CTRL | Qt::Key_Equal), 1},
+          std::pair{QKeySequence(QKeySequence::ZoomOut), -1}})
         connect(new QShortcut(keys, this), &QShortcut::activated, this,
                 [this, steps = steps] { ph::dispatch([this, steps] { StepZoom(steps); }); });
     viewer->OnStatusChange = [this](QObject* Sender) { viewerStatusChange(Sender); };
@@ -444,16 +443,12 @@ void TCF_Preview7::pageNumberEditKeyDown(QObject* Sender, int& Key, Qt::Keyboard
         }
         break;
     case kKeyEnd:
-        if (ctrlOnly)
-            viewer->LastPage();
-        else
-            vertical->setValue(bottom());
+        if (ctrlOnly) viewer->LastPage();
+        else vertical->setValue(bottom());
         break;
     case kKeyHome:
-        if (ctrlOnly)
-            viewer->FirstPage();
-        else
-            vertical->setValue(0);
+        if (ctrlOnly) viewer->FirstPage();
+        else vertical->setValue(0);
         break;
     case kKeyLeft: horizontal->setValue(horizontal->value() - horizontal->singleStep()); break;
     case kKeyUp: vertical->setValue(vertical->value() - vertical->singleStep()); break;
@@ -475,10 +470,8 @@ void TCF_Preview7::zoomListChange(QObject*) {
     const QString chosen = zoomList->currentText();
     for (const ZoomChoice& choice : kZoomChoices) {
         if (chosen != QString::fromUtf8(choice.text)) continue;
-        if (choice.setting == ph::report::zsPercentage)
-            viewer->SetZoomPercentage(choice.percentage);
-        else
-            viewer->SetZoomSetting(choice.setting);
+        if (choice.setting == ph::report::zsPercentage) viewer->SetZoomPercentage(choice.percentage);
+        else viewer->SetZoomSetting(choice.setting);
         break;
     }
     pageNumberEdit->setFocus();
@@ -493,8 +486,8 @@ void TCF_Preview7::StepZoom(int steps) {
     // A fitted page steps from the last percentage chosen; a percentage
     // between two items steps to the neighbour on that side first.
     const int current = viewer->ZoomPercentage();
-    const auto at = std::find_if(items.begin(), items.end(),
-                                 [&](int index) { return kZoomChoices[index].percentage >= current; });
+    const auto at =
+        std::find_if(items.begin(), items.end(), [&](int index) { return kZoomChoices[index].percentage >= current; });
     const bool onItem = at != items.end() && kZoomChoices[*at].percentage == current;
     const int position =
         std::clamp(int(at - items.begin()) + (steps > 0 && !onItem ? steps - 1 : steps), 0, int(items.size()) - 1);

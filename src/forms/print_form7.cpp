@@ -1,9 +1,9 @@
 #include "forms/print_form7.h"
 
 #include "forms/preview7.h"
+#include "platform/core/fonts.h"
 #include "platform/errors.h"
 #include "platform/ui/dispatcher.h"
-#include "platform/core/fonts.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -49,9 +49,9 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget* AOwner) : TCF_Global_Form7(AOwner) {
 
     Print_PopupMenu->setObjectName(QStringLiteral("Print_PopupMenu"));
     previewItem = Print_PopupMenu->addItem(QStringLiteral("Visualiza1"), QStringLiteral("&Visualiza"),
-                                          {'I', Qt::ControlModifier});
-    printItem = Print_PopupMenu->addItem(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
-                                        {'P', Qt::ControlModifier});
+                                           {'I', Qt::ControlModifier});
+    printItem =
+        Print_PopupMenu->addItem(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"), {'P', Qt::ControlModifier});
     menuSeparator = Print_PopupMenu->addItem(QStringLiteral("N2"), QStringLiteral("-"));
     exitItem = Print_PopupMenu->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), {115, Qt::ControlModifier});
 

@@ -24,7 +24,6 @@ using namespace demo;
 
 namespace {
 
-
 QString stamp(const QDateTime& dt) { return ph::storedDateText(dt); }
 QString stamp(const QDate& day) { return stamp(ph::naiveDateTime(day)); }
 QVariant text(const char* s) { return s ? QVariant(QString::fromUtf8(s)) : QVariant(QMetaType(QMetaType::QString)); }
@@ -148,7 +147,8 @@ private:
             companies_({c.code, text(c.name), text(c.sif), text(c.city), text(c.uf),
                         demoLogoBitmap(QString::fromUtf8(c.name))});
             if (c.hasParameters)
-                parameters_({c.code, text(c.observacaoChecagemPh), c.utilizaDesclassificacaoBanda, c.dataEmissaoRelatorio});
+                parameters_(
+                    {c.code, text(c.observacaoChecagemPh), c.utilizaDesclassificacaoBanda, c.dataEmissaoRelatorio});
             if (c.visibleToDemo) grantCompany(database, options_.user, c.code);
             warehouses_({kFirstWarehouse * c.code, c.code, QStringLiteral("Almoxarifado de Câmaras Frias")});
         }
@@ -156,7 +156,8 @@ private:
 
     void writeReference() {
         for (const ProductionLine& l : productionLines())
-            lines_({l.id, l.company, text(l.descricao), l.ativa, text(l.tipoProcesso), text(l.sif), text(l.localProducao)});
+            lines_({l.id, l.company, text(l.descricao), l.ativa, text(l.tipoProcesso), text(l.sif),
+                    text(l.localProducao)});
         for (const Destination& d : destinations())
             destinations_({d.id, text(d.sigla), text(d.descricao), text(d.classificacao), number(d.minimo),
                            number(d.limite), number(d.minimoMaturado), number(d.limiteMaturado), text(d.tipo), d.ativo,
@@ -188,8 +189,9 @@ private:
         const int mainHeads = options_.readings / 2;
         for (int i = 1; i <= options_.chambers; ++i) {
             const bool maturation = i % 5 == 0;
-            const QString name = maturation ? QStringLiteral("Câmara de Maturação %1").arg(i / 5, 2, 10, QLatin1Char('0'))
-                                            : QStringLiteral("Câmara de Resfriamento %1").arg(i, 2, 10, QLatin1Char('0'));
+            const QString name = maturation
+                                     ? QStringLiteral("Câmara de Maturação %1").arg(i / 5, 2, 10, QLatin1Char('0'))
+                                     : QStringLiteral("Câmara de Resfriamento %1").arg(i, 2, 10, QLatin1Char('0'));
             addChamber(1, 100 + i, name, 1, "C", maturation, share(mainHeads, options_.chambers, i));
         }
         addChamber(1, 190, QStringLiteral("Câmara de Resfriamento 90 (desativada)"), 0, "C", false, 3);
@@ -233,14 +235,15 @@ private:
             const int opening = ++lastOpening_;
             const QDateTime abertura = ph::naiveDateTime(day, loading.addSecs(60 * random_.between(0, 10)));
             loading = loading.addSecs(60 * slotMinutes);
-            const int chillMinutes = chamber->maturacao ? 44 * 60 + random_.between(0, 240) : 24 * 60 + random_.between(0, 90);
+            const int chillMinutes =
+                chamber->maturacao ? 44 * 60 + random_.between(0, 240) : 24 * 60 + random_.between(0, 90);
             const QDateTime fechamento = abertura.addSecs(60 * (slotMinutes + chillMinutes));
             const QDateTime inicioColeta = fechamento.addSecs(60 * random_.between(5, 25));
             const QDateTime fimColeta = inicioColeta.addSecs(8 * 2 * chamber->headsPerDay);
             const QVariant inspector =
                 random_.chance(0.1) ? kNoId : QVariant(kEntityInspectors + random_.below(int(inspectors().size())));
-            openings_({opening, chamber->id, line.id, stamp(day), stamp(abertura), stamp(fechamento), stamp(inicioColeta),
-                       stamp(fimColeta), chamber->maturacao ? 1 : 0, inspector});
+            openings_({opening, chamber->id, line.id, stamp(day), stamp(abertura), stamp(fechamento),
+                       stamp(inicioColeta), stamp(fimColeta), chamber->maturacao ? 1 : 0, inspector});
 
             for (int h = 0; h < chamber->headsPerDay; ++h) {
                 if (leftInLot == 0) leftInLot = lots[++lotIndex].heads;
@@ -312,7 +315,9 @@ private:
                                    .arg(random_.below(1000000), 6, 10, QLatin1Char('0'))
                                    .arg(random_.below(1000000), 6, 10, QLatin1Char('0'));
         records_({record, company, lot.id, sequencia, brinco, dia,
-                  conforming ? QStringLiteral("EX") : condemned ? QStringLiteral("CT") : QStringLiteral("DC"),
+                  conforming  ? QStringLiteral("EX")
+                  : condemned ? QStringLiteral("CT")
+                              : QStringLiteral("DC"),
                   procedenciaPh, procedenciaFinal, tipificacao.id});
 
         for (int band = 1; band <= 2; ++band) {
@@ -327,12 +332,13 @@ private:
                         itemDestination = d;
                         break;
                     }
-            items_({++lastItem_, opening, record, band, h.ph, halfConforms ? QStringLiteral("EX") : QStringLiteral("DC"),
-                    itemDestination->id});
+            items_({++lastItem_, opening, record, band, h.ph,
+                    halfConforms ? QStringLiteral("EX") : QStringLiteral("DC"), itemDestination->id});
             if (condemned) continue;
             for (const Destination* d : h.accepted) recordDestinations_({record, letter, d->id});
             if (!h.conforms) {
-                const std::optional<double>& limit = chamber.maturacao ? lot.destino->limiteMaturado : lot.destino->limite;
+                const std::optional<double>& limit =
+                    chamber.maturacao ? lot.destino->limiteMaturado : lot.destino->limite;
                 const bool high = limit && h.ph > *limit;
                 anomaly(record, QStringLiteral("PH"), letter, high ? kReasonPhAcima : kReasonPhAbaixo);
             }
@@ -363,8 +369,7 @@ void checkOptions(const DemoPlantOptions& o) {
     if (!o.slaughterDate.isValid()) throw Error(QStringLiteral("Informe uma data de abate válida."));
     if (o.days < 1 || o.days > 366) throw Error(QStringLiteral("O número de dias de abate deve estar entre 1 e 366."));
     // Main chambers are numbered from 101, the plant's other chambers from 190.
-    if (o.chambers < 1 || o.chambers > 80)
-        throw Error(QStringLiteral("O número de câmaras deve estar entre 1 e 80."));
+    if (o.chambers < 1 || o.chambers > 80) throw Error(QStringLiteral("O número de câmaras deve estar entre 1 e 80."));
     if (o.readings < 2 * o.chambers || o.readings > 200000)
         throw Error(QStringLiteral("O número de leituras deve estar entre duas por câmara e 200000."));
 }

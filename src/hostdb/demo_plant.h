@@ -9,7 +9,7 @@ namespace ph::hostdb {
 struct DemoPlantOptions {
     quint32 seed = 20261215;
     QString user = QStringLiteral("DEMO");
-    QString password;      // the demo account's password
+    QString password;  // the demo account's password
     QString rolePassword;  // the VORTA_USER role's password
     // The last slaughter day; the plant slaughters on `days` days up to it.
     QDate slaughterDate = QDate::currentDate();

@@ -70,16 +70,26 @@ constexpr const char* kInspectors[] = {
 };
 
 constexpr const char* kFarmers[] = {
-    "José Carlos Mendonça",        "Antônio Ribeiro Filho",
-    "Maria Aparecida Borges",      "Agropecuária Santa Fé Ltda",
-    "João Batista de Oliveira",    "Luiz Fernando Arantes",
-    "Sebastião Cardoso Neto",      "Fazendas Reunidas Boi Gordo S/A",
-    "Ana Cláudia Junqueira",       "Paulo Roberto Vilela",
-    "Geraldo Magela Nunes",        "Carlos Eduardo Prado",
-    "Agropecuária Três Irmãos Ltda", "Francisco de Assis Teixeira",
-    "Rosângela Maria Queiroz",     "Valdir Antônio Zanatta",
-    "Osvaldo Pereira Lima",        "Helena Beatriz Guimarães",
-    "Agropecuária Vale do Araguaia Ltda", "Ronaldo Cunha Bueno",
+    "José Carlos Mendonça",
+    "Antônio Ribeiro Filho",
+    "Maria Aparecida Borges",
+    "Agropecuária Santa Fé Ltda",
+    "João Batista de Oliveira",
+    "Luiz Fernando Arantes",
+    "Sebastião Cardoso Neto",
+    "Fazendas Reunidas Boi Gordo S/A",
+    "Ana Cláudia Junqueira",
+    "Paulo Roberto Vilela",
+    "Geraldo Magela Nunes",
+    "Carlos Eduardo Prado",
+    "Agropecuária Três Irmãos Ltda",
+    "Francisco de Assis Teixeira",
+    "Rosângela Maria Queiroz",
+    "Valdir Antônio Zanatta",
+    "Osvaldo Pereira Lima",
+    "Helena Beatriz Guimarães",
+    "Agropecuária Vale do Araguaia Ltda",
+    "Ronaldo Cunha Bueno",
 };
 
 constexpr Farm kFarms[] = {

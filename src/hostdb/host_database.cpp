@@ -90,7 +90,8 @@ void openSession(QSqlDatabase& database, const QString& user, const QString& pas
             const QSqlError error = q.lastError();
             const QString reason = databaseErrorText(error);
             if (error.nativeErrorCode() != QString::number(SQLITE_ERROR)) throw DatabaseError(reason);
-            throw DatabaseError(QStringLiteral("o arquivo não é um banco de dados do sistema hospedeiro (%1).").arg(reason));
+            throw DatabaseError(
+                QStringLiteral("o arquivo não é um banco de dados do sistema hospedeiro (%1).").arg(reason));
         }
         if (!q.next() || q.value(0).toString() != passwordDigest(password))
             throw DatabaseError(QStringLiteral("ORA-01017: invalid username/password; logon denied"));
@@ -104,10 +105,9 @@ void openSession(QSqlDatabase& database, const QString& user, const QString& pas
     registerHostFunctions(handle, user.toUpper());
     // The scratch lists are private to the session, as a TEMP table kept in memory.
     exec(database, QStringLiteral("PRAGMA temp_store = MEMORY"));
-    exec(database, QStringLiteral(
-        "CREATE TEMP TABLE IF NOT EXISTS CLAUSULA_IN ("
-        " CHAVE NUMBER(10,0) NOT NULL, NUMERO NUMBER, DATA DATE,"
-        " CARACTER VARCHAR2(100) CHECK (CARACTER IS NULL OR length(CARACTER) <= 100))"));
+    exec(database, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS CLAUSULA_IN ("
+                                  " CHAVE NUMBER(10,0) NOT NULL, NUMERO NUMBER, DATA DATE,"
+                                  " CARACTER VARCHAR2(100) CHECK (CARACTER IS NULL OR length(CARACTER) <= 100))"));
     exec(database, QStringLiteral("CREATE INDEX IF NOT EXISTS temp.IX_CLAUSULA_IN ON CLAUSULA_IN (CHAVE)"));
 }
 

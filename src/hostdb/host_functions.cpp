@@ -44,7 +44,7 @@ struct Session {
     bool nls = false;  // after SET_NLS_PARAMETERS: comma decimals, day/month/year dates
     PreparedStatements statements;
     bool roleRefused = false;  // the role's grants are missing: the host's tables are out of reach
-    bool internal = false;     // a statement of the stand-in's own functions is running
+    bool internal = false;  // a statement of the stand-in's own functions is running
 
     QChar decimalSeparator() const { return nls ? QLatin1Char(',') : QLatin1Char('.'); }
     QChar groupSeparator() const { return nls ? QLatin1Char('.') : QLatin1Char(','); }
@@ -134,15 +134,16 @@ void setNlsParameters(sqlite3_context* ctx, int, sqlite3_value**) {
 void nlsSessionParameter(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const QString name = text(argv[0]).toUpper();
     const bool nls = session(ctx).nls;
-    if (name == QLatin1String("NLS_NUMERIC_CHARACTERS")) return resultText(ctx, nls ? QStringLiteral(",.") : QStringLiteral(".,"));
-    if (name == QLatin1String("NLS_DATE_FORMAT")) return resultText(ctx, nls ? QStringLiteral("DD/MM/RRRR") : QStringLiteral("DD-MON-RR"));
+    if (name == QLatin1String("NLS_NUMERIC_CHARACTERS"))
+        return resultText(ctx, nls ? QStringLiteral(",.") : QStringLiteral(".,"));
+    if (name == QLatin1String("NLS_DATE_FORMAT"))
+        return resultText(ctx, nls ? QStringLiteral("DD/MM/RRRR") : QStringLiteral("DD-MON-RR"));
     sqlite3_result_null(ctx);
 }
 
 void setRole(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const QString role = text(argv[0]).toUpper();
-    const QStringList digests =
-        columnValues(ctx, "SELECT SENHA_HASH FROM PAPEL WHERE PAPEL = ?", {}, {role});
+    const QStringList digests = columnValues(ctx, "SELECT SENHA_HASH FROM PAPEL WHERE PAPEL = ?", {}, {role});
     Session& s = session(ctx);
     s.roleRefused = true;
     if (digests.isEmpty()) return resultError(ctx, QStringLiteral("ORA-01919: role '%1' does not exist").arg(role));
@@ -153,8 +154,9 @@ void setRole(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void permissaoEmpresa(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const QStringList rows = columnValues(
-        ctx, "SELECT 1 FROM PERMISSAO_EMPRESA WHERE USUARIO = ? AND CODIGO_EMPRESA = ?", {}, {session(ctx).user, text(argv[0])});
+    const QStringList rows =
+        columnValues(ctx, "SELECT 1 FROM PERMISSAO_EMPRESA WHERE USUARIO = ? AND CODIGO_EMPRESA = ?", {},
+                     {session(ctx).user, text(argv[0])});
     sqlite3_result_int(ctx, rows.isEmpty() ? 0 : 1);
 }
 
@@ -196,8 +198,8 @@ void horas(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void toChar(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     const Session& s = session(ctx);
-    resultText(ctx, oracleNumberText(sqlite3_value_double(argv[0]), text(argv[1]), s.decimalSeparator(),
-                                     s.groupSeparator()));
+    resultText(
+        ctx, oracleNumberText(sqlite3_value_double(argv[0]), text(argv[1]), s.decimalSeparator(), s.groupSeparator()));
 }
 
 // Day/month/year text as the session reads it once its national-language
@@ -244,11 +246,11 @@ void concatenaDestino(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 void concatenaAnomalias(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     const QString band = isNull(argv[4]) ? QStringLiteral("AB") : text(argv[4]).toUpper();
-    const QStringList codes = columnValues(
-        ctx,
-        "SELECT CODIGO_MOTIVO FROM HISTORICO_ANOMALIA WHERE ID_REGISTRO_ABATE = ? AND PONTO_CONTROLE = ?"
-        " AND (? = 'AB' OR BANDA = ?) GROUP BY CODIGO_MOTIVO ORDER BY MIN(ID_HISTORICO_ANOMALIA)",
-        {argv[0], argv[1]}, {band, band});
+    const QStringList codes =
+        columnValues(ctx,
+                     "SELECT CODIGO_MOTIVO FROM HISTORICO_ANOMALIA WHERE ID_REGISTRO_ABATE = ? AND PONTO_CONTROLE = ?"
+                     " AND (? = 'AB' OR BANDA = ?) GROUP BY CODIGO_MOTIVO ORDER BY MIN(ID_HISTORICO_ANOMALIA)",
+                     {argv[0], argv[1]}, {band, band});
     if (codes.isEmpty()) return sqlite3_result_null(ctx);
     resultText(ctx, codes.join(QLatin1Char(',')));
 }
@@ -306,8 +308,8 @@ void lower(sqlite3_context* ctx, int, sqlite3_value** argv) {
 int authorize(void* state, int action, const char* table, const char*, const char*, const char*) {
     const auto& s = *static_cast<const Session*>(state);
     if (!s.roleRefused || s.internal) return SQLITE_OK;
-    const bool touchesTable = action == SQLITE_READ || action == SQLITE_INSERT || action == SQLITE_UPDATE ||
-                              action == SQLITE_DELETE;
+    const bool touchesTable =
+        action == SQLITE_READ || action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE;
     return touchesTable && table && qstrncmp(table, "sqlite_", 7) != 0 ? SQLITE_DENY : SQLITE_OK;
 }
 

@@ -12,10 +12,12 @@ namespace ph::library {
 
 namespace {
 
-const QStringList kValueOptions = {QStringLiteral("settings"), QStringLiteral("output"), QStringLiteral("csv"), QStringLiteral("company"),
-                                   QStringLiteral("line"),     QStringLiteral("date"),   QStringLiteral("situation"),
-                                   QStringLiteral("qualifications"), QStringLiteral("lots"), QStringLiteral("chambers"),
-                                   QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("output-dir")};
+const QStringList kValueOptions = {
+    QStringLiteral("settings"),  QStringLiteral("output"),         QStringLiteral("csv"),
+    QStringLiteral("company"),   QStringLiteral("line"),           QStringLiteral("date"),
+    QStringLiteral("situation"), QStringLiteral("qualifications"), QStringLiteral("lots"),
+    QStringLiteral("chambers"),  QStringLiteral("from"),           QStringLiteral("to"),
+    QStringLiteral("output-dir")};
 const QStringList kFlagOptions = {QStringLiteral("list-lines"), QStringLiteral("force")};
 
 using GivenOptions = std::map<QString, QString>;
@@ -36,11 +38,13 @@ GivenOptions splitOptions(const QStringList& arguments) {
         }
         if (kFlagOptions.contains(name)) {
             if (value) throw UsageError(QStringLiteral("A opção --%1 não leva valor: use só --%1.").arg(name));
-            if (options.count(name)) throw UsageError(QStringLiteral("A opção --%1 foi dada mais de uma vez.").arg(name));
+            if (options.count(name))
+                throw UsageError(QStringLiteral("A opção --%1 foi dada mais de uma vez.").arg(name));
             options[name] = QString();
             continue;
         }
-        if (!kValueOptions.contains(name)) throw UsageError(QStringLiteral("Opção desconhecida: --%1").arg(shownValue(name)));
+        if (!kValueOptions.contains(name))
+            throw UsageError(QStringLiteral("Opção desconhecida: --%1").arg(shownValue(name)));
         if (!value) {
             if (i + 1 >= arguments.size()) throw UsageError(QStringLiteral("Falta o valor da opção --%1.").arg(name));
             value = arguments[++i];
@@ -53,18 +57,21 @@ GivenOptions splitOptions(const QStringList& arguments) {
         const auto given = options.find(QString::fromLatin1(file));
         if (given != options.end() && given->second == QStringLiteral("-"))
             throw UsageError(QStringLiteral("A opção --%1 pede o nome de um arquivo: \"-\" não é a saída padrão aqui "
-                                            "(para um arquivo chamado assim, use ./-).").arg(given->first));
+                                            "(para um arquivo chamado assim, use ./-).")
+                                 .arg(given->first));
     }
     const bool range = options.count(QStringLiteral("from")) || options.count(QStringLiteral("to")) ||
                        options.count(QStringLiteral("output-dir"));
     if (range) {
         for (const char* needed : {"from", "to", "output-dir"}) {
             if (!options.count(QString::fromLatin1(needed)))
-                throw UsageError(QStringLiteral("Um período pede --from, --to e --output-dir: falta --%1.").arg(QString::fromLatin1(needed)));
+                throw UsageError(QStringLiteral("Um período pede --from, --to e --output-dir: falta --%1.")
+                                     .arg(QString::fromLatin1(needed)));
         }
         for (const char* alone : {"date", "output", "csv", "list-lines"}) {
             if (options.count(QString::fromLatin1(alone)))
-                throw UsageError(QStringLiteral("A opção --%1 não vale com um período (--from, --to).").arg(QString::fromLatin1(alone)));
+                throw UsageError(QStringLiteral("A opção --%1 não vale com um período (--from, --to).")
+                                     .arg(QString::fromLatin1(alone)));
         }
         return options;
     }
@@ -94,7 +101,8 @@ double numberOption(const QString& given, const QString& what) {
 QDate dateOption(const QString& given, const char* name) {
     // Four digits of year, no sign: Qt would also read "-2026" or "+2026".
     static const QRegularExpression kDayForm(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
-    const QDate date = kDayForm.match(given).hasMatch() ? QDate::fromString(given, QStringLiteral("dd/MM/yyyy")) : QDate();
+    const QDate date =
+        kDayForm.match(given).hasMatch() ? QDate::fromString(given, QStringLiteral("dd/MM/yyyy")) : QDate();
     if (!date.isValid())
         throw Error(QStringLiteral("Data do abate inválida em --%1: \"%2\" (use DD/MM/AAAA).")
                         .arg(QString::fromLatin1(name), shownValue(given)));
@@ -110,8 +118,10 @@ double companyOption(const QString& given) {
     if (!std::isfinite(company) || company < 0)
         throw Error(QStringLiteral("A empresa deve ser um número não negativo: \"%1\".").arg(shown));
     if (company > kLastCompany || company != std::floor(company))
-        throw Error(QStringLiteral("A empresa \"%1\" não existe: o código de uma empresa é um número inteiro de 0 a %2.")
-                        .arg(shown).arg(kLastCompany));
+        throw Error(
+            QStringLiteral("A empresa \"%1\" não existe: o código de uma empresa é um número inteiro de 0 a %2.")
+                .arg(shown)
+                .arg(kLastCompany));
     return company;
 }
 
@@ -161,10 +171,13 @@ RangeOptions rangeOptions(const GivenOptions& options) {
     RangeOptions range{dateOption(options.at(QStringLiteral("from")), "from"),
                        dateOption(options.at(QStringLiteral("to")), "to"), options.at(QStringLiteral("output-dir"))};
     if (range.to < range.from)
-        throw Error(QStringLiteral("O período termina (%1) antes de começar (%2).").arg(shownDay(range.to), shownDay(range.from)));
+        throw Error(QStringLiteral("O período termina (%1) antes de começar (%2).")
+                        .arg(shownDay(range.to), shownDay(range.from)));
     if (range.from.daysTo(range.to) + 1 > kMostDaysUnforced && !options.count(QStringLiteral("force")))
         throw Error(QStringLiteral("O período tem %1 dias, mais de %2: pode levar horas. Para exportá-lo mesmo assim, "
-                                   "acrescente --force.").arg(range.from.daysTo(range.to) + 1).arg(kMostDaysUnforced));
+                                   "acrescente --force.")
+                        .arg(range.from.daysTo(range.to) + 1)
+                        .arg(kMostDaysUnforced));
     return range;
 }
 

@@ -5,14 +5,14 @@
 #include "library/settings_text.h"
 #include "lookup/pesquisa_global7.h"
 #include "lookup/pesquisa_global7_report.h"
-#include "platform/data/oracle_options.h"
-#include "platform/errors.h"
 #include "platform/core/fonts.h"
 #include "platform/core/format_settings.h"
+#include "platform/data/oracle_options.h"
+#include "platform/errors.h"
 #include "platform/ui/message_box.h"
 #include "reports/ph_registry/f_rmapa_registro_ph_v6.h"
-#include "session/server_routines.h"
 #include "session/global_library.h"
+#include "session/server_routines.h"
 
 #include <QPixmapCache>
 
@@ -153,7 +153,8 @@ void Ex_F_RMapaRegistroPHV6(unsigned int modal) {
     const QDateTime local = QDateTime::currentDateTime();
     if (!serverClockAgrees(server, local)) {
         showMessageBox({QMessageBox::Warning, QString(),
-                        QStringLiteral("Data/hora do servidor é muito diferente do computador local."), QMessageBox::Ok});
+                        QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                        QMessageBox::Ok});
         return;
     }
     window->exec();

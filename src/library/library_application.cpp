@@ -77,14 +77,14 @@ QString windowRefusal(WindowSupport support, bool modal) {
     switch (support) {
     case WindowSupport::None:
         return QStringLiteral(
-            "A aplicação hospedeira não tem interface gráfica (QApplication): a janela do relatório não pode ser aberta.");
+            "A aplicação hospedeira não tem interface gráfica (QApplication): a janela do relatório não pode ser "
+            "aberta.");
     case WindowSupport::HiddenByLibrary:
         if (!modal) return QString();
         return QStringLiteral(
             "Não há tela disponível para mostrar a janela modal do relatório: ela não poderia ser vista nem fechada. "
             "Abra o relatório sem esperar ou execute a aplicação com uma tela (DISPLAY ou QT_QPA_PLATFORM).");
-    case WindowSupport::Available:
-        return QString();
+    case WindowSupport::Available: return QString();
     }
     return QString();
 }

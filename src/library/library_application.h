@@ -10,9 +10,9 @@ namespace ph::library {
 
 // What the host's process offers the library's windows.
 enum class WindowSupport {
-    None,             // a console host: a QCoreApplication, no widgets
+    None,  // a console host: a QCoreApplication, no widgets
     HiddenByLibrary,  // the library made the application on a platform without a screen
-    Available,        // a screen, or a platform the host chose itself
+    Available,  // a screen, or a platform the host chose itself
 };
 
 // Why a window cannot be opened as asked, in the user's words; empty when it

@@ -25,7 +25,8 @@ QString spreadsheetText(const QString& text) {
     static const QString kBlanks = QStringLiteral(" \t\r\n");
     QString shown = text;
     for (QChar& c : shown) {
-        if (c.category() == QChar::Other_Control && c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QLatin1Char('\t'))
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\n') && c != QLatin1Char('\r') &&
+            c != QLatin1Char('\t'))
             c = QChar::ReplacementCharacter;
     }
     const auto firstShown = std::find_if(shown.cbegin(), shown.cend(), [](QChar c) { return !kBlanks.contains(c); });

@@ -1,18 +1,18 @@
 #include "library/report_export.h"
 
-#include "platform/files/checked_copy.h"
 #include "library/export_options.h"
 #include "library/library.h"
-#include "platform/files/output_target.h"
 #include "library/readings_csv.h"
 #include "library/settings_text.h"
-#include "platform/files/system_error.h"
+#include "platform/core/format_settings.h"
+#include "platform/core/shown_value.h"
 #include "platform/data/transaction.h"
 #include "platform/errors.h"
+#include "platform/files/checked_copy.h"
+#include "platform/files/output_target.h"
+#include "platform/files/system_error.h"
 #include "platform/report/output.h"
 #include "platform/report/printing.h"
-#include "platform/core/shown_value.h"
-#include "platform/core/format_settings.h"
 #include "reports/ph_registry/document_name.h"
 #include "reports/ph_registry/ph_registry_run.h"
 #include "reports/ph_registry/printed_readings.h"
@@ -24,7 +24,6 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTextStream>
-
 
 #include <cerrno>
 #include <fcntl.h>
@@ -76,9 +75,9 @@ const char* const kUsage =
     "\n"
     "Saída:\n"
     "  0  o relatório inteiro foi gravado (um dia sem leituras também: o aviso vai para a saída de erros)\n"
-    "  1  opções inválidas, algum dia do período com falha, conexão recusada, erro do banco de dados ou falha de gravação;\n"
+    "  1  opções inválidas, algum dia do período com falha, conexão recusada, erro do banco de dados ou falha de "
+    "gravação;\n"
     "     o arquivo de saída fica como estava\n";
-
 
 // A settings text is a few lines: anything but a small regular file is a
 // mistake. Opened without waiting, as a FIFO would have it wait for a writer.
@@ -103,7 +102,8 @@ QByteArray readSettings(const QString& fileName) {
     const QByteArray text = file.read(kMostBytes + 1);
     if (file.error() != QFileDevice::NoError) throw unreadable(file.errorString());
     if (text.size() > kMostBytes)
-        throw Error(QStringLiteral("O texto de conexão \"%1\" tem mais de 1 MiB: não é um texto de conexão.").arg(shown));
+        throw Error(
+            QStringLiteral("O texto de conexão \"%1\" tem mais de 1 MiB: não é um texto de conexão.").arg(shown));
     return text;
 }
 
@@ -168,11 +168,14 @@ public:
                 if (lineValue(index, "ID_LINHA_PRODUCAO") == *options.line) row = index;
             }
             if (row < 0)
-                throw Error(QStringLiteral("A linha de produção %1 não está na lista da empresa.").arg(shownValue(options.lineGiven)));
+                throw Error(QStringLiteral("A linha de produção %1 não está na lista da empresa.")
+                                .arg(shownValue(options.lineGiven)));
         }
         choices_.idLinhaProducao = options.line.value_or(row < 0 ? 0.0 : lineValue(row, "ID_LINHA_PRODUCAO"));
         company_ = row < 0 ? 0 : qint64(lineValue(row, "CODIGO_EMPRESA"));
-        choices_.lineText = row < 0 ? QString() : listedTexts(lines, QStringLiteral("DESCRICAO"), kLineDetailField, kLineDetailCaption).value(row);
+        choices_.lineText =
+            row < 0 ? QString()
+                    : listedTexts(lines, QStringLiteral("DESCRICAO"), kLineDetailField, kLineDetailCaption).value(row);
         choices_.printsEmissionDate = run_.data().printsEmissionDate(double(company_));
         choices_.dataAbate = options.date.value_or(QDate::currentDate());
         choices_.situacao = options.situation.value_or(2);
@@ -246,8 +249,9 @@ QString listLines(const ExportOptions& options) {
     };
     QString listed;
     for (lines.first(); !lines.eof(); lines.next())
-        listed += QStringLiteral("%1\t%2\t%3\n").arg(number("ID_LINHA_PRODUCAO"), number("CODIGO_EMPRESA"),
-                                                    oneField(lines.value(QStringLiteral("DESCRICAO")).toString()));
+        listed += QStringLiteral("%1\t%2\t%3\n")
+                      .arg(number("ID_LINHA_PRODUCAO"), number("CODIGO_EMPRESA"),
+                           oneField(lines.value(QStringLiteral("DESCRICAO")).toString()));
     return listed;
 }
 
@@ -268,7 +272,8 @@ Exported exportReport(const ExportOptions& options) {
         if (pdf) {
             // Two names of one place (a link, a link to its folder) are one file, existing or not.
             if (resolvedOutputPath(*options.csv) == pdf->path())
-                throw Error(QStringLiteral("--csv e --output nomeiam o mesmo arquivo \"%1\".").arg(QDir::toNativeSeparators(pdf->path())));
+                throw Error(QStringLiteral("--csv e --output nomeiam o mesmo arquivo \"%1\".")
+                                .arg(QDir::toNativeSeparators(pdf->path())));
             keptFromCsv.push_back({pdf->path(), QStringLiteral("o relatório em PDF"), {}});
         }
         csv.emplace(*options.csv, keptFromCsv);
@@ -357,7 +362,8 @@ public:
         }
         if (skippedForValues && !listsOfferedOnSomeDay) {
             // A value found on no day is a mistyped one, not a quiet period.
-            err_ << QStringLiteral("Os lotes e câmaras pedidos não foram encontrados em nenhum dia do período.") << Qt::endl;
+            err_ << QStringLiteral("Os lotes e câmaras pedidos não foram encontrados em nenhum dia do período.")
+                 << Qt::endl;
             return false;
         }
         return allDone;
@@ -365,7 +371,8 @@ public:
 
 private:
     // The day's report in `output`, or nothing for a day without readings.
-    static std::optional<int> exportDay(ChosenReport& report, const QString& output, const std::vector<KeptFile>& kept) {
+    static std::optional<int> exportDay(ChosenReport& report, const QString& output,
+                                        const std::vector<KeptFile>& kept) {
         // What sits at the name matters only for a day that prints.
         PendingFile pdf(resolvedOutputPath(output));
         CheckedCopy copy(pdf);
@@ -399,7 +406,8 @@ int runReportExport(const QStringList& arguments, QTextStream& out, QTextStream&
         if (options.range) return RangeExport(options, out, err).run() ? 0 : 1;
         if (options.listLines) {
             const QString listed = listLines(options);
-            if (listed.isEmpty()) err << "phregistry-export: nenhuma linha de produção ativa que o usuário possa ver.\n";
+            if (listed.isEmpty())
+                err << "phregistry-export: nenhuma linha de produção ativa que o usuário possa ver.\n";
             out << listed;
             return 0;
         }

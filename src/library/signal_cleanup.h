@@ -21,7 +21,7 @@ public:
 #ifndef _WIN32
 private:
     int signals_ = -1;  // signalfd
-    int stop_ = -1;     // eventfd that ends the watcher
+    int stop_ = -1;  // eventfd that ends the watcher
     std::thread watcher_;
 #endif
 };

@@ -92,8 +92,7 @@ public:
             if (std::exchange(ignoreNextRelease_, false)) return true;
             if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
             return toggle(model, index);
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -131,8 +130,7 @@ GridTableView::GridTableView(ClientDataSet& dataSet, QWidget* parent)
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(19);
     // The colours follow the current row.
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, viewport(),
-            qOverload<>(&QWidget::update));
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, viewport(), qOverload<>(&QWidget::update));
     connect(model_, &QAbstractItemModel::modelReset, this, &GridTableView::applyColumns);
 }
 

@@ -1,7 +1,7 @@
 #include "lookup/lookup_form.h"
 
-#include "platform/errors.h"
 #include "platform/core/fonts.h"
+#include "platform/errors.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/tool_band.h"
 
@@ -105,9 +105,8 @@ LookupForm::LookupForm(QWidget* AOwner, Connection& connection)
     OK1->OnClick = [this](QObject* Sender) { OK1Click(Sender); };
     Cancela1->OnClick = [this](QObject* Sender) { Cancela1Click(Sender); };
     Pesquisar1->OnClick = [this](QObject* Sender) { Pesquisar1Click(Sender); };
-    connect(Word_Search, &QLineEdit::textChanged, this, [this] {
-        dispatch([this] { Word_SearchChange(Word_Search); });
-    });
+    connect(Word_Search, &QLineEdit::textChanged, this,
+            [this] { dispatch([this] { Word_SearchChange(Word_Search); }); });
     Word_Search->installEventFilter(this);
 }
 
@@ -180,7 +179,8 @@ void LookupForm::showEvent(QShowEvent* event) {
     // Qt cannot close a window from inside its own showing: the close waits
     // for the window's event loop.
     if (const int result = std::exchange(pendingResult_, -1); result >= 0)
-        QMetaObject::invokeMethod(this, [this, result] { done(result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, result] { done(result); }, Qt::QueuedConnection);
 }
 
 void LookupForm::focusSearchText() {

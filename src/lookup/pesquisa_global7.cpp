@@ -1,7 +1,7 @@
 #include "lookup/pesquisa_global7.h"
 
-#include "platform/ui/wait_cursor.h"
 #include "platform/data/connection.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <QHeaderView>
 #include <QScopeGuard>

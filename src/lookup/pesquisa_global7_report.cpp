@@ -1,11 +1,11 @@
 #include "lookup/pesquisa_global7_report.h"
 
-#include "platform/ui/wait_cursor.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <QPainter>
-#include <QScopedValueRollback>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
 TF_PesquisaGlobal7Report* F_PesquisaGlobal7Report = nullptr;
 
@@ -23,8 +23,8 @@ void drawBox(QPainter& p, const QRect& box, bool ticked) {
     p.drawRect(box);
     if (!ticked) return;
     p.setPen(QPen(QColor(0, 128, 0), 2));
-    p.drawPolyline(QPolygon({box.topLeft() + QPoint(2, box.height() / 2), box.bottomLeft() + QPoint(box.width() / 2 - 1, -2),
-                             box.topRight() + QPoint(-2, 2)}));
+    p.drawPolyline(QPolygon({box.topLeft() + QPoint(2, box.height() / 2),
+                             box.bottomLeft() + QPoint(box.width() / 2 - 1, -2), box.topRight() + QPoint(-2, 2)}));
 }
 
 QIcon markingPicture(Marking kind) {
@@ -140,10 +140,17 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget* AOwner, ph::Connecti
 }
 
 std::array<ph::GridColumn*, 11> TF_PesquisaGlobal7Report::gridColumns() const {
-    return {grdColunSelecionado,        cxGrid1DBTableView1Column2, cxGrid1DBTableView1Column3,
-            cxGrid1DBTableView1Column4, cxGrid1DBTableView1Column5, cxGrid1DBTableView1Column6,
-            cxGrid1DBTableView1Column7, cxGrid1DBTableView1Column8, cxGrid1DBTableView1Column9,
-            cxGrid1DBTableView1Column10, grdAtivo};
+    return {grdColunSelecionado,
+            cxGrid1DBTableView1Column2,
+            cxGrid1DBTableView1Column3,
+            cxGrid1DBTableView1Column4,
+            cxGrid1DBTableView1Column5,
+            cxGrid1DBTableView1Column6,
+            cxGrid1DBTableView1Column7,
+            cxGrid1DBTableView1Column8,
+            cxGrid1DBTableView1Column9,
+            cxGrid1DBTableView1Column10,
+            grdAtivo};
 }
 
 void TF_PesquisaGlobal7Report::LimparParametros() { parametrosPesquisa = TParametrosPesquisa(); }
@@ -280,10 +287,8 @@ void TF_PesquisaGlobal7Report::search(bool withTypedText) {
     ph::WaitCursor wait;
     cdsMain->sql() = ph::lookup::statementEntries(QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql,
                                                   QStringLiteral(") T "));
-    if (withTypedText)
-        putSearchCondition();
-    else
-        ph::lookup::replaceCondition(cdsMain->sql(), QStringLiteral("WHERE 1 = 1"));
+    if (withTypedText) putSearchCondition();
+    else ph::lookup::replaceCondition(cdsMain->sql(), QStringLiteral("WHERE 1 = 1"));
     if (activeFilterShown()) {
         // After the ORDER BY marker, a comment, it continues the condition.
         const bool onlyActive = chkAtivos->isChecked() && !chkInativos->isChecked();

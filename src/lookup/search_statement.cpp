@@ -76,8 +76,9 @@ QString columnTerm(const QString& column, CaseOption option) {
 void applySearch(ClientDataSet& data, const QString& column, const QString& operador, const QString& text,
                  CaseOption option) {
     const Predicate predicate = Predicado(operador, typedValue(text, option));
-    replaceCondition(data.sql(), QStringLiteral("WHERE %1 %2 :%3")
-                                     .arg(columnTerm(column, option), predicate.comparison, kSearchParam));
+    replaceCondition(
+        data.sql(),
+        QStringLiteral("WHERE %1 %2 :%3").arg(columnTerm(column, option), predicate.comparison, kSearchParam));
     data.setParam(kSearchParam, Variant(predicate.value));
 }
 

@@ -1,7 +1,7 @@
 #include "session/daily_log.h"
 
-#include "platform/errors.h"
 #include "platform/core/format_settings.h"
+#include "platform/errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,11 +56,13 @@ void writeLogEntry(const QString& folder, const QString& msg, const QString& Nom
 
     QFile file(QDir(folder).filePath(fileName));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw Error(QStringLiteral("Erro de E/S ao abrir o arquivo de log \"%1\": %2").arg(file.fileName(), file.errorString()));
+        throw Error(QStringLiteral("Erro de E/S ao abrir o arquivo de log \"%1\": %2")
+                        .arg(file.fileName(), file.errorString()));
     QStringEncoder encoder(QStringEncoder::System);
     const QByteArray bytes = encoder.encode(lines);
     if (file.write(bytes) != bytes.size() || !file.flush())
-        throw Error(QStringLiteral("Erro de E/S ao gravar o arquivo de log \"%1\": %2").arg(file.fileName(), file.errorString()));
+        throw Error(QStringLiteral("Erro de E/S ao gravar o arquivo de log \"%1\": %2")
+                        .arg(file.fileName(), file.errorString()));
 }
 
 void saveLog(const QString& msg, const QString& Nome) {

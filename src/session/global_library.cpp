@@ -1,10 +1,10 @@
 #include "session/global_library.h"
 
 #include "hostdb/host_database.h"
-#include "platform/data/query.h"
-#include "platform/errors.h"
-#include "platform/data/sql_catalogue.h"
 #include "platform/core/format_settings.h"
+#include "platform/data/query.h"
+#include "platform/data/sql_catalogue.h"
+#include "platform/errors.h"
 #include "session/daily_log.h"
 #include "session/role_password.h"
 #include "session/session_language.h"
@@ -28,8 +28,9 @@ TGlobal_Library* Global_Library = nullptr;
 
 TGlobal_Library& globalLibrary() {
     if (!Global_Library)
-        throw ph::DatabaseError(QStringLiteral(
-            "Sem conexão com o banco de dados: a biblioteca de relatórios não foi iniciada ou já foi liberada (LibExit)."));
+        throw ph::DatabaseError(
+            QStringLiteral("Sem conexão com o banco de dados: a biblioteca de relatórios não foi iniciada ou já foi "
+                           "liberada (LibExit)."));
     return *Global_Library;
 }
 
@@ -66,9 +67,7 @@ TGlobal_Library::TGlobal_Library(QObject* owner) : QObject(owner) {
 
 TGlobal_Library::~TGlobal_Library() = default;
 
-void TGlobal_Library::FormCreate(QObject*) {
-    SQLconectionThreads.close();
-}
+void TGlobal_Library::FormCreate(QObject*) { SQLconectionThreads.close(); }
 
 void TGlobal_Library::DBXConnectionAfterConnect(ph::Connection& Sender) {
     if (FePDVOFFLine) return;
@@ -89,10 +88,6 @@ void TGlobal_Library::SQLconectionThreadsBeforeConnect(ph::Connection& Sender) {
     Sender.setParam(QStringLiteral("EnableBCD"), QStringLiteral("False"));
 }
 
-void TGlobal_Library::SetEmpresa(double codigo_empresa) {
-    runSetEmpresa(DBXConnection, codigo_empresa);
-}
+void TGlobal_Library::SetEmpresa(double codigo_empresa) { runSetEmpresa(DBXConnection, codigo_empresa); }
 
-void TGlobal_Library::SaveLog(const QString& msg, const QString& Nome) {
-    ph::session::saveLog(msg, Nome);
-}
+void TGlobal_Library::SaveLog(const QString& msg, const QString& Nome) { ph::session::saveLog(msg, Nome); }

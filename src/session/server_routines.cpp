@@ -21,15 +21,11 @@ const char* insertStatementFor(quint16 type) {
     case ph::varSingle:
     case ph::varDouble:
     case ph::varCurrency:
-    case ph::varByte:
-        return "insere_clausula_in_numero";
-    case ph::varDate:
-        return "insere_clausula_in_data";
+    case ph::varByte: return "insere_clausula_in_numero";
+    case ph::varDate: return "insere_clausula_in_data";
     case ph::varString:
-    case ph::varUString:
-        return "insere_clausula_in_caracter";
-    default:
-        return nullptr;
+    case ph::varUString: return "insere_clausula_in_caracter";
+    default: return nullptr;
     }
 }
 
@@ -41,7 +37,8 @@ QDateTime DataHoraServidor() {
     q.setSql(statement("data_hora_servidor", connection));
     const ph::ResultSet rows = q.open();
     const int column = rows.fieldIndex(QStringLiteral("Data"));
-    if (rows.rows.isEmpty() || column < 0) throw ph::DatabaseError(QStringLiteral("O servidor não informou a data e hora."));
+    if (rows.rows.isEmpty() || column < 0)
+        throw ph::DatabaseError(QStringLiteral("O servidor não informou a data e hora."));
     return rows.rows.first()[column].toDateTime();
 }
 

@@ -48,12 +48,14 @@ void checkSessionLanguage(Connection& connection) {
     const QString numberWritten = columnText(result, "NUMERO_ESCRITO");
     QStringList wrong;
     if (dayRead != naiveDateTime(kDayRead))
-        wrong << QStringLiteral("a data '25/03/2026' foi lida como \"%1\" (formato de data da sessão \"%2\"; o "
-                                "relatório usa \"DD/MM/YYYY\")")
+        wrong << QStringLiteral(
+                     "a data '25/03/2026' foi lida como \"%1\" (formato de data da sessão \"%2\"; o "
+                     "relatório usa \"DD/MM/YYYY\")")
                      .arg(dayRead.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), columnText(result, "FORMATO_DATA"));
     if (numberWritten != QLatin1String(kNumberWritten))
-        wrong << QStringLiteral("o número 0,5 foi escrito como \"%1\" (o relatório usa a vírgula como separador "
-                                "decimal)")
+        wrong << QStringLiteral(
+                     "o número 0,5 foi escrito como \"%1\" (o relatório usa a vírgula como separador "
+                     "decimal)")
                      .arg(numberWritten);
     if (wrong.isEmpty()) return;
     throw Error(QStringLiteral("A sessão do banco de dados não está com as configurações de idioma que o relatório "

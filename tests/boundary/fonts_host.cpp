@@ -6,21 +6,21 @@
 // box) falls to the first font of the script. Run as "own", the host makes
 // its QApplication; as "library", the library makes it.
 //   boundary_fonts_host PLUGIN DATABASE own|library
-#include "host_steps.h"
 #include "drawn_font.h"
+#include "host_steps.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
-#include <QLabel>
 #include <QGlyphRun>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -117,7 +117,8 @@ void checkPrintedFonts(QWidget& window) {
     QProcess pdffonts;
     pdffonts.start(QStringLiteral("pdffonts"), {pdf});
     check(pdffonts.waitForFinished(30000) && pdffonts.exitCode() == 0, "pdffonts reads the printed report");
-    const QStringList lines = QString::fromUtf8(pdffonts.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(pdffonts.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     check(lines.size() > 2, "the printed report has fonts");
     for (const QString& line : lines.mid(2)) {
         const QString name = line.section(QLatin1Char(' '), 0, 0);

@@ -43,12 +43,14 @@ QWidget* topLevel(const char* name) {
 QStringList snapshot(const QString& folder) {
     QStringList entries;
     const QDir dir(folder);
-    for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QFileInfo& entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
         if (entry.fileName().startsWith(QStringLiteral("planta.sqlite-"))) continue;
         QByteArray content;
         if (entry.isFile()) {
             QFile file(entry.filePath());
-            if (file.open(QIODevice::ReadOnly)) content = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
+            if (file.open(QIODevice::ReadOnly))
+                content = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
         }
         entries << entry.fileName() + QLatin1Char(' ') + QString::fromLatin1(content);
     }
@@ -124,7 +126,8 @@ private:
             });
             return;
         }
-        auto* name = modal->findChild<QLineEdit*>(fileDialog ? QStringLiteral("fileNameEdit") : QStringLiteral("filename"));
+        auto* name =
+            modal->findChild<QLineEdit*>(fileDialog ? QStringLiteral("fileNameEdit") : QStringLiteral("filename"));
         if (!name) return;
         fileGiven_ = true;
         name->setText(file_);
@@ -186,15 +189,19 @@ void checkRefusals(QWidget& report, const QString& folder, const QString& databa
             check(user.waitUntilDone(), "the request ends: " + c.file.toStdString());
             check(user.fileGiven(), "the dialog took the name " + c.file.toStdString());
             check(user.errors().size() == 1 && user.errors().first().contains(QString::fromUtf8(c.message)),
-                  std::string("the user is told \"") + c.message + "\", not: " + user.errors().join(QLatin1Char('|')).toStdString());
+                  std::string("the user is told \"") + c.message +
+                      "\", not: " + user.errors().join(QLatin1Char('|')).toStdString());
             check(snapshot(folder) == before, "nothing changed in the folder for " + c.file.toStdString());
         }
         for (const Way way : {Way::SavePdf, Way::PrintToFile}) {
-            const QString fresh = QDir(folder).filePath(way == Way::SavePdf ? QStringLiteral("salvo.pdf") : QStringLiteral("impresso.pdf"));
+            const QString fresh = QDir(folder).filePath(way == Way::SavePdf ? QStringLiteral("salvo.pdf")
+                                                                            : QStringLiteral("impresso.pdf"));
             user.ask(way, fresh);
-            check(user.waitUntilDone() && user.errors().isEmpty(), "a new file is written without a word: " + user.errors().join(QLatin1Char('|')).toStdString());
+            check(user.waitUntilDone() && user.errors().isEmpty(),
+                  "a new file is written without a word: " + user.errors().join(QLatin1Char('|')).toStdString());
             QFile written(fresh);
-            check(written.open(QIODevice::ReadOnly) && written.read(5) == "%PDF-", "the new file holds the report: " + fresh.toStdString());
+            check(written.open(QIODevice::ReadOnly) && written.read(5) == "%PDF-",
+                  "the new file holds the report: " + fresh.toStdString());
         }
         preview->close();
     };
@@ -230,7 +237,8 @@ int main(int argc, char** argv) {
     const QString settingsFile = folder.filePath(QStringLiteral("conexao.txt"));
     {
         QFile file(settingsFile);
-        check(file.open(QIODevice::WriteOnly) && file.write(good.c_str()) == qint64(good.size()), "the settings text is written");
+        check(file.open(QIODevice::WriteOnly) && file.write(good.c_str()) == qint64(good.size()),
+              "the settings text is written");
     }
 
     Plugin plugin(args.plugin);

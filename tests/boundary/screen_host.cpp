@@ -11,6 +11,7 @@ using namespace ph::boundary;
 int main(int argc, char** argv) {
     const HostArguments args = hostArguments(argc, argv);
     check(std::getenv("DISPLAY") != nullptr, "the host runs on a screen");
-    runHostSequence(args, [](Plugin& plugin) { openReportWithoutWaiting(plugin); }, [] {});
+    runHostSequence(
+        args, [](Plugin& plugin) { openReportWithoutWaiting(plugin); }, [] {});
     return exitStatus();
 }

@@ -1,10 +1,10 @@
 #include "forms/global_form7.h"
 #include "forms/num_edit.h"
+#include "platform/core/fonts.h"
 #include "platform/data/client_data_set.h"
 #include "platform/data/connection.h"
 #include "platform/errors.h"
 #include "platform/ui/data_grid.h"
-#include "platform/core/fonts.h"
 #include "platform/ui/speed_button.h"
 #include "support/test_database.h"
 
@@ -71,8 +71,8 @@ TEST_F(GlobalForm7, HasTheWhiteToolBandAndTheWindowSettings) {
     EXPECT_EQ(base.Panel_TopToolBar->geometry(), QRect(0, 0, 615, 5));
     EXPECT_EQ(base.toolBar->geometry(), QRect(0, 5, 615, 30));
     EXPECT_EQ(base.Bevel_Panel->geometry(), QRect(0, 34, 615, 3));
-    for (const ph::Panel* white : {base.Panel_ToolBar, base.Panel_TopToolBar, base.Panel_Separator_1,
-                                   static_cast<ph::Panel*>(base.toolBar)})
+    for (const ph::Panel* white :
+         {base.Panel_ToolBar, base.Panel_TopToolBar, base.Panel_Separator_1, static_cast<ph::Panel*>(base.toolBar)})
         EXPECT_EQ(white->color(), QColor(Qt::white)) << white->objectName().toStdString();
     EXPECT_EQ(base.toolBar->buttonHeight(), 26);
     EXPECT_EQ(base.toolBar->buttonWidth(), 70);
@@ -97,7 +97,9 @@ TEST_F(GlobalForm7, EnterMovesToTheNextControlAndInsertsNothing) {
     w.edtCodigo->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
     const std::vector<std::pair<QWidget*, QWidget*>> moves = {
-        {w.edtCodigo, w.edtLista}, {w.edtLista, w.cbxSituacao}, {w.cbxSituacao, w.edtFinal},
+        {w.edtCodigo, w.edtLista},
+        {w.edtLista, w.cbxSituacao},
+        {w.cbxSituacao, w.edtFinal},
         {w.edtFinal, w.edtCodigo},  // after the last control comes the first
     };
     for (const auto& [from, to] : moves) {
@@ -235,7 +237,8 @@ TEST(SetFlagField, StopsAtAnUnknownNameKeepingWhatItDidBefore) {
 
 TEST(SetFlagKey, PreparesAnOpenClientDataSet) {
     ph::test::TestDatabase db;
-    db.exec(QStringLiteral("CREATE TABLE LOTE (CODIGO_EMPRESA NUMBER(4,0), SEQUENCIA NUMBER(10,0), NOME VARCHAR2(40))"));
+    db.exec(
+        QStringLiteral("CREATE TABLE LOTE (CODIGO_EMPRESA NUMBER(4,0), SEQUENCIA NUMBER(10,0), NOME VARCHAR2(40))"));
     db.exec(QStringLiteral("INSERT INTO LOTE VALUES (1, 10, 'Fazenda Boa Vista')"));
     ph::Connection connection(QStringLiteral("FlagConnection"));
     db.configure(connection);
@@ -287,8 +290,8 @@ TEST(GlobalForm7Screenshot, ShowsTheBandTheRuleAndTheFormattedBox) {
     const QImage shot = w.grab().toImage();
     shot.save(QDir::temp().filePath(QStringLiteral("ph_global_form7.png")));
 
-    EXPECT_EQ(shot.pixel(200, 2), qRgb(255, 255, 255));   // top strip
+    EXPECT_EQ(shot.pixel(200, 2), qRgb(255, 255, 255));  // top strip
     EXPECT_EQ(shot.pixel(200, 20), qRgb(255, 255, 255));  // tool bar
-    EXPECT_EQ(shot.pixel(200, 35), w.palette().color(QPalette::Dark).rgb());   // the rule under the band
+    EXPECT_EQ(shot.pixel(200, 35), w.palette().color(QPalette::Dark).rgb());  // the rule under the band
     EXPECT_EQ(shot.pixel(200, 60), w.palette().color(QPalette::Button).rgb());  // window body
 }

@@ -1,6 +1,6 @@
 #include "forms/num_edit.h"
-#include "platform/errors.h"
 #include "platform/core/fonts.h"
+#include "platform/errors.h"
 #include "support/window_test.h"
 
 #include <QApplication>
@@ -19,9 +19,9 @@ TEST(NumEditValue, IsReadFromTheTextByTheTolerantRule) {
         const char* text;
         double value;
     } cases[] = {
-        {"1.234,56", 1234.56}, {"", 0},       {"abc", 0},    {"-", 0},     {"-0,5", -0.5},
-        {"5-", 5},             {"1,2,3", 1.23}, {"-1.000", -1000}, {" 12", 12}, {",5", 0.5},
-        {"R$ -3", 3},          {"-abc", 0},   {"0012", 12}, {"NumEdit1", 0}, {"NumEdit12", 12},
+        {"1.234,56", 1234.56}, {"", 0},           {"abc", 0},        {"-", 0},    {"-0,5", -0.5}, {"5-", 5},
+        {"1,2,3", 1.23},       {"-1.000", -1000}, {" 12", 12},       {",5", 0.5}, {"R$ -3", 3},   {"-abc", 0},
+        {"0012", 12},          {"NumEdit1", 0},   {"NumEdit12", 12},
     };
     TNumEdit edit;
     edit.setObjectName(QStringLiteral("NumEdit1"));
@@ -55,8 +55,7 @@ TEST(NumEditValue, ReadsEveryTextSaturatingWhatDoesNotFitADouble) {
     };
     for (const auto& c : cases) {
         double value = -1;
-        EXPECT_NO_THROW(value = ph::numEditTextToValue(c.text, QStringLiteral("NumEdit1"), QLatin1Char(',')))
-            << c.what;
+        EXPECT_NO_THROW(value = ph::numEditTextToValue(c.text, QStringLiteral("NumEdit1"), QLatin1Char(','))) << c.what;
         EXPECT_DOUBLE_EQ(value, c.value) << c.what;
     }
 }
@@ -99,9 +98,7 @@ protected:
         beeps.take();
     }
     void type(const QString& keys) { QTest::keyClicks(edit, keys); }
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(edit, key, modifiers);
-    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(edit, key, modifiers); }
 
     QWidget window;
     TNumEdit* edit = new TNumEdit(&window);
@@ -160,7 +157,7 @@ TEST_F(NumEdit, WithoutTheFocusTheBoxPaintsTheFormattedValue) {
 // caret ends and how many keys were refused with a beep.
 TEST_F(NumEdit, TypedKeysFollowTheRulesOfTheBox) {
     constexpr int kAllSelected = -1;  // as caret: the whole text selected
-    constexpr int kAnywhere = -1;     // as caret after: not checked
+    constexpr int kAnywhere = -1;  // as caret after: not checked
     const struct {
         const char* what;
         const char* text;
@@ -323,9 +320,8 @@ TEST_F(NumEdit, LeavingChecksTheRange) {
         const char* text;
         bool passes;
     } cases[] = {
-        {1, 10, "10", true}, {1, 10, "1", true},  {1, 10, "11", false}, {1, 10, "0", false},
-        {1, 10, "-5", false}, {0, 0, "-99999", true}, {1, 0, "0", false}, {1, 0, "1", false},
-        {-5, 0, "0", true},  {-5, 0, "1", false},
+        {1, 10, "10", true},    {1, 10, "1", true}, {1, 10, "11", false}, {1, 10, "0", false}, {1, 10, "-5", false},
+        {0, 0, "-99999", true}, {1, 0, "0", false}, {1, 0, "1", false},   {-5, 0, "0", true},  {-5, 0, "1", false},
     };
     for (const bool withHandler : {false, true}) {
         for (const auto& c : cases) {

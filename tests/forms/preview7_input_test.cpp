@@ -1,8 +1,8 @@
 // The preview driven through the X server, as the user's mouse and keyboard
 // drive it: the events reach the window by Qt's own routing.
 #include "forms/preview7.h"
-#include "platform/report/numbered_report.h"
 #include "platform/core/fonts.h"
+#include "platform/report/numbered_report.h"
 #include "support/x_input.h"
 
 #include <QApplication>
@@ -24,7 +24,8 @@ protected:
         preview->viewer->setReport(&sample.report);
         preview->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(preview.get()));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !preview->viewer->generating() && preview->viewer->pageCount() == 4; }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return !preview->viewer->generating() && preview->viewer->pageCount() == 4; }));
         settle();
     }
 

@@ -2,10 +2,10 @@
 // have): the pages are drawn at the screen's own pixels. CTest runs these
 // tests once more at 125 %.
 #include "forms/preview7.h"
+#include "platform/core/fonts.h"
 #include "platform/report/numbered_report.h"
 #include "platform/report/output.h"
 #include "platform/report/report_generator.h"
-#include "platform/core/fonts.h"
 #include "support/page_pixels.h"
 
 #include <QApplication>
@@ -35,8 +35,8 @@ TEST(Preview7Sharp, ThePageIsDrawnAtTheScreensOwnPixels) {
     QWidget* area = preview->viewer->pageArea();
     const QImage shot = area->grab().toImage();
     // At 100 % a page has the screen's logical dots per inch.
-    const QImage expected = ph::report::renderPage(pages, 0, preview->viewer->logicalDpiX() * ratio,
-                                                   area->palette().color(QPalette::Base));
+    const QImage expected =
+        ph::report::renderPage(pages, 0, preview->viewer->logicalDpiX() * ratio, area->palette().color(QPalette::Base));
     const QPoint at = (QPointF(preview->viewer->pageRect().topLeft()) * ratio).toPoint();
     EXPECT_LT(ph::test::differingShare(shot, expected, at), 0.01) << "at a pixel ratio of " << ratio;
 

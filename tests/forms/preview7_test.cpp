@@ -1,9 +1,9 @@
 #include "forms/preview7.h"
 #include "forms/preview_answer.h"
-#include "platform/errors.h"
-#include "platform/report/print_dialog.h"
 #include "platform/core/fonts.h"
+#include "platform/errors.h"
 #include "platform/report/numbered_report.h"
+#include "platform/report/print_dialog.h"
 #include "support/qt_printers.h"
 #include "support/window_test.h"
 
@@ -83,8 +83,8 @@ TEST(Preview7Layout, HasTheComponentsOfTheWindow) {
         const char* hint;
     } buttons[] = {
         {w.B_Imprime, "&Imprime", "Imprimir o relatório"}, {w.B_Sair, "&Sair", "Fechar a janela"},
-        {w.firstPageButton, "", "Primeira página"},          {w.priorPageButton, "", "Página anterior"},
-        {w.nextPageButton, "", "Próxima página"},           {w.lastPageButton, "", "Última página"},
+        {w.firstPageButton, "", "Primeira página"},        {w.priorPageButton, "", "Página anterior"},
+        {w.nextPageButton, "", "Próxima página"},          {w.lastPageButton, "", "Última página"},
     };
     for (const auto& b : buttons) {
         EXPECT_EQ(b.button->text(), QString::fromUtf8(b.caption));
@@ -109,8 +109,8 @@ TEST(Preview7Layout, HasTheComponentsOfTheWindow) {
     QStringList menu;
     for (const QAction* item : w.contextMenu->actions())
         menu << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    EXPECT_EQ(menu, QStringList({"Imprime\tCtrl+P", "-", "Ir para página ...\tCtrl+G", "Zoom\tCtrl+Z", "-",
-                                 "Sair\tEsc"}));
+    EXPECT_EQ(menu,
+              QStringList({"Imprime\tCtrl+P", "-", "Ir para página ...\tCtrl+G", "Zoom\tCtrl+Z", "-", "Sair\tEsc"}));
 
     // How the window is laid out, shown at its restored size: every control
     // whole inside its panel, side by side without overlapping, in reading order.
@@ -134,7 +134,8 @@ TEST(Preview7Layout, HasTheComponentsOfTheWindow) {
     // The tool band runs along the top, the status line along the bottom, and
     // the pages fill the room between them.
     EXPECT_EQ(w.toolBar->geometry(), QRect(0, 0, w.width(), w.toolBar->height()));
-    EXPECT_EQ(w.statusPanel->geometry(), QRect(0, w.height() - w.statusPanel->height(), w.width(), w.statusPanel->height()));
+    EXPECT_EQ(w.statusPanel->geometry(),
+              QRect(0, w.height() - w.statusPanel->height(), w.width(), w.statusPanel->height()));
     EXPECT_EQ(w.viewer->geometry(),
               QRect(QPoint(0, w.toolBar->geometry().bottom() + 1), QPoint(w.width() - 1, w.statusPanel->y() - 1)));
     // The status line shows its text whole.
@@ -162,7 +163,8 @@ TEST(Preview7Layout, HasTheComponentsOfTheWindow) {
     EXPECT_TRUE(leftToRight(w.pagingGroup, w.zoomGroup));
     // In the page panel the page box stands between the buttons that page
     // back and those that page forward, all on one row under the caption.
-    const QWidget* pageRow[] = {w.firstPageButton, w.priorPageButton, w.pageNumberEdit, w.nextPageButton, w.lastPageButton};
+    const QWidget* pageRow[] = {w.firstPageButton, w.priorPageButton, w.pageNumberEdit, w.nextPageButton,
+                                w.lastPageButton};
     for (std::size_t i = 0; i < std::size(pageRow); ++i) {
         EXPECT_TRUE(inside(pageRow[i])) << name(pageRow[i]);
         EXPECT_TRUE(above(w.pagingCaption, pageRow[i])) << name(pageRow[i]);
@@ -176,9 +178,9 @@ TEST(Preview7Layout, HasTheComponentsOfTheWindow) {
         EXPECT_TRUE(inside(control)) << name(control);
     EXPECT_TRUE(above(w.zoomCaption, w.zoomList));
     // The captions show their text whole, the zoom list its longest choice.
-    for (const QLabel* caption : {w.pagingCaption, w.zoomCaption}) EXPECT_GE(caption->width(), caption->sizeHint().width());
-    EXPECT_GE(w.zoomList->width(),
-              w.zoomList->fontMetrics().horizontalAdvance(QStringLiteral("Largura da Página")));
+    for (const QLabel* caption : {w.pagingCaption, w.zoomCaption})
+        EXPECT_GE(caption->width(), caption->sizeHint().width());
+    EXPECT_GE(w.zoomList->width(), w.zoomList->fontMetrics().horizontalAdvance(QStringLiteral("Largura da Página")));
 
     // The tool bar draws its own edge line along its bottom.
     const QImage bar = w.toolBar->grab().toImage();
@@ -216,7 +218,7 @@ TEST_F(Preview7, TheButtonsPageThroughTheReport) {
         ph::SpeedButton* button;
         int page;
     } clicks[] = {
-        {preview->nextPageButton, 2}, {preview->lastPageButton, 4}, {preview->nextPageButton, 4},
+        {preview->nextPageButton, 2},  {preview->lastPageButton, 4},  {preview->nextPageButton, 4},
         {preview->priorPageButton, 3}, {preview->firstPageButton, 1}, {preview->priorPageButton, 1},
     };
     for (const auto& c : clicks) {
@@ -523,7 +525,8 @@ TEST(Preview7Progress, ShowsPageOneAndPagesThroughTheLaidOutPagesBeforeTheLayout
     int rows = 0;
     sample.report.detail.BeforePrint = [&] {
         ++rows;
-        seen.push_back({preview->viewer->AbsolutePageNo(), preview->pageNumberEdit->Value(), preview->L_Status->text()});
+        seen.push_back(
+            {preview->viewer->AbsolutePageNo(), preview->pageNumberEdit->Value(), preview->L_Status->text()});
         // Typed while page 2 is laid out: handled by the window's events
         // between two pages, when pages 1 and 2 exist.
         if (rows == 2) {
@@ -675,7 +678,8 @@ TEST_F(Preview7, CtrlAndTheWheelZoomAboutThePointUnderThePointerUpTo400) {
     // The right edge of the page header's black box, half way down it.
     const QPoint at = viewer->pageRect().topLeft() +
                       (QPointF(NumberedReport::kBlackBox.right(), NumberedReport::kBlackBox.center().y()) *
-                       (viewer->pageRect().width() / 210.0)).toPoint();
+                       (viewer->pageRect().width() / 210.0))
+                          .toPoint();
     const QPointF looked = pageAt(at);
     const QString folder = qEnvironmentVariable("PH_SCREENSHOT_DIR");
     for (const int percentage : {150, 200, 300, 400, 400}) {
@@ -712,10 +716,11 @@ TEST_F(Preview7, SavePdfWritesThePagesShownWhereTheUserPicks) {
     preview->PdfFileName = QStringLiteral("R10-10-2026-12-15.pdf");
     QStringList proposals;
     QString answer;
-    const TCF_Preview7::SaveFileChooser previous = TCF_Preview7::setSaveFileChooser([&](QWidget*, const QString& proposed) {
-        proposals << proposed;
-        return answer;
-    });
+    const TCF_Preview7::SaveFileChooser previous =
+        TCF_Preview7::setSaveFileChooser([&](QWidget*, const QString& proposed) {
+            proposals << proposed;
+            return answer;
+        });
     const auto restore = qScopeGuard([&] { TCF_Preview7::setSaveFileChooser(previous); });
 
     answer = dir.filePath(QStringLiteral("salvo.pdf"));
@@ -765,11 +770,10 @@ TEST_F(Preview7, ADisabledCommandTakesNeitherItsButtonNorItsShortcut) {
         Qt::KeyboardModifiers modifiers;
         std::function<bool()> acted;
     };
-    for (const Command& c :
-         {Command{"Salvar PDF", preview->savePdfCommand, preview->B_SalvaPdf, Qt::Key_S, Qt::ControlModifier,
-                  [&] { return chooserCalls > 0; }},
-          Command{"Sair", preview->exitItem, preview->B_Sair, Qt::Key_Escape, Qt::NoModifier,
-                  [&] { return !preview->isVisible(); }}}) {
+    for (const Command& c : {Command{"Salvar PDF", preview->savePdfCommand, preview->B_SalvaPdf, Qt::Key_S,
+                                     Qt::ControlModifier, [&] { return chooserCalls > 0; }},
+                             Command{"Sair", preview->exitItem, preview->B_Sair, Qt::Key_Escape, Qt::NoModifier,
+                                     [&] { return !preview->isVisible(); }}}) {
         SCOPED_TRACE(c.name);
         c.command->setEnabled(false);
         EXPECT_FALSE(c.button->isEnabled());

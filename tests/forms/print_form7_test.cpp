@@ -1,9 +1,9 @@
-#include "forms/preview7.h"
 #include "forms/print_form7.h"
+#include "forms/preview7.h"
 #include "forms/preview_answer.h"
+#include "platform/core/fonts.h"
 #include "platform/errors.h"
 #include "platform/report/numbered_report.h"
-#include "platform/core/fonts.h"
 #include "support/qt_printers.h"
 #include "support/window_test.h"
 

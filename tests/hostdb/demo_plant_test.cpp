@@ -79,25 +79,30 @@ TEST(DemoPlant, EachDayTheMainLineHasTheChosenChambersAndReadings) {
     const DemoPlantOptions options = smallPlant();
     const DemoFile plant(options);
     for (const char* day : {"2026-12-14 00:00:00", "2026-12-15 00:00:00"}) {
-        const QString where = QStringLiteral(
-            "FROM HISTORICO_ABERTURA_CAMARA H JOIN CAMARA C ON C.ID_CAMARA = H.ID_CAMARA"
-            " WHERE H.ID_LINHA_PRODUCAO = 1 AND H.DATA_ABATE = '%1' AND C.ATIVO = 1 AND C.TIPO_CAMARA = 'C'")
-                                  .arg(QLatin1String(day));
+        const QString where =
+            QStringLiteral(
+                "FROM HISTORICO_ABERTURA_CAMARA H JOIN CAMARA C ON C.ID_CAMARA = H.ID_CAMARA"
+                " WHERE H.ID_LINHA_PRODUCAO = 1 AND H.DATA_ABATE = '%1' AND C.ATIVO = 1 AND C.TIPO_CAMARA = 'C'")
+                .arg(QLatin1String(day));
         EXPECT_EQ(plant.count(QStringLiteral("SELECT COUNT(*) ") + where), options.chambers) << day;
-        EXPECT_EQ(plant.count(QStringLiteral("SELECT COUNT(*) FROM HISTORICO_ABERTURA_CAMARA_ITEM I WHERE "
-                                             "I.ID_HISTORICO_ABERTURA_CAMARA IN (SELECT H.ID_HISTORICO_ABERTURA_CAMARA ") +
-                              where + QLatin1Char(')')),
-                  options.readings)
+        EXPECT_EQ(
+            plant.count(QStringLiteral("SELECT COUNT(*) FROM HISTORICO_ABERTURA_CAMARA_ITEM I WHERE "
+                                       "I.ID_HISTORICO_ABERTURA_CAMARA IN (SELECT H.ID_HISTORICO_ABERTURA_CAMARA ") +
+                        where + QLatin1Char(')')),
+            options.readings)
             << day;
         // Lots of the day carry the day's date and are numbered from 1.
-        EXPECT_EQ(plant.scalar(QStringLiteral("SELECT MIN(SEQUENCIA) FROM LOTE_ABATE WHERE DATA = '%1'").arg(QLatin1String(day))),
-                  1);
+        EXPECT_EQ(
+            plant.scalar(
+                QStringLiteral("SELECT MIN(SEQUENCIA) FROM LOTE_ABATE WHERE DATA = '%1'").arg(QLatin1String(day))),
+            1);
     }
     // Every slaughter record has exactly one reading per band, in one opening.
-    EXPECT_EQ(plant.count(QStringLiteral("SELECT COUNT(*) FROM (SELECT ID_REGISTRO_ABATE FROM HISTORICO_ABERTURA_CAMARA_ITEM"
-                                         " GROUP BY ID_REGISTRO_ABATE HAVING COUNT(*) <> 2 OR SUM(BANDA) <> 3"
-                                         " OR COUNT(DISTINCT ID_HISTORICO_ABERTURA_CAMARA) <> 1)")),
-              0);
+    EXPECT_EQ(
+        plant.count(QStringLiteral("SELECT COUNT(*) FROM (SELECT ID_REGISTRO_ABATE FROM HISTORICO_ABERTURA_CAMARA_ITEM"
+                                   " GROUP BY ID_REGISTRO_ABATE HAVING COUNT(*) <> 2 OR SUM(BANDA) <> 3"
+                                   " OR COUNT(DISTINCT ID_HISTORICO_ABERTURA_CAMARA) <> 1)")),
+        0);
     // Slaughter sequences restart every day for each company.
     EXPECT_EQ(plant.count(QStringLiteral("SELECT COUNT(*) FROM (SELECT R.CODIGO_EMPRESA, L.DATA, R.SEQUENCIA_ABATE"
                                          " FROM REGISTRO_ABATE R JOIN LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"
@@ -121,21 +126,26 @@ TEST(DemoPlant, ThePlantShowsTheCasesTheReportHandles) {
         {"carcaças não conformes", "SELECT COUNT(*) FROM REGISTRO_ABATE WHERE RESULTADO_CLASSIFICACAO <> 'EX'"},
         {"leituras em câmara desativada",
          "SELECT COUNT(*) FROM HISTORICO_ABERTURA_CAMARA_ITEM I JOIN HISTORICO_ABERTURA_CAMARA H"
-         " ON H.ID_HISTORICO_ABERTURA_CAMARA = I.ID_HISTORICO_ABERTURA_CAMARA JOIN CAMARA C ON C.ID_CAMARA = H.ID_CAMARA"
+         " ON H.ID_HISTORICO_ABERTURA_CAMARA = I.ID_HISTORICO_ABERTURA_CAMARA JOIN CAMARA C ON C.ID_CAMARA = "
+         "H.ID_CAMARA"
          " WHERE C.ATIVO <> 1"},
         {"leituras em câmara de outro tipo",
          "SELECT COUNT(*) FROM HISTORICO_ABERTURA_CAMARA_ITEM I JOIN HISTORICO_ABERTURA_CAMARA H"
-         " ON H.ID_HISTORICO_ABERTURA_CAMARA = I.ID_HISTORICO_ABERTURA_CAMARA JOIN CAMARA C ON C.ID_CAMARA = H.ID_CAMARA"
+         " ON H.ID_HISTORICO_ABERTURA_CAMARA = I.ID_HISTORICO_ABERTURA_CAMARA JOIN CAMARA C ON C.ID_CAMARA = "
+         "H.ID_CAMARA"
          " WHERE C.TIPO_CAMARA <> 'C'"},
         {"aberturas com maturação", "SELECT COUNT(*) FROM HISTORICO_ABERTURA_CAMARA WHERE MATURACAO = 1"},
-        {"aberturas sem funcionário", "SELECT COUNT(*) FROM HISTORICO_ABERTURA_CAMARA WHERE ID_ENTIDADE_FUNCIONARIO IS NULL"},
+        {"aberturas sem funcionário",
+         "SELECT COUNT(*) FROM HISTORICO_ABERTURA_CAMARA WHERE ID_ENTIDADE_FUNCIONARIO IS NULL"},
         {"habilitação sem limites",
          "SELECT COUNT(*) FROM DESTINO_ABATE WHERE TIPO_DESTINO = 'P' AND CLASSIFICACAO_RASTREABILIDADE IS NOT NULL"
          " AND MINIMO_PH IS NULL AND LIMITE_PH IS NULL"},
         {"habilitação só com limite máximo",
          "SELECT COUNT(*) FROM DESTINO_ABATE WHERE MINIMO_PH IS NULL AND LIMITE_PH IS NOT NULL"},
-        {"habilitação só com mínimo", "SELECT COUNT(*) FROM DESTINO_ABATE WHERE MINIMO_PH IS NOT NULL AND LIMITE_PH IS NULL"},
-        {"pH acima do limite", "SELECT COUNT(*) FROM HISTORICO_ANOMALIA WHERE PONTO_CONTROLE = 'PH' AND CODIGO_MOTIVO = '01'"},
+        {"habilitação só com mínimo",
+         "SELECT COUNT(*) FROM DESTINO_ABATE WHERE MINIMO_PH IS NOT NULL AND LIMITE_PH IS NULL"},
+        {"pH acima do limite",
+         "SELECT COUNT(*) FROM HISTORICO_ANOMALIA WHERE PONTO_CONTROLE = 'PH' AND CODIGO_MOTIVO = '01'"},
         {"outras anomalias no ponto PH",
          "SELECT COUNT(*) FROM HISTORICO_ANOMALIA WHERE PONTO_CONTROLE = 'PH' AND CODIGO_MOTIVO NOT IN ('01', '02')"},
         {"anomalias de outro ponto", "SELECT COUNT(*) FROM HISTORICO_ANOMALIA WHERE PONTO_CONTROLE <> 'PH'"},
@@ -149,9 +159,10 @@ TEST(DemoPlant, ThePlantShowsTheCasesTheReportHandles) {
     EXPECT_EQ(plant.count(QStringLiteral("SELECT COUNT(*) FROM HISTORICO_ANOMALIA WHERE CODIGO_MOTIVO NOT IN"
                                          " (SELECT CODIGO FROM MOTIVO_DESCLASSIFICACAO)")),
               0);
-    EXPECT_EQ(plant.count(QStringLiteral("SELECT COUNT(*) FROM LOTE_ABATE L LEFT JOIN ENTIDADE E ON E.ID_ENTIDADE ="
-                                         " L.ID_ENTIDADE_PECUARISTA LEFT JOIN PROPRIEDADE_RURAL P ON"
-                                         " P.ID_PROPRIEDADE_RURAL = L.ID_PROPRIEDADE_RURAL WHERE E.NOME IS NULL OR P.NOME IS NULL")),
+    EXPECT_EQ(plant.count(QStringLiteral(
+                  "SELECT COUNT(*) FROM LOTE_ABATE L LEFT JOIN ENTIDADE E ON E.ID_ENTIDADE ="
+                  " L.ID_ENTIDADE_PECUARISTA LEFT JOIN PROPRIEDADE_RURAL P ON"
+                  " P.ID_PROPRIEDADE_RURAL = L.ID_PROPRIEDADE_RURAL WHERE E.NOME IS NULL OR P.NOME IS NULL")),
               0);
     // A conforming half carcass is accepted by its lot's destination and
     // listed among the destinations of its record and band.
@@ -165,7 +176,8 @@ TEST(DemoPlant, ThePlantShowsTheCasesTheReportHandles) {
     // pH readings as a quality inspector meets them.
     EXPECT_GE(plant.scalar(QStringLiteral("SELECT MIN(VALOR_PH) FROM HISTORICO_ABERTURA_CAMARA_ITEM")).toDouble(), 5.3);
     EXPECT_LE(plant.scalar(QStringLiteral("SELECT MAX(VALOR_PH) FROM HISTORICO_ABERTURA_CAMARA_ITEM")).toDouble(), 7.0);
-    const double mean = plant.scalar(QStringLiteral("SELECT AVG(VALOR_PH) FROM HISTORICO_ABERTURA_CAMARA_ITEM")).toDouble();
+    const double mean =
+        plant.scalar(QStringLiteral("SELECT AVG(VALOR_PH) FROM HISTORICO_ABERTURA_CAMARA_ITEM")).toDouble();
     EXPECT_GT(mean, 5.55);
     EXPECT_LT(mean, 5.85);
     const double conforming =
@@ -183,7 +195,8 @@ TEST(DemoPlant, CompaniesCarryTheirParametersLogosAndPermissions) {
     for (int company : {1, 2, 3}) {
         QImage logo;
         EXPECT_TRUE(logo.loadFromData(
-            plant.scalar(QStringLiteral("SELECT LOGOTIPO FROM EMPRESA WHERE CODIGO_EMPRESA = %1").arg(company)).toByteArray(),
+            plant.scalar(QStringLiteral("SELECT LOGOTIPO FROM EMPRESA WHERE CODIGO_EMPRESA = %1").arg(company))
+                .toByteArray(),
             "BMP"))
             << company;
     }

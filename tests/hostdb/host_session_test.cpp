@@ -62,8 +62,9 @@ TEST(HostFunctions, PrepareTheirStatementsOncePerConnection) {
                   QStringLiteral("101"));
         EXPECT_TRUE(scalar(QStringLiteral("SELECT SET_ROLE('VORTA_USER', 'errada')")).contains("ORA-01979"));
         EXPECT_TRUE(scalar(QStringLiteral("SELECT SET_ROLE('NENHUM', 'x')")).contains("ORA-01919"));
-        EXPECT_EQ(scalar(QStringLiteral("SELECT SET_ROLE('VORTA_USER', '%1') IS NULL").arg(ph::test::kTestRolePassword)),
-                  QStringLiteral("1"));
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT SET_ROLE('VORTA_USER', '%1') IS NULL").arg(ph::test::kTestRolePassword)),
+            QStringLiteral("1"));
         // Reset after each call: nothing holds the table the function reads.
         EXPECT_EQ(scalar(QStringLiteral("SELECT PERMISSAO_EMPRESA(2)")), QStringLiteral("1"));
         ph::hostdb::exec(session, QStringLiteral("DELETE FROM PERMISSAO_EMPRESA WHERE CODIGO_EMPRESA = 2"));
@@ -93,7 +94,8 @@ TEST(HostFunctions, ReleaseTheirStatementsAfterATraceHandsTheHookBack) {
         ASSERT_TRUE(permission.exec(QStringLiteral("SELECT PERMISSAO_EMPRESA(1)")));
 
         sqlite3* handle = ph::hostdb::nativeHandle(session);
-        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, [](unsigned, void*, void*, void*) { return 0; }, nullptr);
+        sqlite3_trace_v2(
+            handle, SQLITE_TRACE_STMT, [](unsigned, void*, void*, void*) { return 0; }, nullptr);
         ph::hostdb::finalizeStatementsOnClose(handle);
         session.close();
         EXPECT_FALSE(session.lastError().isValid()) << session.lastError().text().toStdString();
@@ -107,14 +109,19 @@ TEST(HostFunctions, FormatNumbersWithOraclesMasks) {
         const char* mask;
         const char* text;
     } cases[] = {
-        {24.5, "FM999900D00", "24,50"},    {1234.5, "FM999G999G999D90", "1.234,50"},
-        {5.8, "FM999G999G999D90", "5,80"}, {0.5, "FM999900D00", "00,50"},
-        {7, "00", " 07"},                  {12, "0000", " 0012"},
-        {123, "00", "###"},                {-3.456, "FM999900D00", "-03,46"},
+        {24.5, "FM999900D00", "24,50"},
+        {1234.5, "FM999G999G999D90", "1.234,50"},
+        {5.8, "FM999G999G999D90", "5,80"},
+        {0.5, "FM999900D00", "00,50"},
+        {7, "00", " 07"},
+        {12, "0000", " 0012"},
+        {123, "00", "###"},
+        {-3.456, "FM999900D00", "-03,46"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ph::hostdb::oracleNumberText(c.value, QString::fromLatin1(c.mask), QLatin1Char(','), QLatin1Char('.')),
-                  QString::fromUtf8(c.text))
+        EXPECT_EQ(
+            ph::hostdb::oracleNumberText(c.value, QString::fromLatin1(c.mask), QLatin1Char(','), QLatin1Char('.')),
+            QString::fromUtf8(c.text))
             << c.value << " " << c.mask;
 }
 
@@ -134,7 +141,7 @@ TEST(DaylightSavingHostFunctions, DateFunctionsCountWholeDaysAcrossClockChanges)
     } cases[] = {
         {"HORAS(DIFERENCA_DATA_HORA('2026-03-28 12:00:00', '2026-03-29 12:00:00'))", "24"},  // Europe's lost hour
         {"HORAS(DIFERENCA_DATA_HORA('2026-10-24 12:00:00', '2026-10-25 12:00:00'))", "24"},  // and its extra one
-        {"HORAS(DIFERENCA_DATA_HORA('2018-11-03 23:30:00', '2018-11-04 00:30:00'))", "1"},   // Brazil's skipped midnight
+        {"HORAS(DIFERENCA_DATA_HORA('2018-11-03 23:30:00', '2018-11-04 00:30:00'))", "1"},  // Brazil's skipped midnight
         // Hours plus minutes over 100, minutes rounded and 60 carried.
         {"HORAS(DIFERENCA_DATA_HORA('2026-12-15 07:00:00', '2026-12-16 07:57:00'))", "24.57"},
         {"HORAS(DIFERENCA_DATA_HORA('2026-12-15 07:00:00', '2026-12-17 07:30:00'))", "48.3"},
@@ -175,9 +182,10 @@ TEST(HostSession, PhValuesKeepTheirNumberFourTwoColumn) {
     ph::test::TestDatabase db;
     const auto stored = [&db](const char* value) {
         db.exec(QStringLiteral("DELETE FROM HISTORICO_ABERTURA_CAMARA_ITEM"));
-        db.exec(QStringLiteral("INSERT INTO HISTORICO_ABERTURA_CAMARA_ITEM (ID_HISTORICO_ABERTURA_CAMARA_ITEM,"
-                               " ID_HISTORICO_ABERTURA_CAMARA, ID_REGISTRO_ABATE, BANDA, VALOR_PH) VALUES (1, 1, 1, 1, %1)")
-                    .arg(QLatin1String(value)));
+        db.exec(
+            QStringLiteral("INSERT INTO HISTORICO_ABERTURA_CAMARA_ITEM (ID_HISTORICO_ABERTURA_CAMARA_ITEM,"
+                           " ID_HISTORICO_ABERTURA_CAMARA, ID_REGISTRO_ABATE, BANDA, VALOR_PH) VALUES (1, 1, 1, 1, %1)")
+                .arg(QLatin1String(value)));
         QSqlQuery q(db.raw());
         q.exec(QStringLiteral("SELECT VALOR_PH FROM HISTORICO_ABERTURA_CAMARA_ITEM"));
         return q.next() ? q.value(0).toDouble() : -1;
@@ -188,11 +196,14 @@ TEST(HostSession, PhValuesKeepTheirNumberFourTwoColumn) {
     EXPECT_DOUBLE_EQ(stored("-5.671"), -5.67);
     EXPECT_THROW(stored("99.996"), ph::Error);  // rounds to 100.00
     EXPECT_THROW(stored("123.4"), ph::Error);
-    db.exec(QStringLiteral("INSERT INTO HISTORICO_ABERTURA_CAMARA_ITEM (ID_HISTORICO_ABERTURA_CAMARA_ITEM,"
-                           " ID_HISTORICO_ABERTURA_CAMARA, ID_REGISTRO_ABATE, BANDA, VALOR_PH) VALUES (2, 1, 1, 1, 6)"));
-    db.exec(QStringLiteral("UPDATE HISTORICO_ABERTURA_CAMARA_ITEM SET VALOR_PH = 6.126 WHERE ID_HISTORICO_ABERTURA_CAMARA_ITEM = 2"));
+    db.exec(
+        QStringLiteral("INSERT INTO HISTORICO_ABERTURA_CAMARA_ITEM (ID_HISTORICO_ABERTURA_CAMARA_ITEM,"
+                       " ID_HISTORICO_ABERTURA_CAMARA, ID_REGISTRO_ABATE, BANDA, VALOR_PH) VALUES (2, 1, 1, 1, 6)"));
+    db.exec(QStringLiteral(
+        "UPDATE HISTORICO_ABERTURA_CAMARA_ITEM SET VALOR_PH = 6.126 WHERE ID_HISTORICO_ABERTURA_CAMARA_ITEM = 2"));
     QSqlQuery q(db.raw());
-    q.exec(QStringLiteral("SELECT VALOR_PH FROM HISTORICO_ABERTURA_CAMARA_ITEM WHERE ID_HISTORICO_ABERTURA_CAMARA_ITEM = 2"));
+    q.exec(QStringLiteral(
+        "SELECT VALOR_PH FROM HISTORICO_ABERTURA_CAMARA_ITEM WHERE ID_HISTORICO_ABERTURA_CAMARA_ITEM = 2"));
     ASSERT_TRUE(q.next());
     EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 6.13);
 }

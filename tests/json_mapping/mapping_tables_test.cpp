@@ -14,9 +14,9 @@ TEST_F(MappingTables, HaveTheirSizes) {
     const struct {
         const TMapaDeDadosParaJSON* table;
         int entries;
-    } cases[] = {{MapaEscalaAbate, 36},  {MapaNotaFiscalProdutor, 3}, {MapaClassificacaoCarcaca, 23},
-                 {MapaPesagemLote, 5},   {MapaPesagem, 4},            {MapaCarcacaLote, 4},
-                 {MapaFornecedorLote, 8}, {MapaLadoCarcaca, 4}};
+    } cases[] = {
+        {MapaEscalaAbate, 36}, {MapaNotaFiscalProdutor, 3}, {MapaClassificacaoCarcaca, 23}, {MapaPesagemLote, 5},
+        {MapaPesagem, 4},      {MapaCarcacaLote, 4},        {MapaFornecedorLote, 8},        {MapaLadoCarcaca, 4}};
     int total = 0;
     for (const auto& c : cases) {
         ASSERT_TRUE(c.table);
@@ -31,7 +31,8 @@ TEST_F(MappingTables, KeepEveryBlankColumnInItsPlace) {
     for (int i = 0; i < MapaEscalaAbate->Count(); ++i) {
         const TDeDadosParaJSON& e = MapaEscalaAbate->Entry(i);
         EXPECT_EQ(MapaEscalaAbate->Key(i), e.NomeColunaDataSet());
-        if (MapaEscalaAbate->Key(i) == QLatin1String(" ")) blanks << QStringLiteral("%1:%2").arg(i + 1).arg(e.NomeColunaAPI());
+        if (MapaEscalaAbate->Key(i) == QLatin1String(" "))
+            blanks << QStringLiteral("%1:%2").arg(i + 1).arg(e.NomeColunaAPI());
     }
     EXPECT_EQ(blanks, QStringList({"7:faz_num_lar_lau", "8:faz_num_licenca_ambiental", "9:faz_num_licenca_operacao",
                                    "11:faz_num_sisbov", "35:dt_alteracao_escala"}));

@@ -2,15 +2,15 @@
 #include "library/library.h"
 #include "library/library_application.h"
 #include "library/settings_text.h"
-#include "platform/data/query.h"
-#include "platform/errors.h"
 #include "platform/core/fonts.h"
 #include "platform/core/format_settings.h"
+#include "platform/data/query.h"
+#include "platform/errors.h"
 #include "reports/ph_registry/f_rmapa_registro_ph_v6.h"
 #include "session/global_library.h"
-#include "support/window_test.h"
 #include "support/statement_trace.h"
 #include "support/test_database.h"
+#include "support/window_test.h"
 
 #include <QAbstractItemView>
 #include <QFont>
@@ -18,8 +18,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -39,8 +39,9 @@ TEST(SettingsText, FindsTheFirstLineWhoseNameMatchesWithoutRegardToCase) {
 
 TEST(SettingsText, SplitsLinesOnCrLfCrAndLfAlike) {
     for (const char* text : {"A=1\r\nB=2", "A=1\rB=2", "A=1\nB=2", "A=1\n\n\r\nB=2"}) {
-        const ConnectionSettings s = readConnectionSettings(
-            QString::fromLatin1(text).replace(QLatin1Char('A'), QStringLiteral("USER NAME")).replace(QLatin1Char('B'), QStringLiteral("PASSWORD")));
+        const ConnectionSettings s = readConnectionSettings(QString::fromLatin1(text)
+                                                                .replace(QLatin1Char('A'), QStringLiteral("USER NAME"))
+                                                                .replace(QLatin1Char('B'), QStringLiteral("PASSWORD")));
         EXPECT_EQ(s.userName, QStringLiteral("1")) << text;
         EXPECT_EQ(s.password, QStringLiteral("2")) << text;
     }
@@ -52,9 +53,9 @@ TEST(SettingsText, ReadsTextThatIsNotValidInTheSystemEncodingAsWindows1252) {
         const char16_t* text;
     } cases[] = {
         {"PASSWORD=a\xc3\xa7\xc3\xa3o", u"PASSWORD=ação"},  // valid UTF-8, the system's encoding here
-        {"PASSWORD=a\xe7\xe3o", u"PASSWORD=ação"},            // Windows-1252
-        {"PASSWORD=\x80\x96\x81", u"PASSWORD=€–\u0081"},     // the bytes Latin-1 leaves to controls
-        {"PASSWORD=fim\xc3", u"PASSWORD=fimÃ"},                // a trailing byte is kept
+        {"PASSWORD=a\xe7\xe3o", u"PASSWORD=ação"},  // Windows-1252
+        {"PASSWORD=\x80\x96\x81", u"PASSWORD=€–\u0081"},  // the bytes Latin-1 leaves to controls
+        {"PASSWORD=fim\xc3", u"PASSWORD=fimÃ"},  // a trailing byte is kept
     };
     for (const auto& c : cases) {
         const QString decoded = decodeSettingsText(c.bytes);
@@ -116,9 +117,10 @@ TEST_F(LoadedLibrary, SetsTheShortDateFormatAtLoad) {
 }
 
 TEST_F(LoadedLibrary, ConnectsWithTrimmedValuesAndSelectsTheDefaultCompany) {
-    const QByteArray settings = QStringLiteral("SERVER NAME=  %1 \r\nUSER NAME=\tTESTE\r\nPASSWORD= teste123 \r\nDEFAULT COMPANY=2\r\n")
-                                    .arg(db.serverName())
-                                    .toLocal8Bit();
+    const QByteArray settings =
+        QStringLiteral("SERVER NAME=  %1 \r\nUSER NAME=\tTESTE\r\nPASSWORD= teste123 \r\nDEFAULT COMPANY=2\r\n")
+            .arg(db.serverName())
+            .toLocal8Bit();
     DBSyncXE(settings.constData());
     EXPECT_TRUE(Global_Library->DBXConnection.isConnected());
     EXPECT_EQ(Global_Library->DBXConnection.password(), QStringLiteral("teste123"));
@@ -162,7 +164,8 @@ TEST_F(LoadedLibrary, ReportsBadSettingsClearly) {
         QString settings;
         const char* expected;
     } cases[] = {
-        {QStringLiteral("USER NAME=TESTE\r\nPASSWORD=teste123"), "Nenhum banco de dados foi informado: o texto de conexão não tem a linha SERVER NAME"},
+        {QStringLiteral("USER NAME=TESTE\r\nPASSWORD=teste123"),
+         "Nenhum banco de dados foi informado: o texto de conexão não tem a linha SERVER NAME"},
         {QStringLiteral("SERVER NAME = %1\r\nUSER NAME=TESTE\r\nPASSWORD=teste123").arg(db.serverName()),
          "A linha \"SERVER NAME = "},
         {QStringLiteral("SERVER NAME=sqlite:/nao/existe.sqlite\r\nUSER NAME=TESTE\r\nPASSWORD=x"), "não encontrado"},
@@ -202,8 +205,9 @@ TEST_F(LoadedLibrary, RefusesABadPrefetchOnAnyDatabase) {
 // A settings text in UTF-16 says so, instead of naming no database.
 TEST_F(LoadedLibrary, RefusesASettingsTextInUtf16) {
     const QString text = QStringLiteral("SERVER NAME=%1\r\nUSER NAME=TESTE\r\nPASSWORD=teste123").arg(db.serverName());
-    for (const QByteArray& bytes : {QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2),
-                                    QByteArray("\xFE\xFF") + text.toUtf8()}) {
+    for (const QByteArray& bytes :
+         {QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2),
+          QByteArray("\xFE\xFF") + text.toUtf8()}) {
         try {
             DBSyncXE(bytes.constData());
             ADD_FAILURE() << "no error";
@@ -219,8 +223,8 @@ TEST(ServerClock, AgreesWithinThreeHoursEitherWayBoundsIncluded) {
     const struct {
         int seconds;
         bool agrees;
-    } cases[] = {{0, true},       {10799, true},  {10800, true},  {10801, false},
-                 {-10799, true},  {-10800, true}, {-10801, false}, {86400, false}};
+    } cases[] = {{0, true},      {10799, true},  {10800, true},   {10801, false},
+                 {-10799, true}, {-10800, true}, {-10801, false}, {86400, false}};
     for (const auto& c : cases) EXPECT_EQ(serverClockAgrees(local.addSecs(c.seconds), local), c.agrees) << c.seconds;
 }
 
@@ -262,7 +266,8 @@ TEST_F(ReportEntryPoint, AModalWindowOpensOnlyWhenTheServerClockIsWithinThreeHou
         ASSERT_EQ(boxes.requests().size(), 1);
         EXPECT_EQ(boxes.requests()[0].icon, QMessageBox::Warning);
         EXPECT_EQ(boxes.requests()[0].title, QStringLiteral("Aviso"));
-        EXPECT_EQ(boxes.requests()[0].text, QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        EXPECT_EQ(boxes.requests()[0].text,
+                  QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
         EXPECT_TRUE(F_RMapaRegistroPHV6.isNull());
     }
 }

@@ -40,8 +40,8 @@ TEST(LookupDialogs, LibExitFreesTheDialogsThenTheDataModuleClearingEachReference
     std::vector<Freed> freed;
     const auto watch = [&freed](QObject* object, const char* name) {
         QObject::connect(object, &QObject::destroyed, [&freed, name] {
-            freed.push_back({name, F_PesquisaGlobal7 == nullptr, F_PesquisaGlobal7Report == nullptr,
-                             Global_Library == nullptr});
+            freed.push_back(
+                {name, F_PesquisaGlobal7 == nullptr, F_PesquisaGlobal7Report == nullptr, Global_Library == nullptr});
         });
     };
     watch(F_PesquisaGlobal7, "F_PesquisaGlobal7");

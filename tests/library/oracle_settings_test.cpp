@@ -24,7 +24,8 @@ struct OracleEntryPoint : ::testing::Test {
     }
 
     static void connect(const char* extraLines) {
-        const QByteArray settings = QByteArray("SERVER NAME=PRODUCAO\r\nUSER NAME=VORTA\r\nPASSWORD=segredo\r\n") + extraLines;
+        const QByteArray settings =
+            QByteArray("SERVER NAME=PRODUCAO\r\nUSER NAME=VORTA\r\nPASSWORD=segredo\r\n") + extraLines;
         DBSyncXE(settings.constData());
     }
 };

@@ -17,7 +17,9 @@ ph::FormatSettings printedWith(char decimal, char thousands) {
 
 QByteArray csvOf(const std::vector<PrintedValue>& row, const ph::FormatSettings& settings = printedWith(',', '.')) {
     const QByteArray csv = ph::library::readingsCsv({{QStringLiteral("Valor")}, {row}}, settings);
-    return csv.mid(int(qstrlen("\xEF\xBB\xBF" "Valor\r\n")));
+    return csv.mid(
+        int(qstrlen("\xEF\xBB\xBF"
+                    "Valor\r\n")));
 }
 
 TEST(ReadingsCsv, StartsWithTheByteOrderMarkAndEndsLinesWithCrLf) {
@@ -25,7 +27,8 @@ TEST(ReadingsCsv, StartsWithTheByteOrderMarkAndEndsLinesWithCrLf) {
                                    {{{QStringLiteral("101 - Resfriamento"), false}, {QStringLiteral("5,60"), true}},
                                     {{QStringLiteral("102"), false}, {QString(), true}}}};
     EXPECT_EQ(ph::library::readingsCsv(readings, printedWith(',', '.')),
-              QByteArray("\xEF\xBB\xBF" "C\xC3\xA2mara;pH\r\n101 - Resfriamento;5,60\r\n102;\r\n"));
+              QByteArray("\xEF\xBB\xBF"
+                         "C\xC3\xA2mara;pH\r\n101 - Resfriamento;5,60\r\n102;\r\n"));
 }
 
 // Texts a spreadsheet would split, join or run as a formula.
@@ -52,11 +55,12 @@ TEST(ReadingsCsv, HostileTextsAreQuotedAndNeverRunAsFormulas) {
         {"1=1", "1=1\r\n"},
         {"", "\r\n"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(csvOf({{QString::fromUtf8(c.text), false}}), QByteArray(c.written)) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(csvOf({{QString::fromUtf8(c.text), false}}), QByteArray(c.written)) << c.text;
     // A NUL byte or another control character from the database never
     // reaches the spreadsheet raw.
-    EXPECT_EQ(csvOf({{QStringLiteral("A") + QChar(0) + QStringLiteral("B\x1b"), false}}), QByteArray("A\xEF\xBF\xBD" "B\xEF\xBF\xBD\r\n"));
+    EXPECT_EQ(csvOf({{QStringLiteral("A") + QChar(0) + QStringLiteral("B\x1b"), false}}),
+              QByteArray("A\xEF\xBF\xBD"
+                         "B\xEF\xBF\xBD\r\n"));
     EXPECT_EQ(csvOf({{QChar(0) + QStringLiteral("=1"), false}}), QByteArray("\xEF\xBF\xBD=1\r\n"));
 }
 

@@ -24,18 +24,20 @@ protected:
             ph::hostdb::openSession(d, c.userName(), c.password());
             trace.attach(d);
         });
-        db.exec(QStringLiteral("CREATE TABLE CORTE (CODIGO NUMBER(6), NOME VARCHAR2(40), GRUPO VARCHAR2(20), "
-                               "ATIVO NUMBER(1))"));
-        db.exec(QStringLiteral("INSERT INTO CORTE VALUES "
-                               "(10, 'Alcatra', 'Traseiro', 1),"
-                               "(20, 'alcatra miolo', 'Traseiro', 1),"
-                               "(30, 'Acém', 'Dianteiro', 0),"
-                               "(40, 'Costela 50% gordura', 'Ponta', 1),"
-                               "(50, 'Costela 5 ripas', 'Ponta', 1),"
-                               "(60, 'Pá d''água', 'Dianteiro', 0),"
-                               "(70, 'Cupim_A', 'Dianteiro', 1),"
-                               "(80, 'CupimXA', 'Dianteiro', 1),"
-                               "(90, NULL, 'Traseiro', 1)"));
+        db.exec(
+            QStringLiteral("CREATE TABLE CORTE (CODIGO NUMBER(6), NOME VARCHAR2(40), GRUPO VARCHAR2(20), "
+                           "ATIVO NUMBER(1))"));
+        db.exec(
+            QStringLiteral("INSERT INTO CORTE VALUES "
+                           "(10, 'Alcatra', 'Traseiro', 1),"
+                           "(20, 'alcatra miolo', 'Traseiro', 1),"
+                           "(30, 'Acém', 'Dianteiro', 0),"
+                           "(40, 'Costela 50% gordura', 'Ponta', 1),"
+                           "(50, 'Costela 5 ripas', 'Ponta', 1),"
+                           "(60, 'Pá d''água', 'Dianteiro', 0),"
+                           "(70, 'Cupim_A', 'Dianteiro', 1),"
+                           "(80, 'CupimXA', 'Dianteiro', 1),"
+                           "(90, NULL, 'Traseiro', 1)"));
     }
 
     // Runs `steps` on the dialog once it is up and active (the code under

@@ -58,8 +58,8 @@ protected:
     static bool isDefault(const TParametrosPesquisa& p) {
         const TParametrosPesquisa d;
         return p.Sql == d.Sql && p.ResultField == d.ResultField && p.DefaultField == d.DefaultField &&
-               p.DefaultOperator == d.DefaultOperator && p.nomeCampoAtivo == d.nomeCampoAtivo &&
-               p.Style == d.Style && p.utilizaMultiplasSelecao == d.utilizaMultiplasSelecao;
+               p.DefaultOperator == d.DefaultOperator && p.nomeCampoAtivo == d.nomeCampoAtivo && p.Style == d.Style &&
+               p.utilizaMultiplasSelecao == d.utilizaMultiplasSelecao;
     }
 
     MessageBoxRecorder boxes;
@@ -102,7 +102,8 @@ TEST_F(MultiSelection, AStatementWithAtivoInsideAnotherWordFiltersOnTheFlagAndDr
         EXPECT_EQ(shownCodes(), QStringList({"30", "60"}));
         dialog->chkInativos->click();  // neither: refused, the rows stay
         ASSERT_EQ(boxes.requests().size(), 1);
-        EXPECT_EQ(boxes.requests().first().text, QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+        EXPECT_EQ(boxes.requests().first().text,
+                  QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
         EXPECT_EQ(boxes.requests().first().icon, QMessageBox::Information);
         EXPECT_EQ(boxes.requests().first().buttons, QMessageBox::Ok);
         EXPECT_EQ(shownCodes(), QStringList({"30", "60"}));
@@ -301,8 +302,9 @@ TEST_F(MultiSelection, AUseWithMoreColumnsShowsThemAllSizedToTheirContents) {
         EXPECT_EQ(view()->columnWidth(0), 41);
         dialog->B_Cancela->click();
     });
-    open(QStringLiteral("SELECT 0 SEL, CODIGO, NOME, GRUPO, CODIGO * 2 DOBRO, 'x' \"Observação longa\" "
-                        "FROM CORTE ORDER BY CODIGO"));
+    open(
+        QStringLiteral("SELECT 0 SEL, CODIGO, NOME, GRUPO, CODIGO * 2 DOBRO, 'x' \"Observação longa\" "
+                       "FROM CORTE ORDER BY CODIGO"));
 }
 
 TEST_F(MultiSelection, AFailingSearchShowsTheErrorAndTheParametersResetAfterEveryUse) {
@@ -339,8 +341,8 @@ TEST_F(MultiSelection, TheColumnsFitTheirContentsAndTheNameTakesTheRest) {
             const int name = view()->columnWidth(2);
             int nameFit = 0;
             for (int row = 0; row < view()->model()->rowCount(); ++row)
-                nameFit = std::max(nameFit, view()->fontMetrics().horizontalAdvance(
-                                                view()->model()->index(row, 2).data().toString()));
+                nameFit = std::max(
+                    nameFit, view()->fontMetrics().horizontalAdvance(view()->model()->index(row, 2).data().toString()));
             EXPECT_GE(number, view()->horizontalHeader()->sectionSizeHint(1)) << when;
             EXPECT_LT(number, name) << when;
             EXPECT_GE(name, nameFit) << when << ": the name is cut";
@@ -354,13 +356,15 @@ TEST_F(MultiSelection, TheColumnsFitTheirContentsAndTheNameTakesTheRest) {
         if (!folder.isEmpty()) dialog->grab().save(QDir(folder).filePath(QStringLiteral("lot_lookup_columns.png")));
         dialog->resize(dialog->width() + 200, dialog->height());
         check("wider");
-        if (!folder.isEmpty()) dialog->grab().save(QDir(folder).filePath(QStringLiteral("lot_lookup_columns_wider.png")));
+        if (!folder.isEmpty())
+            dialog->grab().save(QDir(folder).filePath(QStringLiteral("lot_lookup_columns_wider.png")));
         dialog->resize(dialog->width() - 400, dialog->height());
         check("narrower");
         dialog->B_Cancela->click();
     });
-    open(QStringLiteral("SELECT 0 SEL, CODIGO \"Sequência\", '( ' || CODIGO || ' )' || NOME || ' - Fazenda Santa "
-                        "Maria do Rio Verde' \"Propriedade Rural\" FROM CORTE ORDER BY CODIGO"));
+    open(
+        QStringLiteral("SELECT 0 SEL, CODIGO \"Sequência\", '( ' || CODIGO || ' )' || NOME || ' - Fazenda Santa "
+                       "Maria do Rio Verde' \"Propriedade Rural\" FROM CORTE ORDER BY CODIGO"));
 }
 
 }  // namespace

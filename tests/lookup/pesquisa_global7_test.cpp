@@ -8,7 +8,8 @@ namespace {
 
 using ph::test::MessageBoxRecorder;
 
-const QString kCuts = QStringLiteral("SELECT CODIGO \"Código\", NOME \"Nome\", GRUPO \"Grupo\" FROM CORTE ORDER BY CODIGO");
+const QString kCuts =
+    QStringLiteral("SELECT CODIGO \"Código\", NOME \"Nome\", GRUPO \"Grupo\" FROM CORTE ORDER BY CODIGO");
 
 class SingleSelection : public ph::test::LookupFixture {
 protected:

@@ -40,8 +40,8 @@ TEST(SearchText, DropsTheAccentsAndMapsTheLettersAToZ) {
 }
 
 TEST(StatementEntries, ConditionAndOrderingReplaceTheirOwnEntriesOnly) {
-    QStringList entries = statementEntries(QStringLiteral("SELECT * FROM ("), QStringLiteral("SELECT 1 X"),
-                                           QStringLiteral(")"));
+    QStringList entries =
+        statementEntries(QStringLiteral("SELECT * FROM ("), QStringLiteral("SELECT 1 X"), QStringLiteral(")"));
     EXPECT_EQ(entries, QStringList({"SELECT * FROM (", "SELECT 1 X", ")", kWhereMarker, kOrderByMarker}));
 
     replaceOrdering(entries, QStringLiteral("X"));
@@ -110,17 +110,17 @@ TEST_F(SearchCondition, EachOperatorAndCaseOptionOnTheDatabase) {
         {"NOME", "Contendo", "", Upper, {"10", "20", "30", "40", "50", "60", "70", "80"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(search(QString::fromUtf8(c.column), QString::fromUtf8(c.operador), QString::fromUtf8(c.text),
-                         c.option),
-                  c.codes)
+        EXPECT_EQ(
+            search(QString::fromUtf8(c.column), QString::fromUtf8(c.operador), QString::fromUtf8(c.text), c.option),
+            c.codes)
             << c.column << ' ' << c.operador << " '" << c.text << "'";
     }
 }
 
 TEST_F(SearchCondition, TheTypedValueReachesTheDatabaseOnlyAsABoundParameter) {
-    EXPECT_EQ(search(QStringLiteral("NOME"), QStringLiteral("Contendo"), QStringLiteral("x' OR '1'='1"),
-                     CaseOption::Exact),
-              QStringList());
+    EXPECT_EQ(
+        search(QStringLiteral("NOME"), QStringLiteral("Contendo"), QStringLiteral("x' OR '1'='1"), CaseOption::Exact),
+        QStringList());
     const QString ran = trace.statements().filter(QStringLiteral("CORTE")).last();
     EXPECT_FALSE(ran.contains(QStringLiteral("OR '1'"))) << ran.toStdString();
     // The driver names the placeholder its own way.

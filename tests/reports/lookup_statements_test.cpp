@@ -1,6 +1,6 @@
-#include "platform/errors.h"
-#include "platform/data/query.h"
 #include "platform/core/format_settings.h"
+#include "platform/data/query.h"
+#include "platform/errors.h"
 #include "report_fixture.h"
 #include "reports/ph_registry/report_statements.h"
 #include "session/server_routines.h"

@@ -41,18 +41,19 @@ OracleColumn date(const char* name) { return OracleColumn::date(QString::fromLat
 QVector<ScriptedResult> plantRows() {
     return {
         ScriptedResult::sessionLanguage(),
-        {head("Q_LinhaProducao"), {number("ID_LINHA_PRODUCAO"), number("CODIGO_EMPRESA", 4), text("DESCRICAO"),
-                                   number("CAMPO_ORDEM", 1)},
-         {{10.0, 1.0, QStringLiteral("ABATE BOVINOS"), 1.0}}, {}},
+        {head("Q_LinhaProducao"),
+         {number("ID_LINHA_PRODUCAO"), number("CODIGO_EMPRESA", 4), text("DESCRICAO"), number("CAMPO_ORDEM", 1)},
+         {{10.0, 1.0, QStringLiteral("ABATE BOVINOS"), 1.0}},
+         {}},
         {head("data_emissao_relatorio"), {number("DATA_EMISSAO_RELATORIO", 1)}, {{1.0}}, {}},
         {head("Q_Relatorio"),
          {number("ID_HISTORICO_ABERTURA_CAMARA"), number("ID_CAMARA"), date("DATA_ABATE"), date("DATA_ABERTURA_CAMARA"),
           date("DATA_FECHAMENTO_CAMARA"), date("DATA_INICIO_COLETA"), date("DATA_FIM_COLETA"), number("MATURACAO", 1),
           text("SIF"), text("DESCRICAO_LINHA"), number("CODIGO_CAMARA", 4), text("DESCRICAO_CAMARA"), text("USUARIO"),
           text("TOTAL_HORAS"), text("DESC_MATURACA"), text("SITUACAO_FILTRO"), number("TOTAL_CABECAS_CAMARA", 0, -127)},
-         {{501.0, 7.0, at(kDay, 0), at(kDay, 7), at(kDay.addDays(1), 7, 30), at(kDay, 8), at(kDay, 9),
-           0.0, QStringLiteral("Serviço de Inspeção Federal - 1234 - Frigorífico"), QStringLiteral("ABATE BOVINOS"),
-           7.0, QStringLiteral("7 - CÂMARA SETE"), QStringLiteral("VORTA"), QStringLiteral("24:30"),
+         {{501.0, 7.0, at(kDay, 0), at(kDay, 7), at(kDay.addDays(1), 7, 30), at(kDay, 8), at(kDay, 9), 0.0,
+           QStringLiteral("Serviço de Inspeção Federal - 1234 - Frigorífico"), QStringLiteral("ABATE BOVINOS"), 7.0,
+           QStringLiteral("7 - CÂMARA SETE"), QStringLiteral("VORTA"), QStringLiteral("24:30"),
            QStringLiteral("SEM MATURAÇÃO"), QStringLiteral("Todas"), 1.0}},
          {}},
         {head("Q_Lotes"), {number("LOTE", 3)}, {{12.0}}, {}},
@@ -64,18 +65,24 @@ QVector<ScriptedResult> plantRows() {
           {12.0, 345.0, QStringLiteral("B"), QStringLiteral("UE"), QStringLiteral("0345"), 6.41,
            QStringLiteral("MERCADO INTERNO"), QStringLiteral("17")}},
          {}},
-        {head("Q_Total"), {text("STATUS"), text("SITUACAO"), number("QUANTIDADE", 0, -127), number("QTDE_TOTAL", 0, -127)},
+        {head("Q_Total"),
+         {text("STATUS"), text("SITUACAO"), number("QUANTIDADE", 0, -127), number("QTDE_TOTAL", 0, -127)},
          {{QStringLiteral("UE, CHINA"), QStringLiteral("Número de Carcaças Aprovadas:"), 1.0, 2.0},
           {QStringLiteral("MERCADO INTERNO"), QStringLiteral("Número de Carcaças Reprovadas:"), 1.0, 2.0}},
          {}},
-        {head("Q_Anomalias"), {text("ANOMALIAS"), text("SIGLA")},
-         {{QVariant(QMetaType(QMetaType::QString)), QStringLiteral("UE")}, {QStringLiteral("17"), QStringLiteral("UE")}},
+        {head("Q_Anomalias"),
+         {text("ANOMALIAS"), text("SIGLA")},
+         {{QVariant(QMetaType(QMetaType::QString)), QStringLiteral("UE")},
+          {QStringLiteral("17"), QStringLiteral("UE")}},
          {}},
-        {head("Q_Legenda"), {text("DESCRICAO"), text("PH"), text("DESCRICAO_PH")},
+        {head("Q_Legenda"),
+         {text("DESCRICAO"), text("PH"), text("DESCRICAO_PH")},
          {{QStringLiteral("UE - UNIÃO EUROPEIA"), QStringLiteral(">= 5,50 E <= 5,90"), QStringLiteral("pH Aceito")}},
          {}},
-        {head("qLegendaAnomalias"), {number("CODIGO", 4), text("DESCRICAO"), number("QTDE", 0, -127)},
-         {{17.0, QStringLiteral("CONTUSÃO"), 1.0}}, {}},
+        {head("qLegendaAnomalias"),
+         {number("CODIGO", 4), text("DESCRICAO"), number("QTDE", 0, -127)},
+         {{17.0, QStringLiteral("CONTUSÃO"), 1.0}},
+         {}},
     };
 }
 
@@ -123,8 +130,9 @@ private:
 
 TEST_F(OracleReport, AWholeRunPrintsTheScriptedRowsAndBindsEveryPlaceholder) {
     const QString text = printedText();
-    for (const char* expected : {"7 - CÂMARA SETE", "ABATE BOVINOS", "5,87", "6,41", "UE - UNIÃO EUROPEIA",
-                                 ">= 5,50 E <= 5,90", "CONTUSÃO", "0345", "Serviço de Inspeção Federal - 1234", "24:30"})
+    for (const char* expected :
+         {"7 - CÂMARA SETE", "ABATE BOVINOS", "5,87", "6,41", "UE - UNIÃO EUROPEIA", ">= 5,50 E <= 5,90", "CONTUSÃO",
+          "0345", "Serviço de Inspeção Federal - 1234", "24:30"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
 
     for (const char* name : {"Q_LinhaProducao", "Q_Relatorio", "Q_Lotes", "Q_RelatorioItem", "Q_Total", "Q_Anomalias",
@@ -192,7 +200,8 @@ TEST_F(OracleReport, AWholeRunReadsInOneSerializableTransaction) {
                              "qLegendaAnomalias", "inserir_clausula_quantidade"}) {
         const QString text = head(name);
         bool inside = false;
-        for (int i = serializable + 1; i < readCommitted; ++i) inside |= runs[i].text.contains(text, Qt::CaseInsensitive);
+        for (int i = serializable + 1; i < readCommitted; ++i)
+            inside |= runs[i].text.contains(text, Qt::CaseInsensitive);
         EXPECT_TRUE(inside) << name;
     }
     EXPECT_EQ(recording.transactions, (QStringList{QStringLiteral("begin"), QStringLiteral("commit")}));

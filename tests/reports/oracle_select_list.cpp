@@ -12,14 +12,18 @@ struct Token {
     enum Kind { Word, Quoted, Literal, Symbol } kind;
     QString text;
 
-    bool is(const char* word) const { return kind == Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
+    bool is(const char* word) const {
+        return kind == Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
     bool isSymbol(QChar c) const { return kind == Symbol && text == c; }
 };
 
 using Tokens = QVector<Token>;
 
 bool wordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool wordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#'); }
+bool wordChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
+}
 
 Tokens tokenize(const QString& s) {
     Tokens tokens;
@@ -94,9 +98,9 @@ int matchingParen(const Tokens& t, int open) {
 }
 
 const QSet<QString>& clauseWords() {
-    static const QSet<QString> words = {QStringLiteral("WHERE"), QStringLiteral("GROUP"), QStringLiteral("ORDER"),
-                                        QStringLiteral("HAVING"), QStringLiteral("CONNECT"), QStringLiteral("UNION"),
-                                        QStringLiteral("MINUS"), QStringLiteral("INTERSECT")};
+    static const QSet<QString> words = {QStringLiteral("WHERE"),  QStringLiteral("GROUP"),    QStringLiteral("ORDER"),
+                                        QStringLiteral("HAVING"), QStringLiteral("CONNECT"),  QStringLiteral("UNION"),
+                                        QStringLiteral("MINUS"),  QStringLiteral("INTERSECT")};
     return words;
 }
 

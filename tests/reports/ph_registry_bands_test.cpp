@@ -76,7 +76,7 @@ TEST_F(ReportBandsTest, TheConformityCellIsRedWithWhiteTextExactlyOnReadingsWith
             EXPECT_EQ(page.pixelColor(inside.toPoint()), QColor(255, 0, 0));
         }
     }
-    EXPECT_EQ(red, 1);    // band A of lot 7's carcass
+    EXPECT_EQ(red, 1);  // band A of lot 7's carcass
     EXPECT_EQ(white, 3);  // its band B, and both bands of lot 3's carcass
 }
 
@@ -133,11 +133,12 @@ TEST_F(ReportBandsTest, ARunPrintsItsDocumentWithNoWindowCreated) {
     const QStringList first = textsOf(document.page(0));
     for (const char* shown : {"1 - Resfriamento 01", "7, 3", "<Todas>", "Abate Bovinos"})
         EXPECT_TRUE(first.contains(QString::fromUtf8(shown))) << shown;
-    EXPECT_EQ(reasonTable(document).mid(4), QStringList({"07", "Contusão grau 2", "1", "12", "Hematoma", "1", "Total", "2"}));
+    EXPECT_EQ(reasonTable(document).mid(4),
+              QStringList({"07", "Contusão grau 2", "1", "12", "Hematoma", "1", "Total", "2"}));
 }
 
 TEST_F(ReportBandsTest, EachRunsReasonTableCountsTheReadingsOfThatRunOnly) {
-    anomalies();                   // chamber 101: 07, an empty code and 12
+    anomalies();  // chamber 101: 07, an empty code and 12
     anomaly(3, "A", QStringLiteral("12"));  // chamber 104
     anomaly(3, "B", QStringLiteral("12"));
     // Chamber 104's readings end with another final origin than their pH
@@ -168,7 +169,7 @@ struct Section {
     QStringList lots;
     QString heads;
     QStringList readings;  // pH values, sorted
-    QStringList totals;    // the quantities, then their sum
+    QStringList totals;  // the quantities, then their sum
     QString phHeading;
 
     bool operator==(const Section&) const = default;
@@ -218,10 +219,20 @@ TEST_F(ReportBandsTest, EachOpeningOfAChamberPrintsAsASectionOfItsOwn) {
     // page with its header; chamber 104 still starts a page of its own.
     ASSERT_EQ(document.pageCount(), 3);
     const std::vector<Section> expected = {
-        {"SEM MATURAÇÃO", "15/12/2026 07:00:00", {"3", "7"}, "2", {"5,60", "5,60", "6,20", "6,30"},
-         {"2", "2", "4"}, "pH Aceito"},
-        {"MATURAÇÃO", "15/12/2026 09:00:00", {"3", "8"}, "3", {"5,71", "5,72", "5,73", "5,74", "5,75", "5,76"},
-         {"6", "6"}, "pH Aceito Maturacao"},
+        {"SEM MATURAÇÃO",
+         "15/12/2026 07:00:00",
+         {"3", "7"},
+         "2",
+         {"5,60", "5,60", "6,20", "6,30"},
+         {"2", "2", "4"},
+         "pH Aceito"},
+        {"MATURAÇÃO",
+         "15/12/2026 09:00:00",
+         {"3", "8"},
+         "3",
+         {"5,71", "5,72", "5,73", "5,74", "5,75", "5,76"},
+         {"6", "6"},
+         "pH Aceito Maturacao"},
     };
     const QString chamber = QStringLiteral("1 - Resfriamento 01");
     EXPECT_EQ(sectionsOf(document.page(0), chamber), std::vector<Section>({expected[0]}));
@@ -342,7 +353,8 @@ TEST_F(ReportBandsTest, ADayWithoutReadingsSaysSoUnderTheUsersOwnChoices) {
     choices.dataAbate = kDay;
     document = pages();
     EXPECT_EQ(printedChoices(document.page(0)), QStringList({"Abate Bovinos", "15/12/2026", "Conforme"}));
-    for (int page = 0; page < document.pageCount(); ++page) EXPECT_TRUE(findTexts(document.page(page), noReadings).empty());
+    for (int page = 0; page < document.pageCount(); ++page)
+        EXPECT_TRUE(findTexts(document.page(page), noReadings).empty());
 }
 
 // The top and bottom of what a primitive paints, in page millimetres.
@@ -365,7 +377,10 @@ TEST_F(ReportBandsTest, AChamberOfManyLotsPrintsEachReadingOnceAndNothingOverThe
     opening(107, 7);
     for (int n = 0; n < 170; ++n) {
         lot(1000 + n, 10 + n, 1);
-        carcass({.id = 1000 + n, .opening = 107, .lot = 1000 + n, .sequencia = n + 1,
+        carcass({.id = 1000 + n,
+                 .opening = 107,
+                 .lot = 1000 + n,
+                 .sequencia = n + 1,
                  .numeroDia = QStringLiteral("D%1").arg(n + 1, 4, 10, QLatin1Char('0'))});
     }
     choices.lists.chambers = {QStringLiteral("106")};

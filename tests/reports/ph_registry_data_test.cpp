@@ -23,13 +23,31 @@ protected:
         opening(100, 1, 0, 500);
         lot(70, 7, 1);
         lot(30, 3, 2);
-        Carcass ok{.id = 1, .opening = 100, .lot = 70, .sequencia = 12, .numeroDia = QStringLiteral("0012"),
-                   .brinco = QStringLiteral("105350000000012"), .a = {5.62, "EX", 1}, .b = {5.70, "EX", 1}};
-        Carcass high{.id = 2, .opening = 100, .lot = 70, .sequencia = 13, .resultado = QStringLiteral("DC"),
-                     .procedenciaPh = 2, .numeroDia = QStringLiteral("0013"), .brinco = QStringLiteral("105350000000013"),
-                     .a = {5.95, "DC", 2}, .b = {6.05, "DC", 4}};
-        Carcass noDay{.id = 3, .opening = 100, .lot = 30, .sequencia = 4, .brinco = QStringLiteral("105350000000004"),
-                      .a = {5.80, "EX", 2}, .b = {5.85, "EX", 2}};
+        Carcass ok{.id = 1,
+                   .opening = 100,
+                   .lot = 70,
+                   .sequencia = 12,
+                   .numeroDia = QStringLiteral("0012"),
+                   .brinco = QStringLiteral("105350000000012"),
+                   .a = {5.62, "EX", 1},
+                   .b = {5.70, "EX", 1}};
+        Carcass high{.id = 2,
+                     .opening = 100,
+                     .lot = 70,
+                     .sequencia = 13,
+                     .resultado = QStringLiteral("DC"),
+                     .procedenciaPh = 2,
+                     .numeroDia = QStringLiteral("0013"),
+                     .brinco = QStringLiteral("105350000000013"),
+                     .a = {5.95, "DC", 2},
+                     .b = {6.05, "DC", 4}};
+        Carcass noDay{.id = 3,
+                      .opening = 100,
+                      .lot = 30,
+                      .sequencia = 4,
+                      .brinco = QStringLiteral("105350000000004"),
+                      .a = {5.80, "EX", 2},
+                      .b = {5.85, "EX", 2}};
         for (const Carcass& c : {ok, high, noDay}) carcass(c);
     }
 
@@ -73,11 +91,13 @@ TEST_F(PhRegistryDataTest, TheMainDataSetHasOneRowPerOpeningWithItsCaptions) {
     data->openRelatorio(selection());
     ClientDataSet& r = data->cds_Relatorio;
     ASSERT_EQ(r.recordCount(), 2);
-    EXPECT_EQ(column(r, QStringLiteral("DESCRICAO_CAMARA")), QStringList({"1 - Resfriamento 01", "2 - Resfriamento 02"}));
+    EXPECT_EQ(column(r, QStringLiteral("DESCRICAO_CAMARA")),
+              QStringList({"1 - Resfriamento 01", "2 - Resfriamento 02"}));
 
     r.first();
     EXPECT_DOUBLE_EQ(r.value(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).toDouble(), 100);
-    EXPECT_EQ(r.value(QStringLiteral("SIF")).toString(), QStringLiteral("Serviço de Inspeção Federal - 2583 - Barretos - SP"));
+    EXPECT_EQ(r.value(QStringLiteral("SIF")).toString(),
+              QStringLiteral("Serviço de Inspeção Federal - 2583 - Barretos - SP"));
     EXPECT_EQ(r.value(QStringLiteral("DESCRICAO_LINHA")).toString(), QStringLiteral("Abate Bovinos"));
     EXPECT_EQ(r.value(QStringLiteral("CODIGO_CAMARA")).toInt64(), 101);
     EXPECT_EQ(r.value(QStringLiteral("CODIGO_ENTIDADE")).toInt64(), 5001);
@@ -167,7 +187,8 @@ TEST_F(PhRegistryDataTest, TheSituationKeepsConformingNonConformingOrAllReadings
     for (const auto& c : cases) {
         data->openRelatorio(selection(c.situacao));
         ASSERT_EQ(data->cds_Relatorio.recordCount(), 1) << c.situacao;
-        EXPECT_EQ(data->cds_Relatorio.value(QStringLiteral("SITUACAO_FILTRO")).toString(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(data->cds_Relatorio.value(QStringLiteral("SITUACAO_FILTRO")).toString(),
+                  QString::fromUtf8(c.caption));
         EXPECT_DOUBLE_EQ(data->cds_Relatorio.value(QStringLiteral("TOTAL_CABECAS_CAMARA")).toDouble(), c.heads);
         EXPECT_EQ(readings(c.situacao), c.readings) << c.situacao;
         data->openAnomalias(selection(c.situacao));
@@ -251,12 +272,13 @@ TEST_F(PhRegistryDataTest, ReadingsComeByLotSequenceAndBandWithTheirComputedColu
     data->openRelatorioItem(openingSelection(100, 1));
     ClientDataSet& i = data->cds_RelatorioItem;
     ASSERT_EQ(i.fieldCount(), 16);
-    const QString window = QStringLiteral(
-        "MAX(T.LOTE)OVER(PARTITIONBYT.LOTE,T.SEQUENCIAL,T.BANDAORDERBYT.LOTE,T.SEQUENCIAL,T.BANDA)");
+    const QString window =
+        QStringLiteral("MAX(T.LOTE)OVER(PARTITIONBYT.LOTE,T.SEQUENCIAL,T.BANDAORDERBYT.LOTE,T.SEQUENCIAL,T.BANDA)");
     EXPECT_EQ(i.field(14).name(), window);
     EXPECT_EQ(i.field(15).name(), QStringLiteral("TOTAL_CABECAS"));
 
-    EXPECT_EQ(column(i, QStringLiteral("SEQUENCIA_ABATE")), QStringList({"4-A", "4-B", "12-A", "12-B", "13-A", "13-B"}));
+    EXPECT_EQ(column(i, QStringLiteral("SEQUENCIA_ABATE")),
+              QStringList({"4-A", "4-B", "12-A", "12-B", "13-A", "13-B"}));
     EXPECT_EQ(column(i, QStringLiteral("LOTE")), QStringList({"3", "3", "7", "7", "7", "7"}));
     EXPECT_EQ(column(i, window), column(i, QStringLiteral("LOTE")));
     // The ear tag stands in for the missing day row.
@@ -317,7 +339,8 @@ TEST_F(PhRegistryDataTest, TotalsCountHalfCarcassesByResultAndConformityText) {
     for (t.first(); !t.eof(); t.next())
         rows << QStringLiteral("%1|%2|%3|%4")
                     .arg(t.value(QStringLiteral("SITUACAO")).toString(), t.value(QStringLiteral("STATUS")).toString(),
-                         t.value(QStringLiteral("QUANTIDADE")).toString(), t.value(QStringLiteral("QTDE_TOTAL")).toString());
+                         t.value(QStringLiteral("QUANTIDADE")).toString(),
+                         t.value(QStringLiteral("QTDE_TOTAL")).toString());
     rows.sort();
     EXPECT_EQ(rows, QStringList({"Número de Carcaças Aprovadas:|HIL|2|6", "Número de Carcaças Aprovadas:||2|6",
                                  "Número de Carcaças Reprovadas:||2|6"}));
@@ -355,8 +378,12 @@ TEST_F(PhRegistryDataTest, TotalsCountEveryHalfCarcassWhateverTheWidthOfItsLotAn
         for (int n = 0; n < 2; ++n) {
             const int lotId = ++id;
             lot(lotId, c.lots[n], 1);
-            carcass({.id = ++id, .opening = openingId, .lot = lotId, .sequencia = c.sequences[n],
-                     .a = {5.6, "EX", 1}, .b = {5.6, "EX", 1}});
+            carcass({.id = ++id,
+                     .opening = openingId,
+                     .lot = lotId,
+                     .sequencia = c.sequences[n],
+                     .a = {5.6, "EX", 1},
+                     .b = {5.6, "EX", 1}});
         }
         data->openTotal(openingSelection(openingId, 2));
         double counted = 0;
@@ -386,7 +413,8 @@ TEST_F(PhRegistryDataTest, ThePhLegendShowsTheRangesOfTheOpeningsMaturation) {
     carcass({.id = 4, .opening = 200, .lot = 70, .sequencia = 20, .a = {5.7, "EX", 1}, .b = {5.9, "EX", 3}});
     carcass({.id = 5, .opening = 200, .lot = 70, .sequencia = 21, .a = {5.7, "EX", 4}, .b = {5.9, "EX", 5}});
     carcass({.id = 6, .opening = 100, .lot = 70, .sequencia = 22, .a = {5.7, "EX", 3}, .b = {5.9, "EX", 5}});
-    for (const char* code : {"HIL", "CHN", "CHL", "MI", "LG", "HIL", "HIL"}) data->insertLegendRow(5, QString::fromLatin1(code), 1.0);
+    for (const char* code : {"HIL", "CHN", "CHL", "MI", "LG", "HIL", "HIL"})
+        data->insertLegendRow(5, QString::fromLatin1(code), 1.0);
 
     const auto legend = [&](int opening, int chamber) {
         data->openLegenda(chamber, opening);
@@ -399,9 +427,9 @@ TEST_F(PhRegistryDataTest, ThePhLegendShowsTheRangesOfTheOpeningsMaturation) {
                              l.value(QStringLiteral("MATURACAO")).toString());
         return rows;
     };
-    EXPECT_EQ(legend(100, 1), QStringList({"HIL - Cota Hilton|>= 5,40 E <= 5,80|pH Aceito|0",
-                                           "CHN - China|<= 6,00|pH Aceito|0", "CHL - Chile|>= 5,50|pH Aceito|0",
-                                           "MI - Mercado Interno||pH Aceito|0"}));
+    EXPECT_EQ(legend(100, 1),
+              QStringList({"HIL - Cota Hilton|>= 5,40 E <= 5,80|pH Aceito|0", "CHN - China|<= 6,00|pH Aceito|0",
+                           "CHL - Chile|>= 5,50|pH Aceito|0", "MI - Mercado Interno||pH Aceito|0"}));
     EXPECT_EQ(legend(200, 2), QStringList({"HIL - Cota Hilton|>= 5,40 E <= 5,90|pH Aceito Maturacao|1",
                                            "CHL - Chile|>= 5,60|pH Aceito Maturacao|1",
                                            "MI - Mercado Interno||pH Aceito Maturacao|1"}));
@@ -420,7 +448,8 @@ TEST_F(PhRegistryDataTest, ThePhLegendShowsTheRangesOfTheOpeningsMaturation) {
 }
 
 TEST_F(PhRegistryDataTest, TheReasonLegendCountsEachCodeUnderKeySix) {
-    for (const char* code : {"07", "12", "07", "", "ZZ", "07"}) data->insertLegendRow(6, QString::fromLatin1(code), 1.0);
+    for (const char* code : {"07", "12", "07", "", "ZZ", "07"})
+        data->insertLegendRow(6, QString::fromLatin1(code), 1.0);
     data->insertLegendRow(5, QStringLiteral("07"), 1.0);  // another key
 
     data->openLegendaAnomalias();
@@ -445,7 +474,8 @@ TEST_F(PhRegistryDataTest, AnomaliesCoverEveryChamberOfTheSelection) {
     EXPECT_EQ(q.recordCount(), 8);
     QStringList rows;
     for (q.first(); !q.eof(); q.next())
-        rows << q.value(QStringLiteral("SIGLA")).toString() + QLatin1Char('|') + q.value(QStringLiteral("ANOMALIAS")).toString();
+        rows << q.value(QStringLiteral("SIGLA")).toString() + QLatin1Char('|') +
+                    q.value(QStringLiteral("ANOMALIAS")).toString();
     rows.sort();
     EXPECT_EQ(rows, QStringList({"CHN|", "CHN|", "CHN|", "CHN|", "CHN|", "CHN|07,12", "HIL|", "HIL|"}));
 }

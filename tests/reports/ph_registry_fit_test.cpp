@@ -107,7 +107,8 @@ std::vector<std::vector<const TextItem*>> spellings(const Page& page, const QStr
         while (!rest.isEmpty()) {
             const TextItem* below = nullptr;
             for (const TextItem* text : texts) {
-                if (qAbs(text->box.left() - first->box.left()) > 1e-6 || text->box.top() <= lines.back()->box.top() + 1e-6)
+                if (qAbs(text->box.left() - first->box.left()) > 1e-6 ||
+                    text->box.top() <= lines.back()->box.top() + 1e-6)
                     continue;
                 if (!below || text->box.top() < below->box.top()) below = text;
             }
@@ -190,7 +191,7 @@ TEST_F(ReportFitTest, CodesAndLotsThatDoNotFitWrapAndTheirRowGrows) {
     } identifiers[] = {
         {QStringLiteral("01,02,03,04,05,06,07,08,09,10,11,12"), 1, 1},
         {QStringLiteral("123456"), 3, 3},  // the lot list, bands A and B
-        {longCode, 2, 1},                  // the reading's reason fits; the reason table's column does not
+        {longCode, 2, 1},  // the reading's reason fits; the reason table's column does not
     };
     for (const auto& identifier : identifiers) {
         const std::string what = identifier.value.toStdString();

@@ -1,7 +1,7 @@
+#include "reports/ph_registry/ph_registry_layout.h"
 #include "platform/report/output.h"
 #include "platform/report/report_generator.h"
 #include "platform/report/report_test_support.h"
-#include "reports/ph_registry/ph_registry_layout.h"
 #include "report_fixture.h"
 
 #include <QDir>
@@ -20,7 +20,7 @@ using ph::test::Carcass;
 
 // Where the bands land on an A4 landscape page with 6.35 mm margins.
 constexpr double kLeft = 6.35;
-constexpr double kBodyTop = 6.35 + 47.625;           // below the page header
+constexpr double kBodyTop = 6.35 + 47.625;  // below the page header
 // Below a chamber header with one row of lots: the row is 0.794 mm higher
 // than the frame of its sub-report, and the header grows with it.
 constexpr double kGroupBottom = kBodyTop + 21.696 + 0.794;
@@ -67,14 +67,20 @@ protected:
         for (int n = 0; n < count; ++n) {
             const int reading = nextReading_;
             nextReading_ += 2;
-            carcass({.id = nextCarcass_++, .opening = opening, .lot = lotId, .sequencia = first + n,
+            carcass({.id = nextCarcass_++,
+                     .opening = opening,
+                     .lot = lotId,
+                     .sequencia = first + n,
                      .numeroDia = QStringLiteral("%1").arg(first + n, 4, 10, QLatin1Char('0')),
-                     .a = {4 + reading / 100.0, "EX", 1}, .b = {4 + (reading + 1) / 100.0, "EX", 1}});
+                     .a = {4 + reading / 100.0, "EX", 1},
+                     .b = {4 + (reading + 1) / 100.0, "EX", 1}});
         }
     }
 
     // The pH text of reading n.
-    static QString ph(int reading) { return QStringLiteral("%1,%2").arg(4 + reading / 100).arg(reading % 100, 2, 10, QLatin1Char('0')); }
+    static QString ph(int reading) {
+        return QStringLiteral("%1,%2").arg(4 + reading / 100).arg(reading % 100, 2, 10, QLatin1Char('0'));
+    }
 
     Document generate() {
         data->openRelatorio(selection());
@@ -86,7 +92,8 @@ protected:
         std::vector<const TextItem*> found;
         for (const Primitive& item : page.items) {
             const auto* text = std::get_if<TextItem>(&item);
-            if (text && std::abs(text->box.left() - topLeft.x()) < 1e-6 && std::abs(text->box.top() - topLeft.y()) < 1e-6)
+            if (text && std::abs(text->box.left() - topLeft.x()) < 1e-6 &&
+                std::abs(text->box.top() - topLeft.y()) < 1e-6)
                 found.push_back(text);
         }
         return found;
@@ -158,7 +165,7 @@ TEST_F(TwoChambers, ReadingsFillTheFirstColumnDownThePageThenTheSecond) {
     const double phLeft = kLeft + 60.722;
     const struct {
         int page, reading, column, row;
-    } expected[] = {{0, 1, 0, 0},  {0, 2, 0, 1},  {0, 30, 0, 29}, {0, 31, 1, 0},  {0, 60, 1, 29},
+    } expected[] = {{0, 1, 0, 0},  {0, 2, 0, 1},   {0, 30, 0, 29}, {0, 31, 1, 0}, {0, 60, 1, 29},
                     {1, 61, 0, 0}, {1, 90, 0, 29}, {1, 91, 1, 0},  {1, 100, 1, 9}};
     for (const auto& e : expected) {
         const TextItem& text = textOn(doc.page(e.page), ph(e.reading));
@@ -227,7 +234,8 @@ TEST_F(PhRegistryLayoutTest, ThirtyOneOpeningsOfAChamberBreakThePageAndKeepTheir
     // Band A and band B of an opening are never split over two pages.
     for (int page = 0; page < doc.pageCount(); ++page) {
         for (int carcass = 0; carcass < 31; ++carcass)
-            EXPECT_EQ(findTexts(doc.page(page), ph(2 * carcass + 1)).size(), findTexts(doc.page(page), ph(2 * carcass + 2)).size());
+            EXPECT_EQ(findTexts(doc.page(page), ph(2 * carcass + 1)).size(),
+                      findTexts(doc.page(page), ph(2 * carcass + 2)).size());
     }
 }
 
@@ -301,7 +309,8 @@ TEST_F(PhRegistryLayoutTest, TheParameterBlockAndTheFooterPrintWhole) {
             if (std::abs(text->box.top() - (6.35 + h.top)) < 1e-6) found = text;
         }
         ASSERT_NE(found, nullptr) << h.text;
-        if (h.kept == Qt::AlignRight) EXPECT_NEAR(found->textLeft + found->textWidth, kLeft + h.left + h.width, 1e-6) << h.text;
+        if (h.kept == Qt::AlignRight)
+            EXPECT_NEAR(found->textLeft + found->textWidth, kLeft + h.left + h.width, 1e-6) << h.text;
         else EXPECT_NEAR(found->textLeft, kLeft + h.left, 1e-6) << h.text;
         EXPECT_EQ(found->clipped, h.clipped) << h.text;
     }
@@ -342,10 +351,9 @@ TEST_F(PhRegistryLayoutTest, TheParameterBlockAndTheFooterPrintWhole) {
     EXPECT_NEAR(textOn(page, QStringLiteral("Emissão:")).box.left(), kLeft + 221.986, 1e-6);
     const QString today = doc.printTime().date().toString(QStringLiteral("dd/MM/yyyy"));
     EXPECT_EQ(textsAt(page, {kLeft + 234.421, footerText}), QStringList({today}));
-    for (const TextItem* text : itemsAt(page, {kLeft + 234.421, footerText}))
-        EXPECT_EQ(text->color, QColor(Qt::black));
-    for (const QString& text : {QStringLiteral("KARVENTO Software"), QStringLiteral("Usuario:"), QStringLiteral("TESTE"),
-                                QStringLiteral("Emissão:"), QStringLiteral("Página 1 de 1")})
+    for (const TextItem* text : itemsAt(page, {kLeft + 234.421, footerText})) EXPECT_EQ(text->color, QColor(Qt::black));
+    for (const QString& text : {QStringLiteral("KARVENTO Software"), QStringLiteral("Usuario:"),
+                                QStringLiteral("TESTE"), QStringLiteral("Emissão:"), QStringLiteral("Página 1 de 1")})
         EXPECT_EQ(textOn(page, text).color, QColor(Qt::black)) << text.toStdString();
 }
 
@@ -364,7 +372,9 @@ TEST_F(PhRegistryLayoutTest, PhValuesPrintWithTwoDecimalsAndThousandsUnderBrazil
         const char* text;
     } cases[] = {{0, "5,60"}, {1, "1.23…"}, {2, "-0,50"}, {3, "6,00"}};
     for (const auto& c : cases)
-        EXPECT_EQ(textsAt(page, {kLeft + 60.722, kFirstReading + c.row * kReadingHeight}), QStringList({QString::fromUtf8(c.text)})) << c.text;
+        EXPECT_EQ(textsAt(page, {kLeft + 60.722, kFirstReading + c.row * kReadingHeight}),
+                  QStringList({QString::fromUtf8(c.text)}))
+            << c.text;
 }
 
 TEST_F(TwoChambers, ThePdfHasTheLandscapePagesAndTheirTexts) {
@@ -381,9 +391,9 @@ TEST_F(TwoChambers, ThePdfHasTheLandscapePagesAndTheirTexts) {
 
     const QString first = run(QStringLiteral("pdftotext"), {"-layout", "-f", "1", "-l", "1", file, "-"});
     for (const char* text : {"Registro de pH em Meias Carcaças", "Linha Produção:", "Abate Bovinos", "15/12/2026",
-                             "Câmara:", "1 - Resfriamento 01", "SEM MATURAÇÃO", "Identificação dos Lotes:",
-                             "Conforme Para", "Desclassificação", "4,01", "4,60", "Inspetor de Qualidade",
-                             "KARVENTO Software", "Usuario:", "TESTE", "Página 1 de 4"})
+                             "Câmara:", "1 - Resfriamento 01", "SEM MATURAÇÃO",
+                             "Identificação dos Lotes:", "Conforme Para", "Desclassificação", "4,01", "4,60",
+                             "Inspetor de Qualidade", "KARVENTO Software", "Usuario:", "TESTE", "Página 1 de 4"})
         EXPECT_TRUE(first.contains(QString::fromUtf8(text))) << text;
     const QString last = run(QStringLiteral("pdftotext"), {"-layout", "-f", "4", "-l", "4", file, "-"});
     EXPECT_TRUE(last.contains(QStringLiteral("2 - Resfriamento 02")));

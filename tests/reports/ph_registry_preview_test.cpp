@@ -35,8 +35,8 @@ TEST_F(RegisterPreview, ThePagesAreDrawnAtTheScreensOwnPixels) {
         const ph::report::Document pages = ph::report::ReportGenerator(window->ppRelatorio).generate();
         const QImage expected = ph::report::renderPage(pages, 0, preview.viewer->logicalDpiX() * ratio,
                                                        area->palette().color(QPalette::Base));
-        differing = ph::test::differingShare(shot, expected,
-                                             (QPointF(preview.viewer->pageRect().topLeft()) * ratio).toPoint());
+        differing =
+            ph::test::differingShare(shot, expected, (QPointF(preview.viewer->pageRect().topLeft()) * ratio).toPoint());
         preview.close();
     });
     click(window->B_Visualiza);

@@ -96,10 +96,24 @@ TEST_F(ReportWindowTest, EachLookupLeavesOutTheListedCodesAndAppendsThePicks) {
         QStringList picked;
         QStringList lines;
     } cases[] = {
-        {window->edtDestinos, window->b_pesquisaDestino, window->lblDestinos, 3, "CHN\n\n", {"CHN"},
-         {"HIL", "CHL", "MI", "LG"}, {"LG", "HIL"}, {"CHN", "", "HIL", "LG"}},
+        {window->edtDestinos,
+         window->b_pesquisaDestino,
+         window->lblDestinos,
+         3,
+         "CHN\n\n",
+         {"CHN"},
+         {"HIL", "CHL", "MI", "LG"},
+         {"LG", "HIL"},
+         {"CHN", "", "HIL", "LG"}},
         {window->edtLote, window->btnLote, window->txtLote, 4, " 8\n", {"8"}, {"3", "7"}, {"7"}, {" 8", "7"}},
-        {window->edtCamara, window->btnCamara, window->txtCamara, 1, "104", {"104"}, {"101", "102"}, {"102"},
+        {window->edtCamara,
+         window->btnCamara,
+         window->txtCamara,
+         1,
+         "104",
+         {"104"},
+         {"101", "102"},
+         {"102"},
          {"104", "102"}},
     };
     exec(QStringLiteral("UPDATE CAMARA SET ATIVO = 1 WHERE ID_CAMARA = 2"));  // two chambers to choose from
@@ -268,7 +282,8 @@ TEST_F(ReportWindowTest, TheSituationChoosesTheReadingsOfTheReport) {
         QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(8, choice->height() / 2));
         ASSERT_TRUE(printToPdf());
         ASSERT_EQ(window->cds_Relatorio.recordCount(), 1);
-        EXPECT_EQ(window->cds_Relatorio.value(QStringLiteral("SITUACAO_FILTRO")).toString(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(window->cds_Relatorio.value(QStringLiteral("SITUACAO_FILTRO")).toString(),
+                  QString::fromUtf8(c.caption));
         window->Dados.openRelatorioItem(window->Dados.currentOpening(window->Relatorio.selection()));
         EXPECT_EQ(window->Dados.cds_RelatorioItem.recordCount(), c.index == 2 ? 4 : 2);
     }
@@ -314,8 +329,8 @@ protected:
         if (cancel_) {
             QPushButton* cancel = box->findChild<QPushButton*>();
             EXPECT_EQ(cancel->text(), QStringLiteral("Cancelar"));
-            QMetaObject::invokeMethod(cancel, [cancel] { QTest::mouseClick(cancel, Qt::LeftButton); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                cancel, [cancel] { QTest::mouseClick(cancel, Qt::LeftButton); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -402,7 +417,6 @@ TEST_F(ReportWindowTest, VisualizaShowsAPreviewOfTheWindowsAndReleasesItWhenClos
     EXPECT_TRUE(shown.isNull());
 }
 
-
 // The preview's "Salvar PDF" proposes the register's name for the line and
 // day shown.
 TEST_F(ReportWindowTest, ThePreviewProposesTheRegistersFileName) {
@@ -426,7 +440,8 @@ TEST_F(ReportWindowTest, ADayWithoutReadingsPrintsTheChoicesAsTheWindowShowsThem
     QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(8, choice->height() / 2));
     ASSERT_TRUE(printToPdf());
     const QStringList texts = ph::report::test::textsOf(window->Relatorio.document().page(0));
-    for (const char* shown : {"Abate Bovinos", "16/12/2026", "Não Conforme", "Nenhuma leitura de pH para os filtros escolhidos."})
+    for (const char* shown :
+         {"Abate Bovinos", "16/12/2026", "Não Conforme", "Nenhuma leitura de pH para os filtros escolhidos."})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(shown))) << shown;
 }
 
@@ -444,14 +459,13 @@ TEST_F(ReportWindowTest, ADatabaseErrorWhileLayingOutEndsTheRunAndReleasesThePre
     // The database's own words for the support, the database named, and
     // what the user does with them.
     const QString database = ph::Connection::sqliteFilePath(module.DBXConnection.databaseName());
-    for (const QString& said : {QStringLiteral("no such table: TABELA_QUE_NAO_EXISTE"), database,
-                                QStringLiteral("Avise o suporte de TI")})
+    for (const QString& said :
+         {QStringLiteral("no such table: TABELA_QUE_NAO_EXISTE"), database, QStringLiteral("Avise o suporte de TI")})
         EXPECT_TRUE(boxes.requests()[0].text.contains(said)) << boxes.requests()[0].text.toStdString();
     // The guard was reset: the next run is not dropped.
     EXPECT_FALSE(printToPdf());  // the same statement fails again, with its message
     EXPECT_EQ(boxes.requests().size(), 2);
 }
-
 
 QString pdfTitle(const QString& pdf) {
     QProcess info;
@@ -516,7 +530,6 @@ TEST_F(ReportWindowTest, TheRegisterIsSavedAndPrintedUnderItsNameFromBothPaths) 
     EXPECT_EQ(printProposed, QStringList({dir.filePath(name), dir.filePath(name)}));
     for (const QString& pdf : {saved, fromPreview, fromWindow}) EXPECT_EQ(pdfTitle(pdf), title) << pdf.toStdString();
 }
-
 
 // Esc, typed into the date or a list, leaves the window as Sair does.
 TEST_F(ReportWindowTest, EscClosesTheWindowAsSairDoes) {

@@ -13,10 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <cstddef>
 #include <vector>
 
 #ifdef _WIN32
@@ -27,10 +27,10 @@
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -81,8 +81,8 @@ protected:
             process.kill();
             process.waitForFinished();
         }
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, lines(process.readAllStandardOutput()),
-                lines(process.readAllStandardError())};
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                lines(process.readAllStandardOutput()), lines(process.readAllStandardError())};
     }
 
     // The program's text output with the system's line ends read as '\n'.
@@ -109,8 +109,9 @@ protected:
     }
 
     QStringList base() const {
-        return {QStringLiteral("--settings"), settingsFile(), QStringLiteral("--output"), output(),
-                QStringLiteral("--date"), kDay.toString(QStringLiteral("dd/MM/yyyy"))};
+        return {QStringLiteral("--settings"), settingsFile(),
+                QStringLiteral("--output"),   output(),
+                QStringLiteral("--date"),     kDay.toString(QStringLiteral("dd/MM/yyyy"))};
     }
 
     QString pdfText() const { return pdfText(output()); }
@@ -133,10 +134,11 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("PHREGISTRY_DEMO_PASSWORD"), QStringLiteral("demo-sinal"));
         demo.setProcessEnvironment(environment);
-        demo.start(QStringLiteral(PH_DEMODB_TOOL), {QStringLiteral("--output"), database, QStringLiteral("--date"),
-                                                    kDay.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("--days"),
-                                                    QStringLiteral("1"), QStringLiteral("--chambers"), QStringLiteral("24"),
-                                                    QStringLiteral("--readings"), QStringLiteral("6400")});
+        demo.start(
+            QStringLiteral(PH_DEMODB_TOOL),
+            {QStringLiteral("--output"), database, QStringLiteral("--date"),
+             kDay.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("--days"), QStringLiteral("1"),
+             QStringLiteral("--chambers"), QStringLiteral("24"), QStringLiteral("--readings"), QStringLiteral("6400")});
         if (!demo.waitForFinished(60000) || demo.exitCode() != 0) {
             ADD_FAILURE() << demo.readAllStandardError().toStdString();
             return {};
@@ -182,7 +184,8 @@ TEST_F(ReportExportTest, ADayWithoutReadingsIsSaidOnThePageAndOnStandardError) {
                     .contains(QStringLiteral("phregistry-export: Nenhuma leitura de pH para os filtros escolhidos.")))
         << empty.err.toStdString();
     const QString text = pdfText();
-    for (const char* shown : {"Nenhuma leitura de pH para os filtros escolhidos.", "Abate Bovinos", "16/12/2026", "Todas"})
+    for (const char* shown :
+         {"Nenhuma leitura de pH para os filtros escolhidos.", "Abate Bovinos", "16/12/2026", "Todas"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
 
     const Run full = run(base());
@@ -200,8 +203,9 @@ TEST_F(ReportExportTest, ADayWithoutReadingsPrintsTheLineAsTheWindowsListShowsIt
         const char* shown;
     } cases[] = {{{}, "Abate Bovinos (empresa 1)"}, {{"--line", "21"}, "Abate Bovinos (empresa 2)"}};
     for (const auto& c : cases) {
-        const Run empty = run(QStringList{QStringLiteral("--settings"), settingsFile(), QStringLiteral("--output"), output(),
-                                          QStringLiteral("--date"), QStringLiteral("16/12/2026")} + c.line);
+        const Run empty = run(QStringList{QStringLiteral("--settings"), settingsFile(), QStringLiteral("--output"),
+                                          output(), QStringLiteral("--date"), QStringLiteral("16/12/2026")} +
+                              c.line);
         ASSERT_EQ(empty.status, 0) << empty.err.toStdString();
         EXPECT_TRUE(pdfText().contains(QString::fromUtf8(c.shown))) << c.shown << "\n" << pdfText().toStdString();
     }
@@ -222,19 +226,38 @@ TEST_F(ReportExportTest, RefusesBadInputWithAMessageAndLeavesNoFile) {
         {{"--settings", settingsFile()}, "Falta a opção --output"},
         {{"--settings", settingsFile(), "--csv", dir.path()}, "é uma pasta"},
         {base() << "--csv" << output(), "--csv e --output nomeiam o mesmo arquivo"},
-        {base() << "--colour" << "azul", "Opção desconhecida: --colour"},
+        {base() << "--colour"
+                << "azul",
+         "Opção desconhecida: --colour"},
         {base() << "--situation", "Falta o valor da opção --situation"},
-        {base() << "--situation" << "3", "Situação inválida"},
-        {base() << "--company" << "um", "A empresa deve ser um número"},
-        {base() << "--line" << "77", "A linha de produção 77 não está na lista"},
+        {base() << "--situation"
+                << "3",
+         "Situação inválida"},
+        {base() << "--company"
+                << "um",
+         "A empresa deve ser um número"},
+        {base() << "--line"
+                << "77",
+         "A linha de produção 77 não está na lista"},
         {{"--settings", settingsFile(), "--output", output(), "--date", "31/02/2026"}, "Data do abate inválida"},
-        {base() << "--lots" << "7,x", "--lots: 'x' não é um valor inteiro válido"},
-        {base() << "--chambers" << "101,7a", "--chambers: '7a' não é um valor inteiro válido"},
-        {base() << "--qualifications" << "HIL,XYZ", "Habilitação 'XYZ' não encontrada entre as habilitações de abate."},
-        {base() << "--lots" << "7,9", "Lote '9' não encontrado entre os lotes abatidos em 15/12/2026 pela empresa da linha escolhida."},
-        {base() << "--chambers" << "103", "Câmara '103' não encontrada entre as câmaras com abertura em 15/12/2026 na empresa da linha escolhida."},
+        {base() << "--lots"
+                << "7,x",
+         "--lots: 'x' não é um valor inteiro válido"},
+        {base() << "--chambers"
+                << "101,7a",
+         "--chambers: '7a' não é um valor inteiro válido"},
+        {base() << "--qualifications"
+                << "HIL,XYZ",
+         "Habilitação 'XYZ' não encontrada entre as habilitações de abate."},
+        {base() << "--lots"
+                << "7,9",
+         "Lote '9' não encontrado entre os lotes abatidos em 15/12/2026 pela empresa da linha escolhida."},
+        {base() << "--chambers"
+                << "103",
+         "Câmara '103' não encontrada entre as câmaras com abertura em 15/12/2026 na empresa da linha escolhida."},
         {{"--settings", dir.filePath(QStringLiteral("nada.txt")), "--output", output()},
-         "Não foi possível ler o texto de conexão \"" + shown(dir.filePath(QStringLiteral("nada.txt"))) + "\": Arquivo não encontrado"},
+         "Não foi possível ler o texto de conexão \"" + shown(dir.filePath(QStringLiteral("nada.txt"))) +
+             "\": Arquivo não encontrado"},
         {{"--settings", dir.path(), "--output", output()}, "\"" + shown(dir.path()) + "\": É uma pasta"},
         {{"--settings", refused.fileName(), "--output", output()}, "ORA-01017"},
         {base() << "--output=" + dir.filePath(QStringLiteral("falta/r10.pdf")), "--output foi dada mais de uma vez"},
@@ -258,10 +281,11 @@ TEST_F(ReportExportTest, TheReportGetsTheUsersFilePermissions) {
     const auto restore = qScopeGuard([saved] { ::umask(saved); });
     using P = QFileDevice;
     // The "user" bits restate the owner's for the running user.
-    const auto permissions = [this] { return QFile::permissions(output()) & ~P::Permissions(P::ReadUser | P::WriteUser | P::ExeUser); };
+    const auto permissions = [this] {
+        return QFile::permissions(output()) & ~P::Permissions(P::ReadUser | P::WriteUser | P::ExeUser);
+    };
     ASSERT_EQ(run(base()).status, 0);
-    EXPECT_EQ(permissions(),
-              P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther);
+    EXPECT_EQ(permissions(), P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther);
 
     ASSERT_TRUE(QFile::setPermissions(output(), P::ReadOwner | P::WriteOwner | P::ReadGroup));
     ASSERT_EQ(run(base()).status, 0);
@@ -274,13 +298,14 @@ TEST_F(ReportExportTest, HelpListsTheOptionsTheEnvironmentAndTheExitStatuses) {
         const Run help = run({QString::fromLatin1(asked)});
         EXPECT_EQ(help.status, 0) << asked;
         for (const char* named : {"--settings", "--output", "--company", "--line", "--date", "--situation",
-                                  "--qualifications", "--lots", "--chambers", "--list-lines", "--version", "--csv", "--from", "--to", "--output-dir",
-                                  "PHREGISTRY_ROLE_PASSWORD", "\n  0  ", "\n  1  "})
+                                  "--qualifications", "--lots", "--chambers", "--list-lines", "--version", "--csv",
+                                  "--from", "--to", "--output-dir", "PHREGISTRY_ROLE_PASSWORD", "\n  0  ", "\n  1  "})
             EXPECT_TRUE(help.out.contains(QLatin1String(named))) << asked << ": " << named;
     }
     const Run version = run({QStringLiteral("--version")});
     EXPECT_EQ(version.status, 0);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^phregistry-export \\d+\\.\\d+(\\.\\d+)*\n$")).match(version.out).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^phregistry-export \\d+\\.\\d+(\\.\\d+)*\n$")).match(version.out).hasMatch())
         << version.out.toStdString();
 }
 
@@ -299,7 +324,8 @@ TEST_F(ReportExportTest, AMissingRuntimeFolderLeavesStandardErrorEmpty) {
 TEST_F(ReportExportTest, ListsTheLinesTheUserMayChoose) {
     const Run listed = run({QStringLiteral("--settings"), settingsFile(), QStringLiteral("--list-lines")});
     ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
-    EXPECT_EQ(listed.out, QStringLiteral("10\t1\tAbate Bovinos\n11\t1\tAbate Bovinos - Linha 2\n20\t2\tAbate Filial\n"));
+    EXPECT_EQ(listed.out,
+              QStringLiteral("10\t1\tAbate Bovinos\n11\t1\tAbate Bovinos - Linha 2\n20\t2\tAbate Filial\n"));
     EXPECT_EQ(leftOver(), QStringList({"settings.txt"}));
 }
 
@@ -316,10 +342,18 @@ TEST_F(ReportExportTest, RefusesValuesThatWouldPassForOthers) {
         {day + QStringList{"--date", "17/12/-2026"}, "Data do abate inválida em --date: \"17/12/-2026\""},
         {day + QStringList{"--date", "17/12/+2026"}, "Data do abate inválida em --date"},
         {day + QStringList{"--date", "17/12/20260"}, "Data do abate inválida em --date"},
-        {base() << "--company" << "77", "A empresa 77 não existe no banco de dados."},
-        {base() << "--company" << "1e308", "A empresa \"1e308\" não existe"},
-        {base() << "--company" << "99999999999", "A empresa \"99999999999\" não existe"},
-        {base() << "--company" << "1.5", "A empresa \"1.5\" não existe"},
+        {base() << "--company"
+                << "77",
+         "A empresa 77 não existe no banco de dados."},
+        {base() << "--company"
+                << "1e308",
+         "A empresa \"1e308\" não existe"},
+        {base() << "--company"
+                << "99999999999",
+         "A empresa \"99999999999\" não existe"},
+        {base() << "--company"
+                << "1.5",
+         "A empresa \"1.5\" não existe"},
         {lines + QStringList{"--company", "77"}, "A empresa 77 não existe no banco de dados."},
         {lines + QStringList{"--output", output()}, "--list-lines não grava arquivos"},
         {{"--settings", settingsFile(), "--list-lines=1"}, "A opção --list-lines não leva valor"},
@@ -329,7 +363,8 @@ TEST_F(ReportExportTest, RefusesValuesThatWouldPassForOthers) {
     for (const auto& c : cases) {
         const Run refused = run(c.arguments);
         EXPECT_EQ(refused.status, 1) << c.message;
-        EXPECT_TRUE(refused.err.contains(QString::fromUtf8(c.message))) << c.message << ": " << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.contains(QString::fromUtf8(c.message)))
+            << c.message << ": " << refused.err.toStdString();
         EXPECT_TRUE(refused.out.isEmpty()) << refused.out.toStdString();
         EXPECT_EQ(leftOver(), QStringList({"settings.txt"})) << c.message;
     }
@@ -339,7 +374,9 @@ TEST_F(ReportExportTest, RefusesValuesThatWouldPassForOthers) {
 // Each line listed is three fields whatever its description holds; no line
 // at all is said on standard error.
 TEST_F(ReportExportTest, ListsEachLineAsThreeFieldsOrSaysThereIsNone) {
-    exec(QStringLiteral("UPDATE LINHA_PRODUCAO SET DESCRICAO = 'Abate' || char(9) || 'Bovinos' || char(10) || 'norte' WHERE ID_LINHA_PRODUCAO = 10"));
+    exec(
+        QStringLiteral("UPDATE LINHA_PRODUCAO SET DESCRICAO = 'Abate' || char(9) || 'Bovinos' || char(10) || 'norte' "
+                       "WHERE ID_LINHA_PRODUCAO = 10"));
     const QStringList listLines = {QStringLiteral("--settings"), settingsFile(), QStringLiteral("--list-lines")};
     const Run listed = run(listLines);
     ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
@@ -367,8 +404,10 @@ TEST_F(ReportExportTest, TheCsvHoldsTheReadingsThePdfPrints) {
     EXPECT_EQ(leftOver(), QStringList({"leituras.csv", "r10.pdf", "settings.txt"}));
 
     const QByteArray csv = contentOf(csvFile);
-    ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF" "C\xC3\xA2mara;Abertura;Lote;Seq.;Banda;Habilita\xC3\xA7\xC3\xA3o;SISBOV;pH;"
-                               "Conforme Para;Motivo;Conformidade\r\n"))
+    ASSERT_TRUE(
+        csv.startsWith("\xEF\xBB\xBF"
+                       "C\xC3\xA2mara;Abertura;Lote;Seq.;Banda;Habilita\xC3\xA7\xC3\xA3o;SISBOV;pH;"
+                       "Conforme Para;Motivo;Conformidade\r\n"))
         << csv.left(120).toStdString();
     QStringList rows = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"));
     rows.removeFirst();
@@ -384,7 +423,8 @@ TEST_F(ReportExportTest, TheCsvHoldsTheReadingsThePdfPrints) {
         fromCsv << reading.join(QLatin1Char(' ')).simplified();
         conformity << values.last();
     }
-    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("\"1 - Resfriamento \"\"01\"\"; =norte\";"))) << rows[0].toStdString();
+    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("\"1 - Resfriamento \"\"01\"\"; =norte\";")))
+        << rows[0].toStdString();
     EXPECT_EQ(conformity, QStringList({"Conforme", "Não Conforme", "Conforme", "Conforme", "Conforme", "Conforme"}));
 
     const QRegularExpression decimalPoint(QStringLiteral("(\\d)[.,](\\d\\d)\\b"));
@@ -392,7 +432,8 @@ TEST_F(ReportExportTest, TheCsvHoldsTheReadingsThePdfPrints) {
     QStringList fromPdf;
     for (const QString& line : pdfText().split(QLatin1Char('\n')))
         // The report prints with the process's separators, the spreadsheet with a comma.
-        if (readingLine.match(line).hasMatch()) fromPdf << line.simplified().replace(decimalPoint, QStringLiteral("\\1,\\2"));
+        if (readingLine.match(line).hasMatch())
+            fromPdf << line.simplified().replace(decimalPoint, QStringLiteral("\\1,\\2"));
     EXPECT_EQ(fromCsv, fromPdf);
 }
 
@@ -424,17 +465,20 @@ TEST_F(ReportExportTest, ARangeWritesADayPerFileSkipsEmptyDaysAndKeepsGoingPastA
     EXPECT_EQ(done.status, 1);
     const QStringList err = done.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(err.size(), 4) << done.err.toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^dia 1 de 4: 15/12/2026, [1-9]\\d* páginas$")).match(err[0]).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^dia 1 de 4: 15/12/2026, [1-9]\\d* páginas$")).match(err[0]).hasMatch())
         << err[0].toStdString();
     EXPECT_EQ(err[1], QStringLiteral("dia 2 de 4: 16/12/2026, sem leituras: pulado"));
-    EXPECT_TRUE(err[2].startsWith(QStringLiteral("dia 3 de 4: 17/12/2026, falhou: ")) && err[2].contains(QStringLiteral("é uma pasta")))
+    EXPECT_TRUE(err[2].startsWith(QStringLiteral("dia 3 de 4: 17/12/2026, falhou: ")) &&
+                err[2].contains(QStringLiteral("é uma pasta")))
         << err[2].toStdString();
     EXPECT_TRUE(err[3].startsWith(QStringLiteral("dia 4 de 4: 18/12/2026, "))) << err[3].toStdString();
     const QString day15 = folder + QStringLiteral("/R10-10-2026-12-15.pdf");
     const QString day18 = folder + QStringLiteral("/R10-10-2026-12-18.pdf");
     EXPECT_EQ(done.out, shown(day15) + QLatin1Char('\n') + shown(day18) + QLatin1Char('\n'));
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList({"R10-10-2026-12-15.pdf", "R10-10-2026-12-16.pdf", "R10-10-2026-12-17.pdf", "R10-10-2026-12-18.pdf"}));
+              QStringList({"R10-10-2026-12-15.pdf", "R10-10-2026-12-16.pdf", "R10-10-2026-12-17.pdf",
+                           "R10-10-2026-12-18.pdf"}));
     const auto textOf = [](const QString& pdf) { return pdfText(pdf).simplified(); };
     EXPECT_TRUE(textOf(day15).contains(QStringLiteral("Data do Abate: 15/12/2026"))) << textOf(day15).toStdString();
     EXPECT_TRUE(textOf(day18).contains(QStringLiteral("Data do Abate: 18/12/2026")));
@@ -452,25 +496,36 @@ TEST_F(ReportExportTest, ARangeSkipsTheDaysWithoutAListedLotAndRefusesAValueOfNo
     const QString folder = dir.filePath(QStringLiteral("arquivo"));
     ASSERT_TRUE(QDir().mkdir(folder));
     const auto range = [&](const QStringList& list) {
-        return run(QStringList({QStringLiteral("--settings"), settingsFile(), QStringLiteral("--line"), QStringLiteral("10"),
-                                QStringLiteral("--from"), QStringLiteral("15/12/2026"), QStringLiteral("--to"),
-                                QStringLiteral("17/12/2026"), QStringLiteral("--output-dir"), folder}) + list);
+        return run(
+            QStringList({QStringLiteral("--settings"), settingsFile(), QStringLiteral("--line"), QStringLiteral("10"),
+                         QStringLiteral("--from"), QStringLiteral("15/12/2026"), QStringLiteral("--to"),
+                         QStringLiteral("17/12/2026"), QStringLiteral("--output-dir"), folder}) +
+            list);
     };
     const struct {
         QStringList list;
         int status;
         QStringList err;
     } cases[] = {
-        {{"--lots", "9"}, 0, {
-             "dia 1 de 3: 15/12/2026, pulado: Lote '9' não encontrado entre os lotes abatidos em 15/12/2026 pela empresa da linha escolhida.",
-             "dia 2 de 3: 16/12/2026, pulado: Lote '9' não encontrado entre os lotes abatidos em 16/12/2026 pela empresa da linha escolhida.",
-             "dia 3 de 3: 17/12/2026, 1 páginas"}},
-        {{"--lots", "99"}, 1, {
-             "dia 1 de 3: 15/12/2026, pulado: Lote '99' não encontrado entre os lotes abatidos em 15/12/2026 pela empresa da linha escolhida.",
-             "dia 2 de 3: 16/12/2026, pulado: Lote '99' não encontrado entre os lotes abatidos em 16/12/2026 pela empresa da linha escolhida.",
-             "dia 3 de 3: 17/12/2026, pulado: Lote '99' não encontrado entre os lotes abatidos em 17/12/2026 pela empresa da linha escolhida.",
-             "Os lotes e câmaras pedidos não foram encontrados em nenhum dia do período."}},
-        {{"--qualifications", "XYZ"}, 1, {"phregistry-export: Habilitação 'XYZ' não encontrada entre as habilitações de abate."}},
+        {{"--lots", "9"},
+         0,
+         {"dia 1 de 3: 15/12/2026, pulado: Lote '9' não encontrado entre os lotes abatidos em 15/12/2026 pela empresa "
+          "da linha escolhida.",
+          "dia 2 de 3: 16/12/2026, pulado: Lote '9' não encontrado entre os lotes abatidos em 16/12/2026 pela empresa "
+          "da linha escolhida.",
+          "dia 3 de 3: 17/12/2026, 1 páginas"}},
+        {{"--lots", "99"},
+         1,
+         {"dia 1 de 3: 15/12/2026, pulado: Lote '99' não encontrado entre os lotes abatidos em 15/12/2026 pela empresa "
+          "da linha escolhida.",
+          "dia 2 de 3: 16/12/2026, pulado: Lote '99' não encontrado entre os lotes abatidos em 16/12/2026 pela empresa "
+          "da linha escolhida.",
+          "dia 3 de 3: 17/12/2026, pulado: Lote '99' não encontrado entre os lotes abatidos em 17/12/2026 pela empresa "
+          "da linha escolhida.",
+          "Os lotes e câmaras pedidos não foram encontrados em nenhum dia do período."}},
+        {{"--qualifications", "XYZ"},
+         1,
+         {"phregistry-export: Habilitação 'XYZ' não encontrada entre as habilitações de abate."}},
     };
     for (const auto& c : cases) {
         const Run done = range(c.list);
@@ -482,16 +537,18 @@ TEST_F(ReportExportTest, ARangeSkipsTheDaysWithoutAListedLotAndRefusesAValueOfNo
 }
 
 TEST_F(ReportExportTest, ARangeNeedsItsThreeOptionsAndADayOrder) {
-    const QString range[] = {QStringLiteral("--from"), QStringLiteral("15/12/2026"), QStringLiteral("--to"),
+    const QString range[] = {QStringLiteral("--from"),     QStringLiteral("15/12/2026"),   QStringLiteral("--to"),
                              QStringLiteral("14/12/2026"), QStringLiteral("--output-dir"), dir.path()};
     const struct {
         QStringList arguments;
         const char* message;
     } cases[] = {
         {{"--settings", settingsFile(), "--from", "15/12/2026", "--to", "16/12/2026"}, "falta --output-dir"},
-        {QStringList{"--settings", settingsFile(), "--date", "15/12/2026"} << range[0] << range[1] << range[2] << range[3] << range[4] << range[5],
+        {QStringList{"--settings", settingsFile(), "--date", "15/12/2026"} << range[0] << range[1] << range[2]
+                                                                           << range[3] << range[4] << range[5],
          "A opção --date não vale com um período"},
-        {QStringList{"--settings", settingsFile()} << range[0] << range[1] << range[2] << range[3] << range[4] << range[5],
+        {QStringList{"--settings", settingsFile()} << range[0] << range[1] << range[2] << range[3] << range[4]
+                                                   << range[5],
          "O período termina (14/12/2026) antes de começar (15/12/2026)."},
         {{"--settings", settingsFile(), "--from", "15/12/2026", "--to", "32/12/2026", "--output-dir", dir.path()},
          "Data do abate inválida em --to"},
@@ -586,12 +643,19 @@ TEST_F(ReportExportTest, RefusesOutputsThatAreNotAReportFile) {
 #endif
     const auto snapshot = [&] {
         QStringList entries;
-        for (QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot); it.hasNext();) {
+        for (QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+             it.hasNext();) {
             const QFileInfo entry(it.next());
             entries << QStringLiteral("%1 %2 %3 %4")
                            .arg(entry.fileName())
-                           .arg(entry.isSymLink() ? QStringLiteral("link") : entry.isFile() ? QStringLiteral("file") : QStringLiteral("other"))
-                           .arg(entry.isFile() ? QString::fromLatin1(QCryptographicHash::hash(contentOf(entry.filePath()), QCryptographicHash::Sha1).toHex()) : QString())
+                           .arg(entry.isSymLink() ? QStringLiteral("link")
+                                : entry.isFile()  ? QStringLiteral("file")
+                                                  : QStringLiteral("other"))
+                           .arg(entry.isFile()
+                                    ? QString::fromLatin1(QCryptographicHash::hash(contentOf(entry.filePath()),
+                                                                                   QCryptographicHash::Sha1)
+                                                              .toHex())
+                                    : QString())
                            .arg(int(entry.permissions()));
         }
         entries.sort();
@@ -617,7 +681,9 @@ TEST_F(ReportExportTest, RefusesCompaniesAndSettingsFilesThatCannotBeRight) {
     const QString text = QString::fromLatin1(db.settingsText());
     write(utf16, QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
     const QString binary = elsewhere.filePath(QStringLiteral("logo.png"));
-    write(binary, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0\x1f\xf3\xff" "a", 33));
+    write(binary, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0\x1f\xf3\xff"
+                             "a",
+                             33));
     const QString longCompany(500, QLatin1Char('x'));
     const QByteArray longCompanyCut = "\"" + QByteArray(80, 'x') + "\xE2\x80\xA6\".";
     struct Case {
@@ -625,10 +691,18 @@ TEST_F(ReportExportTest, RefusesCompaniesAndSettingsFilesThatCannotBeRight) {
         const char* message;
     };
     std::vector<Case> cases = {
-        {base() << "--company" << "nan", "A empresa deve ser um número não negativo"},
-        {base() << "--company" << "inf", "A empresa deve ser um número não negativo"},
-        {base() << "--company" << "-inf", "A empresa deve ser um número não negativo"},
-        {base() << "--company" << "-1", "A empresa deve ser um número não negativo"},
+        {base() << "--company"
+                << "nan",
+         "A empresa deve ser um número não negativo"},
+        {base() << "--company"
+                << "inf",
+         "A empresa deve ser um número não negativo"},
+        {base() << "--company"
+                << "-inf",
+         "A empresa deve ser um número não negativo"},
+        {base() << "--company"
+                << "-1",
+         "A empresa deve ser um número não negativo"},
         {{"--settings", oversized, "--output", output()}, "tem mais de 1 MiB"},
         {{"--settings", utf16, "--output", output()}, "não está em uma codificação aceita"},
         {{"--settings", binary, "--output", output()}, "parece um arquivo binário"},
@@ -660,9 +734,11 @@ bool writesInto(qint64 pid, const QString& folder) {
         const ssize_t length = ::readlink(link.constData(), target, sizeof target);
         struct stat status {};
         const QString targetName = QFile::decodeName(QByteArray(target, int(std::max<ssize_t>(length, 0))));
-        const bool temporary = targetName.startsWith(folder + QStringLiteral("/.phregistry-export-")) ||
-                               (targetName.startsWith(folder + QLatin1Char('/')) && targetName.endsWith(QStringLiteral(" (deleted)")));
-        if (temporary && ::stat(link.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) return true;
+        const bool temporary =
+            targetName.startsWith(folder + QStringLiteral("/.phregistry-export-")) ||
+            (targetName.startsWith(folder + QLatin1Char('/')) && targetName.endsWith(QStringLiteral(" (deleted)")));
+        if (temporary && ::stat(link.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+            return true;
     }
     return false;
 }
@@ -713,9 +789,9 @@ TEST_F(ReportExportTest, ASignalDuringALargeExportLeavesNoTemporaryFile) {
         for (const int signal : c.sent) {
             QProcess exporting;
             if (!c.unnamed) exporting.setChildProcessModifier(withoutUnnamedFiles);
-            exporting.start(QStringLiteral(PH_EXPORT_TOOL), {QStringLiteral("--settings"), heavySettings, QStringLiteral("--output"),
-                                                             output(), QStringLiteral("--date"),
-                                                             kDay.toString(QStringLiteral("dd/MM/yyyy"))});
+            exporting.start(QStringLiteral(PH_EXPORT_TOOL),
+                            {QStringLiteral("--settings"), heavySettings, QStringLiteral("--output"), output(),
+                             QStringLiteral("--date"), kDay.toString(QStringLiteral("dd/MM/yyyy"))});
             ASSERT_TRUE(exporting.waitForStarted());
             while (exporting.state() == QProcess::Running && !writesInto(exporting.processId(), dir.path()))
                 exporting.waitForFinished(1);
@@ -775,7 +851,8 @@ TEST_F(ReportExportTest, ThePdfAndTheCsvMustBeTwoFiles) {
         const Run refused = run(base() << QStringLiteral("--csv") << c.csv);
         EXPECT_EQ(refused.status, 1) << c.what;
         EXPECT_TRUE(refused.out.isEmpty()) << c.what << ": " << refused.out.toStdString();
-        EXPECT_TRUE(refused.err.contains(QStringLiteral("o mesmo arquivo")) || refused.err.contains(QStringLiteral("é o relatório em PDF")))
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("o mesmo arquivo")) ||
+                    refused.err.contains(QStringLiteral("é o relatório em PDF")))
             << c.what << ": " << refused.err.toStdString();
         EXPECT_EQ(QFile::exists(output()), c.pdfExists) << c.what;
         if (c.pdfExists) {
@@ -799,9 +876,10 @@ TEST_F(ReportExportTest, APairIsPublishedWholeOrNotAtAll) {
         QDir().rmdir(csvFile);
         write(csvFile, "the readings of yesterday");
         QProcess exporting;
-        exporting.start(QStringLiteral(PH_EXPORT_TOOL),
-                        {QStringLiteral("--settings"), heavySettings, QStringLiteral("--output"), output(), QStringLiteral("--csv"),
-                         csvFile, QStringLiteral("--date"), kDay.toString(QStringLiteral("dd/MM/yyyy"))});
+        exporting.start(
+            QStringLiteral(PH_EXPORT_TOOL),
+            {QStringLiteral("--settings"), heavySettings, QStringLiteral("--output"), output(), QStringLiteral("--csv"),
+             csvFile, QStringLiteral("--date"), kDay.toString(QStringLiteral("dd/MM/yyyy"))});
         ASSERT_TRUE(exporting.waitForStarted());
         while (exporting.state() == QProcess::Running && !writesInto(exporting.processId(), dir.path()))
             exporting.waitForFinished(1);
@@ -817,7 +895,8 @@ TEST_F(ReportExportTest, APairIsPublishedWholeOrNotAtAll) {
         if (pdfExisted) {
             EXPECT_EQ(contentOf(output()), previousPdf);
         }
-        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".phregistry")).isEmpty());
+        EXPECT_TRUE(
+            QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".phregistry")).isEmpty());
     }
 }
 

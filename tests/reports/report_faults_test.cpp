@@ -60,8 +60,7 @@ protected:
                     writeFile(bad);
                     brokenBytes_ = bad;
                 },
-                [this] { writeFile(saved_); },
-                "malformed"};
+                [this] { writeFile(saved_); }, "malformed"};
     }
 
     // Runs Visualiza or Imprime and checks the fault's end: one error box
@@ -102,8 +101,8 @@ private:
 
 TEST_F(ReportFaultTest, ADatabaseGoneBadBeforeTheRunStopsItWithTheDatabasesMessage) {
     for (const Fault& fault : {locked(), corrupted()}) {
-        for (QAbstractButton* button : {static_cast<QAbstractButton*>(window->B_Visualiza),
-                                        static_cast<QAbstractButton*>(window->B_Imprime)}) {
+        for (QAbstractButton* button :
+             {static_cast<QAbstractButton*>(window->B_Visualiza), static_cast<QAbstractButton*>(window->B_Imprime)}) {
             fault.breakIt();
             expectFailedRun(fault, button);
             expectWorkingAgain(fault);
@@ -123,8 +122,8 @@ TEST_F(ReportFaultTest, ADatabaseLockedWhileThePagesAreLaidOutLeavesTheRunItsSna
     auto& band = window->Layout.openingHeader.BeforePrint;
     const auto original = band;
     const Fault fault = locked();
-    for (QAbstractButton* button : {static_cast<QAbstractButton*>(window->B_Visualiza),
-                                    static_cast<QAbstractButton*>(window->B_Imprime)}) {
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(window->B_Visualiza), static_cast<QAbstractButton*>(window->B_Imprime)}) {
         bool broken = false;
         band = [&] {
             if (!std::exchange(broken, true)) fault.breakIt();

@@ -66,7 +66,8 @@ protected:
     void reportDayRows();
     // The scratch rows of a key, in the order written: numbers or texts, or
     // the column named.
-    QStringList scratchRows(qint32 key, const QString& column = QStringLiteral("IFNULL(NUMERO, '') || IFNULL(CARACTER, '')"));
+    QStringList scratchRows(qint32 key,
+                            const QString& column = QStringLiteral("IFNULL(NUMERO, '') || IFNULL(CARACTER, '')"));
 
     ReportSelection selection(int situacao = 2) const;
     OpeningSelection openingSelection(int opening, int chamber, int situacao = 2) const;

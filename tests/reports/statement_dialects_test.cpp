@@ -27,7 +27,8 @@ QSet<QString> upperSet(const QStringList& names) {
 }
 
 QStringList comments(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("--[^\\n]*|/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression re(QStringLiteral("--[^\\n]*|/\\*.*?\\*/"),
+                                       QRegularExpression::DotMatchesEverythingOption);
     QStringList found;
     for (auto it = re.globalMatch(text); it.hasNext();) found << it.next().captured(0);
     return found;
@@ -88,8 +89,9 @@ TEST_F(StatementDialectsTest, TheReadingsWindowColumnIsNamedAsOracleNamesIt) {
         ph::sqlText(ph::kReportSubsystem, QStringLiteral("Q_RelatorioItem"), Engine::Oracle),
         [this](const QString& t) { return tableColumns(t); });
     ASSERT_EQ(columns.size(), 16);
-    EXPECT_EQ(columns[14], QStringLiteral(
-        "MAX(T.LOTE)OVER(PARTITIONBYT.LOTE,T.SEQUENCIAL,T.BANDAORDERBYT.LOTE,T.SEQUENCIAL,T.BANDA)"));
+    EXPECT_EQ(
+        columns[14],
+        QStringLiteral("MAX(T.LOTE)OVER(PARTITIONBYT.LOTE,T.SEQUENCIAL,T.BANDAORDERBYT.LOTE,T.SEQUENCIAL,T.BANDA)"));
     EXPECT_EQ(columns.first(), QStringLiteral("ID_CAMARA"));
     EXPECT_EQ(columns.last(), QStringLiteral("TOTAL_CABECAS"));
 }

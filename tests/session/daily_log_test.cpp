@@ -1,5 +1,5 @@
-#include "platform/errors.h"
 #include "session/daily_log.h"
+#include "platform/errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,7 +53,8 @@ TEST(DailyLog, AFolderThatCannotBeMadeWritesNothingAndAFileThatCannotBeWrittenFa
 }
 
 TEST(DailyLog, LivesBesideTheHostsExecutable) {
-    EXPECT_EQ(ph::session::logFolder(), QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("LogPDV")));
+    EXPECT_EQ(ph::session::logFolder(),
+              QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("LogPDV")));
 }
 
 }  // namespace

@@ -45,15 +45,11 @@ TEST(SessionOnABrokenDatabase, SaysWhatTheDatabaseSaid) {
              file.write(QByteArray(8192, 'x'));
          },
          "file is not a database"},
-        {"cabeçalho truncado",
-         [](const TestDatabase& db) { ASSERT_TRUE(QFile::resize(db.path(), 60)); },
-         "malformed"},
-        {"cabeçalho corrompido",
-         [](const TestDatabase& db) { overwrite(db.path(), 0, QByteArray(16, '\x7f')); },
+        {"cabeçalho truncado", [](const TestDatabase& db) { ASSERT_TRUE(QFile::resize(db.path(), 60)); }, "malformed"},
+        {"cabeçalho corrompido", [](const TestDatabase& db) { overwrite(db.path(), 0, QByteArray(16, '\x7f')); },
          "file is not a database"},
         {"página do esquema corrompida",
-         [](const TestDatabase& db) { overwrite(db.path(), 100, QByteArray(400, '\x5a')); },
-         "malformed"},
+         [](const TestDatabase& db) { overwrite(db.path(), 100, QByteArray(400, '\x5a')); }, "malformed"},
     };
     for (const auto& c : cases) {
         TestDatabase db;
@@ -79,8 +75,8 @@ TEST(SessionOnABrokenDatabase, ALockedDatabaseSaysItIsLocked) {
 
     // In the user's language, with what to do about it.
     const QString failure = openFailure(connection);
-    EXPECT_TRUE(failure.startsWith(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": o banco de dados está ocupado")
-                                       .arg(db.path())))
+    EXPECT_TRUE(failure.startsWith(
+        QStringLiteral("Não foi possível abrir o banco de dados \"%1\": o banco de dados está ocupado").arg(db.path())))
         << failure.toStdString();
     EXPECT_TRUE(failure.contains(QStringLiteral("Tente de novo"))) << failure.toStdString();
     EXPECT_FALSE(connection.isConnected());

@@ -81,8 +81,7 @@ TEST_F(OracleSession, ARolePasswordOfALetterThenIdentifierCharactersIsSent) {
         module.DBXConnection.open();
         const QVector<RecordedExecution> roles = recording.executionsOf(QStringLiteral("SET ROLE"));
         ASSERT_EQ(roles.size(), 1) << good;
-        EXPECT_EQ(roles.first().text,
-                  QStringLiteral("SET ROLE VORTA_USER IDENTIFIED BY ") + QLatin1String(good));
+        EXPECT_EQ(roles.first().text, QStringLiteral("SET ROLE VORTA_USER IDENTIFIED BY ") + QLatin1String(good));
     }
 }
 
@@ -96,13 +95,14 @@ TEST_F(OracleSession, ASessionThatDoesNotReadDayMonthYearOrWriteADecimalCommaSto
         const char* named;  // what the message names; nullptr: accepted
     } cases[] = {
         {"the host's settings", ScriptedResult::sessionLanguage(), nullptr},
-        {"a format with the time", ScriptedResult::sessionLanguage(day, QStringLiteral("0,5"),
-                                                                  QStringLiteral("DD/MM/YYYY HH24:MI:SS")), nullptr},
-        {"a format in another spelling", ScriptedResult::sessionLanguage(day, QStringLiteral("0,5"),
-                                                                        QStringLiteral("DD.MM.RRRR")), nullptr},
+        {"a format with the time",
+         ScriptedResult::sessionLanguage(day, QStringLiteral("0,5"), QStringLiteral("DD/MM/YYYY HH24:MI:SS")), nullptr},
+        {"a format in another spelling",
+         ScriptedResult::sessionLanguage(day, QStringLiteral("0,5"), QStringLiteral("DD.MM.RRRR")), nullptr},
         {"a decimal point", ScriptedResult::sessionLanguage(day, QStringLiteral("0.5")), "\"0.5\""},
-        {"a two-digit year", ScriptedResult::sessionLanguage(QDate(2020, 3, 25), QStringLiteral("0,5"),
-                                                            QStringLiteral("DD/MM/YY")), "DD/MM/YY"},
+        {"a two-digit year",
+         ScriptedResult::sessionLanguage(QDate(2020, 3, 25), QStringLiteral("0,5"), QStringLiteral("DD/MM/YY")),
+         "DD/MM/YY"},
         {"a format that cannot read it",
          {QStringLiteral("'25/03/2026'"), {}, {}, QStringLiteral("ORA-01843: not a valid month")},
          "ORA-01843: not a valid month. Verifique"},
@@ -126,7 +126,9 @@ TEST_F(OracleSession, ASessionThatDoesNotReadDayMonthYearOrWriteADecimalCommaSto
 }
 
 TEST_F(OracleSession, ARoleOracleRefusesStopsTheSetUpWithOraclesMessage) {
-    recording.results.append({QStringLiteral("SET ROLE"), {}, {},
+    recording.results.append({QStringLiteral("SET ROLE"),
+                              {},
+                              {},
                               QStringLiteral("ORA-01979: missing or invalid password for role 'VORTA_USER'")});
     try {
         module.DBXConnection.open();
@@ -144,8 +146,7 @@ TEST_F(OracleSession, ColumnsArriveTypedAsTheMappingRulesSay) {
         {QStringLiteral("FROM VORTA_MAT.CAMARA"),
          {OracleColumn::number(QStringLiteral("NUMERO_CAMARA"), 4, 0),
           OracleColumn::number(QStringLiteral("VALOR_PH"), 10, 2),
-          OracleColumn::number(QStringLiteral("ID_CAMARA"), 9, 0),
-          OracleColumn::date(QStringLiteral("DATA_ABATE")),
+          OracleColumn::number(QStringLiteral("ID_CAMARA"), 9, 0), OracleColumn::date(QStringLiteral("DATA_ABATE")),
           OracleColumn::varchar2(QStringLiteral("DESCRICAO"), 60)},
          {{7.0, 5.87, 123456789.0, QDateTime(QDate(2024, 10, 27), QTime(2, 15), Qt::OffsetFromUTC, 7200),
            QStringLiteral("Câmara 7")}},
@@ -174,8 +175,10 @@ TEST_F(OracleSession, ColumnsArriveTypedAsTheMappingRulesSay) {
 TEST_F(OracleSession, ServerRoutinesBindEveryPlaceholderWithItsType) {
     recording.results = {
         ScriptedResult::sessionLanguage(),
-        {QStringLiteral("SYSDATE"), {OracleColumn::date(QStringLiteral("Data"))},
-         {{QDateTime(QDate(2024, 3, 31), QTime(2, 30), Qt::OffsetFromUTC, 3600)}}, {}},
+        {QStringLiteral("SYSDATE"),
+         {OracleColumn::date(QStringLiteral("Data"))},
+         {{QDateTime(QDate(2024, 3, 31), QTime(2, 30), Qt::OffsetFromUTC, 3600)}},
+         {}},
     };
     const auto restore = qScopeGuard([saved = Global_Library] { Global_Library = saved; });
     Global_Library = &module;

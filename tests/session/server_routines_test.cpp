@@ -1,10 +1,10 @@
+#include "session/server_routines.h"
 #include "hostdb/demo_plant.h"
 #include "hostdb/host_database.h"
 #include "platform/data/query.h"
 #include "platform/data/variant.h"
 #include "platform/errors.h"
 #include "session/global_library.h"
-#include "session/server_routines.h"
 #include "support/test_database.h"
 
 #include <QSqlQuery>
@@ -32,9 +32,11 @@ struct ServerRoutines : ::testing::Test {
         q.setParam(QStringLiteral("K"), key);
         QStringList out;
         for (const auto& r : q.open().rows)
-            out << QStringLiteral("%1|%2|%3").arg(r[0].value().toString(),
-                                                  r[1].isNull() ? QString() : r[1].toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")),
-                                                  r[2].value().toString());
+            out << QStringLiteral("%1|%2|%3")
+                       .arg(r[0].value().toString(),
+                            r[1].isNull() ? QString()
+                                          : r[1].toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")),
+                            r[2].value().toString());
         return out;
     }
 };
@@ -50,8 +52,12 @@ TEST_F(ServerRoutines, InsereClausulaInWritesTheColumnOfTheValuesType) {
 }
 
 TEST_F(ServerRoutines, InsereClausulaInRefusesOtherTypesBeforeSendingAnything) {
-    const ph::Variant refused[] = {ph::Variant(true), ph::Variant(qint64(5)), ph::Variant::null(), ph::Variant(),
-                                   ph::Variant(std::int8_t(1)), ph::Variant(std::uint32_t(1)),
+    const ph::Variant refused[] = {ph::Variant(true),
+                                   ph::Variant(qint64(5)),
+                                   ph::Variant::null(),
+                                   ph::Variant(),
+                                   ph::Variant(std::int8_t(1)),
+                                   ph::Variant(std::uint32_t(1)),
                                    ph::Variant::withType(ph::varInteger | ph::varByRef, 1),
                                    ph::Variant::withType(ph::varOleStr, QStringLiteral("x"))};
     for (const ph::Variant& v : refused) {

@@ -108,15 +108,19 @@ TEST(MainConnectionTypeMapping, DeliversColumnsAsTheRulesSay) {
         ph::ColumnType driver;
         DataType delivered;
     } cases[] = {
-        {{DataType::BCD, 2, 0, 0}, DataType::SByte},       {{DataType::BCD, 4, 0, 0}, DataType::Int16},
-        {{DataType::BCD, 8, 0, 0}, DataType::Int32},       {{DataType::BCD, 9, 0, 0}, DataType::BCD},
-        {{DataType::BCD, 4, 2, 0}, DataType::BCD},         {{DataType::FmtBCD, 10, 2, 0}, DataType::Double},
-        {{DataType::FmtBCD, 38, 0, 0}, DataType::FmtBCD},  {{DataType::DateTime, 0, 0, 0}, DataType::DateTimeStamp},
+        {{DataType::BCD, 2, 0, 0}, DataType::SByte},
+        {{DataType::BCD, 4, 0, 0}, DataType::Int16},
+        {{DataType::BCD, 8, 0, 0}, DataType::Int32},
+        {{DataType::BCD, 9, 0, 0}, DataType::BCD},
+        {{DataType::BCD, 4, 2, 0}, DataType::BCD},
+        {{DataType::FmtBCD, 10, 2, 0}, DataType::Double},
+        {{DataType::FmtBCD, 38, 0, 0}, DataType::FmtBCD},
+        {{DataType::DateTime, 0, 0, 0}, DataType::DateTimeStamp},
         {{DataType::WideString, 0, 0, 40}, DataType::WideString},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(mapping.map(c.driver).type, c.delivered)
-            << ph::dataTypeName(c.driver.type).toStdString() << "(" << c.driver.precision << "," << c.driver.scale << ")";
+        EXPECT_EQ(mapping.map(c.driver).type, c.delivered) << ph::dataTypeName(c.driver.type).toStdString() << "("
+                                                           << c.driver.precision << "," << c.driver.scale << ")";
 }
 
 TEST_F(SessionFixture, ColumnsArriveTypedAfterTheMappingRules) {

@@ -119,8 +119,8 @@ private:
             setLastError(oracleError(bindWords, QStringLiteral("ORA-01036: illegal variable name/number"),
                                      QSqlError::StatementError));
         else if (execution.values.size() < placeholders)
-            setLastError(oracleError(runWords, QStringLiteral("ORA-01008: not all variables bound"),
-                                     QSqlError::StatementError));
+            setLastError(
+                oracleError(runWords, QStringLiteral("ORA-01008: not all variables bound"), QSqlError::StatementError));
         return execution.values.size() == placeholders;
     }
 
@@ -160,12 +160,9 @@ public:
         case PreparedQueries:
         case NamedPlaceholders:
         case LastInsertId:
-        case LowPrecisionNumbers:
-            return true;
-        case BatchOperations:
-            return recording_->batchOperations;
-        default:
-            return false;
+        case LowPrecisionNumbers: return true;
+        case BatchOperations: return recording_->batchOperations;
+        default: return false;
         }
     }
 
@@ -224,9 +221,7 @@ OracleColumn OracleColumn::number(const QString& name, int precision, int scale)
     return OracleColumn{name, QMetaType::Double, precision, scale, SqltNum};
 }
 
-OracleColumn OracleColumn::date(const QString& name) {
-    return OracleColumn{name, QMetaType::QDateTime, 0, 0, SqltDat};
-}
+OracleColumn OracleColumn::date(const QString& name) { return OracleColumn{name, QMetaType::QDateTime, 0, 0, SqltDat}; }
 
 OracleColumn OracleColumn::varchar2(const QString& name, int size) {
     return OracleColumn{name, QMetaType::QString, size, 0, SqltChr};
@@ -243,11 +238,12 @@ OracleColumn OracleColumn::clob(const QString& name) {
 ScriptedResult ScriptedResult::sessionLanguage(const QDate& dayRead, const QString& numberWritten,
                                                const QString& dateFormat) {
     // The session's time zone is UTC, so the driver gives a DATE at that offset.
-    return {QStringLiteral("'25/03/2026'"),
-            {OracleColumn::date(QStringLiteral("DATA_LIDA")), OracleColumn::varchar2(QStringLiteral("NUMERO_ESCRITO"), 64),
-             OracleColumn::varchar2(QStringLiteral("FORMATO_DATA"), 64)},
-            {{QDateTime(dayRead, QTime(0, 0), Qt::UTC), numberWritten, dateFormat}},
-            {}};
+    return {
+        QStringLiteral("'25/03/2026'"),
+        {OracleColumn::date(QStringLiteral("DATA_LIDA")), OracleColumn::varchar2(QStringLiteral("NUMERO_ESCRITO"), 64),
+         OracleColumn::varchar2(QStringLiteral("FORMATO_DATA"), 64)},
+        {{QDateTime(dayRead, QTime(0, 0), Qt::UTC), numberWritten, dateFormat}},
+        {}};
 }
 
 QVector<RecordedExecution> DriverRecording::executionsOf(const QString& match) const {

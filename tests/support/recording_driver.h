@@ -51,7 +51,7 @@ struct ScriptedResult {
 
 // One execution as the driver received it.
 struct RecordedExecution {
-    QString text;         // the text the driver prepared
+    QString text;  // the text the driver prepared
     QVariantList values;  // one per placeholder; in an array execution, each a list
     bool arrayBound = false;
     bool inTransaction = false;  // the commit mode the statement took when it was made
@@ -61,7 +61,7 @@ struct RecordedExecution {
 struct DriverRecording {
     // Script
     bool batchOperations = true;  // whether the driver offers array execution
-    QString openError;            // "ORA-nnnnn: ...": the connect fails with it
+    QString openError;  // "ORA-nnnnn: ...": the connect fails with it
     QVector<ScriptedResult> results;
 
     // Record

@@ -25,9 +25,10 @@ TestDatabase::TestDatabase() : path_(dir_.filePath(QStringLiteral("host.sqlite")
     hostdb::createSchema(db);
     hostdb::createAccount(db, QString::fromLatin1(kTestUser), QString::fromLatin1(kTestPassword));
     hostdb::setRolePassword(db, QString::fromLatin1(kTestRolePassword));
-    exec(QStringLiteral("INSERT INTO EMPRESA (CODIGO_EMPRESA, NOME, SIF, CIDADE, UF) VALUES "
-                        "(1, 'Frigorífico Teste', '1234', 'Barretos', 'SP'),"
-                        "(2, 'Frigorífico Filial', '5678', 'Cuiabá', 'MT')"));
+    exec(
+        QStringLiteral("INSERT INTO EMPRESA (CODIGO_EMPRESA, NOME, SIF, CIDADE, UF) VALUES "
+                       "(1, 'Frigorífico Teste', '1234', 'Barretos', 'SP'),"
+                       "(2, 'Frigorífico Filial', '5678', 'Cuiabá', 'MT')"));
     hostdb::grantCompany(db, QString::fromLatin1(kTestUser), 1);
     hostdb::grantCompany(db, QString::fromLatin1(kTestUser), 2);
 }
@@ -57,9 +58,8 @@ void TestDatabase::configure(ph::Connection& connection) const {
     connection.setDatabase(serverName());
     connection.setUserName(QString::fromLatin1(kTestUser));
     connection.setPassword(QString::fromLatin1(kTestPassword));
-    connection.setSqliteSetup([](QSqlDatabase& db, const ph::Connection& c) {
-        hostdb::openSession(db, c.userName(), c.password());
-    });
+    connection.setSqliteSetup(
+        [](QSqlDatabase& db, const ph::Connection& c) { hostdb::openSession(db, c.userName(), c.password()); });
 }
 
 }  // namespace ph::test

@@ -42,13 +42,15 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Escreve o banco de demonstração do frigorífico."));
     parser.addHelpOption();
-    const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("Arquivo do banco."), QStringLiteral("PATH"));
+    const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("Arquivo do banco."),
+                                    QStringLiteral("PATH"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Semente dos dados."), QStringLiteral("N"),
                                   QString::number(defaults.seed));
     const QCommandLineOption date(QStringLiteral("date"), QStringLiteral("Último dia de abate (padrão: hoje)."),
-                                  QStringLiteral("DD/MM/YYYY"), defaults.slaughterDate.toString(QStringLiteral("dd/MM/yyyy")));
-    const QCommandLineOption days(QStringLiteral("days"), QStringLiteral("Dias de abate até a data."), QStringLiteral("N"),
-                                  QString::number(defaults.days));
+                                  QStringLiteral("DD/MM/YYYY"),
+                                  defaults.slaughterDate.toString(QStringLiteral("dd/MM/yyyy")));
+    const QCommandLineOption days(QStringLiteral("days"), QStringLiteral("Dias de abate até a data."),
+                                  QStringLiteral("N"), QString::number(defaults.days));
     const QCommandLineOption chambers(QStringLiteral("chambers"),
                                       QStringLiteral("Câmaras de resfriamento abertas por dia na linha principal."),
                                       QStringLiteral("N"), QString::number(defaults.chambers));
@@ -66,7 +68,8 @@ int main(int argc, char** argv) {
     const std::optional<int> chamberCount = positiveNumber(parser.value(chambers));
     const std::optional<int> readingCount = positiveNumber(parser.value(readings));
     if (!seedOk || !options.slaughterDate.isValid() || !dayCount || !chamberCount || !readingCount)
-        return usage("Opção inválida: --seed, --days, --chambers e --readings são números positivos; --date é DD/MM/AAAA.");
+        return usage(
+            "Opção inválida: --seed, --days, --chambers e --readings são números positivos; --date é DD/MM/AAAA.");
     options.days = *dayCount;
     options.chambers = *chamberCount;
     options.readings = *readingCount;
@@ -89,7 +92,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("Banco de demonstração escrito em %s (%d dia(s) até %s, %d câmaras, %d leituras por dia)\n",
-                qPrintable(path), options.days, qPrintable(options.slaughterDate.toString(QStringLiteral("dd/MM/yyyy"))),
-                options.chambers, options.readings);
+                qPrintable(path), options.days,
+                qPrintable(options.slaughterDate.toString(QStringLiteral("dd/MM/yyyy"))), options.chambers,
+                options.readings);
     return 0;
 }

@@ -6,9 +6,7 @@
 
 extern "C" {
 
-PHREGISTRY_API void PHREGISTRY_CALL DBSyncXE(void*, void*, const char* settings) {
-    ph::library::DBSyncXE(settings);
-}
+PHREGISTRY_API void PHREGISTRY_CALL DBSyncXE(void*, void*, const char* settings) { ph::library::DBSyncXE(settings); }
 
 PHREGISTRY_API void PHREGISTRY_CALL SetEmpresa(double company) { ph::library::SetEmpresa(company); }
 
@@ -17,5 +15,4 @@ PHREGISTRY_API void PHREGISTRY_CALL Ex_F_RMapaRegistroPHV6(void*, unsigned int m
 }
 
 PHREGISTRY_API void PHREGISTRY_CALL LibExit(void) { ph::library::LibExit(); }
-
 }

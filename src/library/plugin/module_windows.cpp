@@ -9,21 +9,17 @@
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
     switch (reason) {
-    case DLL_PROCESS_ATTACH:
-        ph::library::deferLoadToFirstCall();
-        break;
+    case DLL_PROCESS_ATTACH: ph::library::deferLoadToFirstCall(); break;
     case DLL_PROCESS_DETACH:
         // Unloaded without LibExit. When the process is ending (reserved set)
         // its other threads are already gone: the system frees what is left.
         if (!reserved) {
             try {
                 ph::library::unload();
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return TRUE;
 }

@@ -8,8 +8,8 @@
 
 #ifdef _WIN32
 // windows.h first: shellapi.h needs its definitions.
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #endif
 
 namespace {

@@ -1,6 +1,5 @@
 #include "platform/core/fonts.h"
 
-
 namespace ph {
 
 namespace {
@@ -36,7 +35,8 @@ QFont fontOfFamily(QStringView family) { return fontOfFamilies({family}); }
 
 void substituteFonts() {
     for (const QString& family : substitutedFamilies()) {
-        if (!QFont::substitutes(family).contains(replacement(), Qt::CaseInsensitive)) QFont::insertSubstitution(family, replacement());
+        if (!QFont::substitutes(family).contains(replacement(), Qt::CaseInsensitive))
+            QFont::insertSubstitution(family, replacement());
     }
 }
 

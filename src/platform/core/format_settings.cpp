@@ -12,11 +12,9 @@ namespace ph {
 
 namespace {
 
-const char* const kMonthShort[] = {"jan", "fev", "mar", "abr", "mai", "jun",
-                                   "jul", "ago", "set", "out", "nov", "dez"};
-const char* const kMonthLong[] = {"janeiro", "fevereiro", "março",    "abril",
-                                  "maio",    "junho",     "julho",    "agosto",
-                                  "setembro", "outubro",  "novembro", "dezembro"};
+const char* const kMonthShort[] = {"jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez"};
+const char* const kMonthLong[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+                                  "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
 const char* const kDayShort[] = {"seg", "ter", "qua", "qui", "sex", "sáb", "dom"};
 const char* const kDayLong[] = {"segunda-feira", "terça-feira", "quarta-feira", "quinta-feira",
                                 "sexta-feira",   "sábado",      "domingo"};
@@ -137,8 +135,7 @@ FormatSettings& FormatSettings::process() {
 FormatSettings FormatSettings::fromLocale(const QLocale& locale) {
     FormatSettings s;
     s.decimalSeparator = locale.decimalPoint().at(0);
-    s.thousandSeparator = locale.groupSeparator().isEmpty() ? QChar(QLatin1Char(' '))
-                                                            : locale.groupSeparator().at(0);
+    s.thousandSeparator = locale.groupSeparator().isEmpty() ? QChar(QLatin1Char(' ')) : locale.groupSeparator().at(0);
     const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
     // A locale without a numeric date (the C locale's "d MMM yyyy") has no
     // date separator to give: the platform's "/" and ":" and short date stay.
@@ -224,12 +221,23 @@ QString FormatSettings::formatDateTime(const QString& pattern, const QDateTime& 
             i = stop + 1;
             continue;
         }
-        if (c == QLatin1Char('/')) { out += dateSeparator; ++i; continue; }
-        if (c == QLatin1Char(':')) { out += timeSeparator; ++i; continue; }
+        if (c == QLatin1Char('/')) {
+            out += dateSeparator;
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char(':')) {
+            out += timeSeparator;
+            ++i;
+            continue;
+        }
         const int n = runLength(pattern, i, lc);
         if (lc == QLatin1Char('y')) {
-            out += n <= 2 ? twoDigits(date.year() % 100) : QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
-            i += n; lastWasHour = false; continue;
+            out +=
+                n <= 2 ? twoDigits(date.year() % 100) : QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+            i += n;
+            lastWasHour = false;
+            continue;
         }
         if (lc == QLatin1Char('m')) {
             if (lastWasHour && n <= 2) {
@@ -238,30 +246,43 @@ QString FormatSettings::formatDateTime(const QString& pattern, const QDateTime& 
             else if (n == 2) out += twoDigits(date.month());
             else if (n == 3) out += QString::fromUtf8(kMonthShort[date.month() - 1]);
             else out += QString::fromUtf8(kMonthLong[date.month() - 1]);
-            i += n; lastWasHour = false; continue;
+            i += n;
+            lastWasHour = false;
+            continue;
         }
         if (lc == QLatin1Char('d')) {
             if (n == 1) out += QString::number(date.day());
             else if (n == 2) out += twoDigits(date.day());
             else if (n == 3) out += QString::fromUtf8(kDayShort[date.dayOfWeek() - 1]);
             else out += QString::fromUtf8(kDayLong[date.dayOfWeek() - 1]);
-            i += n; lastWasHour = false; continue;
+            i += n;
+            lastWasHour = false;
+            continue;
         }
         if (lc == QLatin1Char('h')) {
             out += n == 1 ? QString::number(time.hour()) : twoDigits(time.hour());
-            i += n; lastWasHour = true; continue;
+            i += n;
+            lastWasHour = true;
+            continue;
         }
         if (lc == QLatin1Char('n')) {
             out += n == 1 ? QString::number(time.minute()) : twoDigits(time.minute());
-            i += n; lastWasHour = false; continue;
+            i += n;
+            lastWasHour = false;
+            continue;
         }
         if (lc == QLatin1Char('s')) {
             out += n == 1 ? QString::number(time.second()) : twoDigits(time.second());
-            i += n; lastWasHour = false; continue;
+            i += n;
+            lastWasHour = false;
+            continue;
         }
         if (lc == QLatin1Char('z')) {
-            out += n >= 3 ? QStringLiteral("%1").arg(time.msec(), 3, 10, QLatin1Char('0')) : QString::number(time.msec());
-            i += n; lastWasHour = false; continue;
+            out +=
+                n >= 3 ? QStringLiteral("%1").arg(time.msec(), 3, 10, QLatin1Char('0')) : QString::number(time.msec());
+            i += n;
+            lastWasHour = false;
+            continue;
         }
         out += c;
         ++i;

@@ -182,8 +182,9 @@ QStringList listedTexts(const ClientDataSet& rows, const QString& field, const Q
     QStringList listed;
     for (int row = 0; row < texts.size(); ++row) {
         const bool repeated = detail >= 0 && texts.count(texts[row]) > 1;
-        listed << (repeated ? QStringLiteral("%1 (%2 %3)").arg(texts[row], caption, rows.valueAt(row, detail).toString())
-                            : texts[row]);
+        listed << (repeated
+                       ? QStringLiteral("%1 (%2 %3)").arg(texts[row], caption, rows.valueAt(row, detail).toString())
+                       : texts[row]);
     }
     return listed;
 }

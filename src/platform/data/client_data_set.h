@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/core/event.h"
 #include "platform/data/field.h"
 #include "platform/data/query.h"
-#include "platform/core/event.h"
 
 #include <QObject>
 #include <vector>

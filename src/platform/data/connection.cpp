@@ -51,12 +51,9 @@ void checkSqliteFile(const QString& path) {
 
 }  // namespace
 
-Connection::Connection(QString connectionName)
-    : connectionName_(std::move(connectionName)), qtName_(uniqueQtName()) {}
+Connection::Connection(QString connectionName) : connectionName_(std::move(connectionName)), qtName_(uniqueQtName()) {}
 
-Connection::~Connection() {
-    close();
-}
+Connection::~Connection() { close(); }
 
 QString Connection::trimmed(const QString& value) {
     int begin = 0;
@@ -123,7 +120,9 @@ QString Connection::failureText(Access access, const QString& databaseWords) con
     switch (access) {
     case Access::Open: doing = QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2"); break;
     case Access::Read: doing = QStringLiteral("Não foi possível ler o banco de dados \"%1\": %2"); break;
-    case Access::Run: doing = QStringLiteral("Não foi possível executar a instrução no banco de dados \"%1\": %2"); break;
+    case Access::Run:
+        doing = QStringLiteral("Não foi possível executar a instrução no banco de dados \"%1\": %2");
+        break;
     }
     return doing.arg(database, databaseWords);
 }
@@ -141,7 +140,8 @@ void Connection::open() {
     if (connected_) return;
     beforeConnect(*this);
     if (databaseName().isEmpty())
-        throw DatabaseError(QStringLiteral("Nenhum banco de dados foi informado para a conexão \"%1\".").arg(connectionName_));
+        throw DatabaseError(
+            QStringLiteral("Nenhum banco de dados foi informado para a conexão \"%1\".").arg(connectionName_));
     if (engine() == Engine::Sqlite) connectSqlite();
     else connectOracle();
     connected_ = true;
@@ -150,8 +150,9 @@ void Connection::open() {
 
 void Connection::connectOracle() {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI"))) {
-        QString missing = QStringLiteral("O driver Oracle do Qt (QOCI) não está instalado; não é possível conectar a \"%1\".")
-                              .arg(databaseName());
+        QString missing =
+            QStringLiteral("O driver Oracle do Qt (QOCI) não está instalado; não é possível conectar a \"%1\".")
+                .arg(databaseName());
 #ifdef Q_OS_WIN
         // What the plant puts beside the library: the driver cannot be built without Oracle's client.
         missing += QStringLiteral(
@@ -194,9 +195,10 @@ void Connection::connectOracle() {
 // it: the Oracle client library, or one it needs, is missing.
 QString Connection::oracleDriverNotLoaded() const {
     const QString loaderText = driverPluginLoadError(QStringLiteral("QOCI"));
-    return QStringLiteral("O driver Oracle do Qt (QOCI) não pôde ser carregado; não é possível conectar a \"%1\". "
-                          "Verifique se o Oracle Instant Client e as bibliotecas de que ele precisa (como a libaio) "
-                          "estão instalados e no caminho de bibliotecas (LD_LIBRARY_PATH). %2")
+    return QStringLiteral(
+               "O driver Oracle do Qt (QOCI) não pôde ser carregado; não é possível conectar a \"%1\". "
+               "Verifique se o Oracle Instant Client e as bibliotecas de que ele precisa (como a libaio) "
+               "estão instalados e no caminho de bibliotecas (LD_LIBRARY_PATH). %2")
         .arg(databaseName(), loaderText.isEmpty() ? QStringLiteral("O Qt não informou o motivo.")
                                                   : QStringLiteral("Motivo: %1").arg(loaderText));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/data/type_mapping.h"
 #include "platform/core/event.h"
+#include "platform/data/type_mapping.h"
 
 #include <QSqlDatabase>
 #include <QString>

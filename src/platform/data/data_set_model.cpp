@@ -1,8 +1,8 @@
 #include "platform/data/data_set_model.h"
 
+#include "platform/core/format_settings.h"
 #include "platform/data/client_data_set.h"
 #include "platform/ui/dispatcher.h"
-#include "platform/core/format_settings.h"
 
 #include <QItemSelectionModel>
 
@@ -37,9 +37,8 @@ bool isMarked(const Variant& value) {
 DataSetModel::DataSetModel(ClientDataSet& dataSet, QObject* parent) : QAbstractTableModel(parent), dataSet_(&dataSet) {
     connect(&dataSet, &ClientDataSet::rowsAboutToReset, this, &DataSetModel::beginResetModel);
     connect(&dataSet, &ClientDataSet::rowsReset, this, &DataSetModel::endResetModel);
-    connect(&dataSet, &ClientDataSet::rowPosted, this, [this](int row) {
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-    });
+    connect(&dataSet, &ClientDataSet::rowPosted, this,
+            [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
     connect(&dataSet, &QObject::destroyed, this, [this] {
         beginResetModel();
         endResetModel();
@@ -101,10 +100,8 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     Variant newValue;
     if (index.column() == checkBoxColumn_ && role == Qt::CheckStateRole)
         newValue = Variant(std::int32_t(value.toInt() == Qt::Checked ? 1 : 0));
-    else if (editable_.contains(index.column()) && role == Qt::EditRole)
-        newValue = fromEditor(value);
-    else
-        return false;
+    else if (editable_.contains(index.column()) && role == Qt::EditRole) newValue = fromEditor(value);
+    else return false;
     dataSet_->setRecNo(index.row());
     dataSet_->edit();
     dataSet_->setValue(index.column(), newValue);
@@ -125,8 +122,7 @@ void DataSetModel::followCursor(QItemSelectionModel* selection) {
     connect(dataSet_, &ClientDataSet::currentRowChanged, selection, [this, selection](int row) {
         if (row < 0 || row >= rowCount() || selection->currentIndex().row() == row) return;
         const int column = qMax(0, selection->currentIndex().column());
-        selection->setCurrentIndex(index(row, column),
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selection->setCurrentIndex(index(row, column), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     });
     connect(selection, &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
         // Moving the cursor posts a pending edit, which may fail.

@@ -16,7 +16,11 @@ namespace {
 bool pluginOfDriver(const QPluginLoader& plugin, const QString& driverName) {
     const QJsonObject metaData = plugin.metaData();
     return metaData.value(QLatin1String("IID")).toString() == QLatin1String(QSqlDriverFactoryInterface_iid) &&
-           metaData.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray().contains(driverName);
+           metaData.value(QLatin1String("MetaData"))
+               .toObject()
+               .value(QLatin1String("Keys"))
+               .toArray()
+               .contains(driverName);
 }
 
 }  // namespace

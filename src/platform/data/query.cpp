@@ -30,18 +30,13 @@ ParamType paramTypeOf(const Variant& v) {
     case varInteger:
     case varLongWord:
     case varInt64:
-    case varBoolean:
-        return ParamType::Integer;
+    case varBoolean: return ParamType::Integer;
     case varSingle:
     case varDouble:
-    case varCurrency:
-        return ParamType::Float;
-    case varDate:
-        return ParamType::DateTime;
-    case varArray | varByte:
-        return ParamType::Blob;
-    default:
-        return ParamType::String;
+    case varCurrency: return ParamType::Float;
+    case varDate: return ParamType::DateTime;
+    case varArray | varByte: return ParamType::Blob;
+    default: return ParamType::String;
     }
 }
 
@@ -76,11 +71,9 @@ QVariant driverValue(ParamType declared, const Variant& v, Engine engine) {
     const ParamType t = declared != ParamType::Unknown ? declared : paramTypeOf(v);
     switch (t) {
     case ParamType::SmallInt:
-    case ParamType::Integer:
-        return QVariant(static_cast<qlonglong>(v.toInt64()));
+    case ParamType::Integer: return QVariant(static_cast<qlonglong>(v.toInt64()));
     case ParamType::Float:
-    case ParamType::Currency:
-        return QVariant(v.toDouble());
+    case ParamType::Currency: return QVariant(v.toDouble());
     case ParamType::Date:
     case ParamType::DateTime: {
         QDateTime dt = v.toDateTime();
@@ -89,10 +82,8 @@ QVariant driverValue(ParamType declared, const Variant& v, Engine engine) {
         if (t == ParamType::Date) return QVariant(oracleDayText(dt.date()));
         return QVariant(oracleBindValue(dt));
     }
-    case ParamType::Blob:
-        return QVariant(v.value().toByteArray());
-    default:
-        return QVariant(v.toString());
+    case ParamType::Blob: return QVariant(v.value().toByteArray());
+    default: return QVariant(v.toString());
     }
 }
 
@@ -121,7 +112,7 @@ sqlite3_stmt* sqliteStatement(const QSqlQuery& query) {
 
 // Oracle's type codes (SQLT_*) that QOCI gives as a field's type id.
 constexpr int kOracleFixedChar = 96;  // CHAR: blank-padded to its size
-constexpr int kOracleClob = 112;      // described as bytes, read as text
+constexpr int kOracleClob = 112;  // described as bytes, read as text
 
 ColumnType oracleColumnType(const QSqlField& field) {
     if (field.typeID() == kOracleClob) return ColumnType{DataType::Memo, 0, 0, 0};
@@ -132,12 +123,9 @@ ColumnType oracleColumnType(const QSqlField& field) {
         // QOCI reports a NUMBER's precision as length (0 meaning 38) and its scale as precision.
         return numberColumnType(field.length() <= 0 ? 38 : int(field.length()), qMax(0, field.precision()));
     case QMetaType::QDateTime:
-    case QMetaType::QDate:
-        return ColumnType{DataType::DateTime, 0, 0, 0};
-    case QMetaType::QByteArray:
-        return ColumnType{DataType::Blob, 0, 0, 0};
-    default:
-        return ColumnType{DataType::WideString, 0, 0, int(qMax(0, field.length()))};
+    case QMetaType::QDate: return ColumnType{DataType::DateTime, 0, 0, 0};
+    case QMetaType::QByteArray: return ColumnType{DataType::Blob, 0, 0, 0};
+    default: return ColumnType{DataType::WideString, 0, 0, int(qMax(0, field.length()))};
     }
 }
 
@@ -156,12 +144,9 @@ ColumnType inferredColumnType(const QVariant& value) {
     switch (value.metaType().id()) {
     case QMetaType::LongLong:
     case QMetaType::Int:
-    case QMetaType::Double:
-        return ColumnType{DataType::FmtBCD, 38, 0, 0};
-    case QMetaType::QByteArray:
-        return ColumnType{DataType::Blob, 0, 0, 0};
-    default:
-        return ColumnType{DataType::WideString, 0, 0, 0};
+    case QMetaType::Double: return ColumnType{DataType::FmtBCD, 38, 0, 0};
+    case QMetaType::QByteArray: return ColumnType{DataType::Blob, 0, 0, 0};
+    default: return ColumnType{DataType::WideString, 0, 0, 0};
     }
 }
 
@@ -256,7 +241,6 @@ const QueryParam* findParam(const QVector<QueryParam>& params, const QString& na
     return nullptr;
 }
 
-
 // For each placeholder, the column of the batch that feeds it, or -1 when the
 // query's own parameter does. Raises an error for a batch that does not fit.
 QVector<int> batchColumns(const QStringList& placeholders, const BatchRows& batch) {
@@ -265,7 +249,8 @@ QVector<int> batchColumns(const QStringList& placeholders, const BatchRows& batc
             throw Error(QStringLiteral("A instrução não tem o parâmetro '%1'.").arg(name));
     for (const QVector<Variant>& row : batch.rows)
         if (row.size() != batch.names.size())
-            throw Error(QStringLiteral("A linha tem %1 valores para %2 parâmetros.").arg(row.size()).arg(batch.names.size()));
+            throw Error(
+                QStringLiteral("A linha tem %1 valores para %2 parâmetros.").arg(row.size()).arg(batch.names.size()));
     QVector<int> columns;
     for (const QString& name : placeholders) {
         int column = -1;
@@ -400,7 +385,8 @@ ResultSet Query::open() {
     }
     if (q.lastError().isValid()) throw failure(Connection::Access::Read, q.lastError());
     for (int i = 0; i < columns; ++i)
-        if (!resolved[i]) result.fields[i].type = result.fields[i].driverType = ColumnType{DataType::WideString, 0, 0, 0};
+        if (!resolved[i])
+            result.fields[i].type = result.fields[i].driverType = ColumnType{DataType::WideString, 0, 0, 0};
     return result;
 }
 

@@ -14,8 +14,7 @@ QString dialectName(Engine engine) {
 QString sqlText(const QString& subsystem, const QString& name, Engine engine) {
     const QString path = QStringLiteral(":/%1/sql/%2/%3.sql").arg(subsystem, dialectName(engine), name);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Instrução SQL não encontrada: %1").arg(path));
+    if (!file.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("Instrução SQL não encontrada: %1").arg(path));
     QString text = QString::fromUtf8(file.readAll());
     if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
     if (text.endsWith(QLatin1Char('\r'))) text.chop(1);

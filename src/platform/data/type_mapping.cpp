@@ -6,9 +6,7 @@ namespace ph {
 
 namespace {
 
-bool within(int value, int min, int max) {
-    return (min < 0 || value >= min) && (max < 0 || value <= max);
-}
+bool within(int value, int min, int max) { return (min < 0 || value >= min) && (max < 0 || value <= max); }
 
 }  // namespace
 
@@ -78,10 +76,8 @@ ColumnType columnTypeFromDeclaration(const QString& declaration) {
         return ColumnType{DataType::DateTime, 0, 0, 0};
     if (name == QLatin1String("BLOB") || name == QLatin1String("LONG RAW") || name == QLatin1String("RAW"))
         return ColumnType{DataType::Blob, 0, 0, first < 0 ? 0 : first};
-    if (name == QLatin1String("CLOB") || name == QLatin1String("TEXT"))
-        return ColumnType{DataType::Memo, 0, 0, 0};
-    if (name.contains(QLatin1String("CHAR")))
-        return ColumnType{DataType::WideString, 0, 0, first < 0 ? 0 : first};
+    if (name == QLatin1String("CLOB") || name == QLatin1String("TEXT")) return ColumnType{DataType::Memo, 0, 0, 0};
+    if (name.contains(QLatin1String("CHAR"))) return ColumnType{DataType::WideString, 0, 0, first < 0 ? 0 : first};
     return c;
 }
 

@@ -14,7 +14,7 @@ enum class DataType {
     Int32,
     Int64,
     Double,
-    BCD,     // decimal
+    BCD,  // decimal
     FmtBCD,  // wide decimal
     WideString,
     Memo,

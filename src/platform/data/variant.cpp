@@ -1,7 +1,7 @@
 #include "platform/data/variant.h"
 
-#include "platform/errors.h"
 #include "platform/core/format_settings.h"
+#include "platform/errors.h"
 
 #include <cmath>
 
@@ -20,18 +20,13 @@ QString Variant::toString() const {
     const FormatSettings& fs = FormatSettings::process();
     switch (type_) {
     case varEmpty:
-    case varNull:
-        return QString();
+    case varNull: return QString();
     case varSingle:
     case varDouble:
-    case varCurrency:
-        return fs.floatToStr(value_.toDouble());
-    case varDate:
-        return fs.dateTimeToStr(value_.toDateTime());
-    case varBoolean:
-        return value_.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        return value_.toString();
+    case varCurrency: return fs.floatToStr(value_.toDouble());
+    case varDate: return fs.dateTimeToStr(value_.toDateTime());
+    case varBoolean: return value_.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default: return value_.toString();
     }
 }
 

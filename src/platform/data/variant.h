@@ -73,8 +73,8 @@ public:
 
     // Conversions as the platform does them; text follows the process format settings.
     QString toString() const;
-    double toDouble() const;       // throws ConversionError for text that is not a number
-    qint64 toInt64() const;        // throws ConversionError
+    double toDouble() const;  // throws ConversionError for text that is not a number
+    qint64 toInt64() const;  // throws ConversionError
     QDateTime toDateTime() const;  // throws ConversionError
     bool toBool() const;
 

@@ -1,9 +1,9 @@
 #include "platform/files/checked_copy.h"
 
+#include "platform/errors.h"
 #include "platform/files/open_copies.h"
 #include "platform/files/pending_file.h"
 #include "platform/files/system_error.h"
-#include "platform/errors.h"
 
 #include <cerrno>
 #include <fcntl.h>

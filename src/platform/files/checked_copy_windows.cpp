@@ -1,9 +1,9 @@
 #include "platform/files/checked_copy.h"
 
+#include "platform/errors.h"
 #include "platform/files/open_copies.h"
 #include "platform/files/pending_file.h"
 #include "platform/files/system_error.h"
-#include "platform/errors.h"
 
 #include <QRandomGenerator>
 
@@ -27,9 +27,9 @@ CheckedCopy::CheckedCopy(PendingFile& file) : file_(file) {
         pipeName_ = QStringLiteral("\\\\.\\pipe\\phregistry-%1-%2")
                         .arg(GetCurrentProcessId())
                         .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
-        HANDLE pipe = CreateNamedPipeW(reinterpret_cast<const wchar_t*>(pipeName_.utf16()),
-                                       PIPE_ACCESS_INBOUND | FILE_FLAG_FIRST_PIPE_INSTANCE,
-                                       PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 65536, 65536, 0, nullptr);
+        HANDLE pipe = CreateNamedPipeW(
+            reinterpret_cast<const wchar_t*>(pipeName_.utf16()), PIPE_ACCESS_INBOUND | FILE_FLAG_FIRST_PIPE_INSTANCE,
+            PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 65536, 65536, 0, nullptr);
         if (pipe != INVALID_HANDLE_VALUE) {
             pipe_ = pipe;
         } else if (const DWORD error = GetLastError(); error != ERROR_ACCESS_DENIED || attempt > 100) {

@@ -1,7 +1,7 @@
 #include "platform/files/output_target.h"
 
-#include "platform/files/path_status.h"
 #include "platform/errors.h"
+#include "platform/files/path_status.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,23 +87,23 @@ QString checkedOutputPath(const QString& output, const std::vector<KeptFile>& ke
     const QString resolved = resolvedOutputPath(output);
     const PathStatus target = pathStatus(resolved);
     switch (target.kind) {
-    case PathStatus::Kind::Missing:
-        return resolved;
+    case PathStatus::Kind::Missing: return resolved;
     case PathStatus::Kind::Unreachable:
         throw Error(QStringLiteral("Não foi possível acessar \"%1\": %2").arg(shown, target.failure));
     case PathStatus::Kind::Folder:
         throw Error(QStringLiteral("A saída \"%1\" é uma pasta, não um arquivo.").arg(shown));
     case PathStatus::Kind::Other:
         throw Error(QStringLiteral("A saída \"%1\" não é um arquivo comum (é um FIFO, um dispositivo ou um soquete): "
-                                   "o relatório não é gravado ali.").arg(shown));
-    case PathStatus::Kind::RegularFile:
-        break;
+                                   "o relatório não é gravado ali.")
+                        .arg(shown));
+    case PathStatus::Kind::RegularFile: break;
     }
     const std::vector<KeptFile>& inUse = filesInUse();
     for (const std::vector<KeptFile>* files : {&kept, &inUse}) {
         for (const KeptFile& file : *files) {
             if (isKept(resolved, target, file))
-                throw Error(QStringLiteral("A saída \"%1\" é %2: o relatório não pode substituí-lo.").arg(shown, file.what));
+                throw Error(
+                    QStringLiteral("A saída \"%1\" é %2: o relatório não pode substituí-lo.").arg(shown, file.what));
         }
     }
     if (target.readOnly)

@@ -18,8 +18,9 @@ std::wstring wide(const QString& path) { return QDir::toNativeSeparators(path).t
 // A file opened for its attributes only; devices ("NUL", "CON") are no disk files.
 PathStatus pathStatus(const QString& path) {
     PathStatus status;
-    HANDLE file = CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE file =
+        CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
@@ -35,7 +36,8 @@ PathStatus pathStatus(const QString& path) {
         status.kind = PathStatus::Kind::Other;
         return status;
     }
-    status.kind = info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? PathStatus::Kind::Folder : PathStatus::Kind::RegularFile;
+    status.kind =
+        info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? PathStatus::Kind::Folder : PathStatus::Kind::RegularFile;
     status.readOnly = info.dwFileAttributes & FILE_ATTRIBUTE_READONLY;
     status.size = qint64((std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
     status.identity = {info.dwVolumeSerialNumber, (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow};

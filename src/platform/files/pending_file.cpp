@@ -1,7 +1,7 @@
 #include "platform/files/pending_file.h"
 
-#include "platform/files/system_error.h"
 #include "platform/errors.h"
+#include "platform/files/system_error.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +33,8 @@ NamedTemporaries& namedTemporaries() {
 }
 
 Error writeError(const QString& path, int error) {
-    return Error(QStringLiteral("Não foi possível gravar em \"%1\": %2").arg(QDir::toNativeSeparators(path), systemErrorText(error)));
+    return Error(QStringLiteral("Não foi possível gravar em \"%1\": %2")
+                     .arg(QDir::toNativeSeparators(path), systemErrorText(error)));
 }
 
 QString hiddenName(const QString& folder, const QString& suffix) {
@@ -103,7 +104,8 @@ void PendingFile::publish(const QString& output) {
     while (name_.isEmpty()) {
         const QString name = hiddenName(folder_, QFileInfo(output_).suffix());
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(name).constData(), AT_SYMLINK_FOLLOW) == 0) {
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(name).constData(), AT_SYMLINK_FOLLOW) ==
+            0) {
             name_ = name;
             registry.names.insert(QFile::encodeName(name).toStdString());
         } else if (errno != EEXIST) {

@@ -37,7 +37,7 @@ private:
     QString output_;
     QString folder_;
 #ifdef _WIN32
-    QString name_;         // its hidden name, beside the output
+    QString name_;  // its hidden name, beside the output
     void* handle_ = nullptr;  // deleted when closed until published
 #else
     QString name_;  // empty while the file has no name

@@ -1,7 +1,7 @@
 #include "platform/files/pending_file.h"
 
-#include "platform/files/system_error.h"
 #include "platform/errors.h"
+#include "platform/files/system_error.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,7 +33,8 @@ PublishGate& publishGate() {
 std::wstring wide(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
 
 Error writeError(const QString& path, DWORD error) {
-    return Error(QStringLiteral("Não foi possível gravar em \"%1\": %2").arg(QDir::toNativeSeparators(path), windowsErrorText(error)));
+    return Error(QStringLiteral("Não foi possível gravar em \"%1\": %2")
+                     .arg(QDir::toNativeSeparators(path), windowsErrorText(error)));
 }
 
 bool markForDeletion(HANDLE file, bool deleted) {
@@ -47,10 +48,10 @@ bool markForDeletion(HANDLE file, bool deleted) {
 PendingFile::PendingFile(const QString& output) : output_(output), folder_(QFileInfo(output).path()) {
     const QString suffix = QFileInfo(output_).suffix();
     for (int attempt = 0; !handle_; ++attempt) {
-        const QString name = QDir(folder_).filePath(
-            QStringLiteral("~phregistry-export-%1.%2")
-                .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))
-                .arg(suffix.isEmpty() ? QStringLiteral("tmp") : suffix));
+        const QString name =
+            QDir(folder_).filePath(QStringLiteral("~phregistry-export-%1.%2")
+                                       .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))
+                                       .arg(suffix.isEmpty() ? QStringLiteral("tmp") : suffix));
         // Shared for deletion only: the move while it is open needs it.
         HANDLE file = CreateFileW(wide(name).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_HIDDEN, nullptr);

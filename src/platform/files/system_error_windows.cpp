@@ -36,11 +36,11 @@ int errnoLike(DWORD error) {
 QString windowsErrorText(unsigned long error) {
     if (const int like = errnoLike(error)) return systemErrorText(like);
     wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-        reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    const QString message = length ? QString::fromWCharArray(text, int(length)).trimmed()
-                                   : QStringLiteral("Erro %1 do Windows").arg(error);
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const QString message =
+        length ? QString::fromWCharArray(text, int(length)).trimmed() : QStringLiteral("Erro %1 do Windows").arg(error);
     LocalFree(text);
     return message;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/report/element.h"
 #include "platform/core/event.h"
+#include "platform/report/element.h"
 
 #include <memory>
 #include <vector>

@@ -17,8 +17,8 @@ struct BandContent {
     std::vector<Primitive> items;
     std::vector<size_t> stretching;  // items whose height follows the band
     std::vector<FlowContent> flows;  // top to bottom
-    bool keepTogether = false;       // some sub-report wants to stay on one page
-    double repeatedTop = 0;          // see Band::repeatedTop
+    bool keepTogether = false;  // some sub-report wants to stay on one page
+    double repeatedTop = 0;  // see Band::repeatedTop
 };
 
 // A sub-report as it printed, before it is placed.

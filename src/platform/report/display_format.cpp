@@ -100,7 +100,8 @@ public:
     bool roundsToZero(double magnitude) const {
         if (!numeric) return magnitude == 0;
         const QString text = digits(magnitude);
-        return std::none_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
+        return std::none_of(text.begin(), text.end(),
+                            [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
     }
 
 private:
@@ -129,11 +130,17 @@ private:
 
 bool isNumeric(quint16 type) {
     switch (type) {
-    case varSmallint: case varInteger: case varSingle: case varDouble: case varCurrency:
-    case varShortInt: case varByte: case varWord: case varLongWord: case varInt64:
-        return true;
-    default:
-        return false;
+    case varSmallint:
+    case varInteger:
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64: return true;
+    default: return false;
     }
 }
 
@@ -163,8 +170,7 @@ QString formatDisplayValue(const Variant& value, const QString& mask, bool blank
         if (blankWhenZero && number == 0) return QString();
         return mask.isEmpty() ? value.toString() : formatFloat(mask, number);
     }
-    if (type == varDate && !mask.isEmpty())
-        return FormatSettings::process().formatDateTime(mask, value.toDateTime());
+    if (type == varDate && !mask.isEmpty()) return FormatSettings::process().formatDateTime(mask, value.toDateTime());
     return value.toString();
 }
 

@@ -1,9 +1,9 @@
 #include "platform/report/elements.h"
 
+#include "platform/core/format_settings.h"
 #include "platform/report/content_generator.h"
 #include "platform/report/display_format.h"
 #include "platform/report/pipeline.h"
-#include "platform/core/format_settings.h"
 
 namespace ph::report {
 
@@ -13,7 +13,9 @@ constexpr double kMillimetresPerPoint = 25.4 / 72;
 // Pictures that do not say their resolution are taken as screen pictures.
 constexpr double kDefaultDotsPerMillimetre = 96 / 25.4;
 
-double dotsPerMillimetre(int dotsPerMetre) { return dotsPerMetre > 0 ? dotsPerMetre / 1000.0 : kDefaultDotsPerMillimetre; }
+double dotsPerMillimetre(int dotsPerMetre) {
+    return dotsPerMetre > 0 ? dotsPerMetre / 1000.0 : kDefaultDotsPerMillimetre;
+}
 
 }  // namespace
 
@@ -36,18 +38,13 @@ void SystemVariable::print(BandWriter& out) {
     switch (kind) {
     case SystemVariableKind::Date: {
         const FormatSettings& fs = FormatSettings::process();
-        out.addText(*this, fs.formatDateTime(displayFormat.isEmpty() ? fs.shortDateFormat : displayFormat, out.printTime()));
+        out.addText(*this,
+                    fs.formatDateTime(displayFormat.isEmpty() ? fs.shortDateFormat : displayFormat, out.printTime()));
         return;
     }
-    case SystemVariableKind::PageNumber:
-        out.addText(*this, QString(), PageVariable::PageNumber);
-        return;
-    case SystemVariableKind::PageCount:
-        out.addText(*this, QString(), PageVariable::PageCount);
-        return;
-    case SystemVariableKind::PageNofM:
-        out.addText(*this, QString(), PageVariable::PageNofM);
-        return;
+    case SystemVariableKind::PageNumber: out.addText(*this, QString(), PageVariable::PageNumber); return;
+    case SystemVariableKind::PageCount: out.addText(*this, QString(), PageVariable::PageCount); return;
+    case SystemVariableKind::PageNofM: out.addText(*this, QString(), PageVariable::PageNofM); return;
     }
 }
 
@@ -72,8 +69,7 @@ QRectF Image::target() const {
                          picture.height() / dotsPerMillimetre(picture.dotsPerMeterY()));
     QSizeF size = natural;
     if (stretch) size = maintainAspectRatio ? natural.scaled(rect.size(), Qt::KeepAspectRatio) : rect.size();
-    const QPointF topLeft =
-        center ? rect.center() - QPointF(size.width() / 2, size.height() / 2) : rect.topLeft();
+    const QPointF topLeft = center ? rect.center() - QPointF(size.width() / 2, size.height() / 2) : rect.topLeft();
     return QRectF(topLeft, size);
 }
 

@@ -74,10 +74,10 @@ public:
 };
 
 enum class SystemVariableKind {
-    Date,        // when the report was produced, in the display format (default: short date)
+    Date,  // when the report was produced, in the display format (default: short date)
     PageNumber,
     PageCount,
-    PageNofM,    // "Página n de m"
+    PageNofM,  // "Página n de m"
 };
 
 class SystemVariable : public TextElement {

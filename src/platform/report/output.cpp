@@ -37,7 +37,8 @@ QString proposedPdfPath(const QString& fileName) { return QDir(pdfFolder()).file
 
 void writePdf(const Document& document, const QString& fileName) {
     const auto failed = [&] {
-        return Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(QDir::toNativeSeparators(fileName)));
+        return Error(
+            QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(QDir::toNativeSeparators(fileName)));
     };
     // Qt's PDF output never reports a failed write: it writes into a checked
     // copy, and the file replaces the one at `fileName` only when complete.

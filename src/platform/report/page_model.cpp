@@ -37,8 +37,7 @@ void translate(Primitive& item, double dx, double dy) {
         item);
 }
 
-Document::Document(PageSetup setup, QDateTime printTime)
-    : setup_(std::move(setup)), printTime_(std::move(printTime)) {}
+Document::Document(PageSetup setup, QDateTime printTime) : setup_(std::move(setup)), printTime_(std::move(printTime)) {}
 
 Page& Document::addPage() {
     // Pages of a report are much alike: room for as many items as the last one saves regrowing.

@@ -80,7 +80,7 @@ struct LineItem {
 };
 
 struct ImageItem {
-    QRectF box;     // the element's frame, which clips the picture
+    QRectF box;  // the element's frame, which clips the picture
     QRectF target;  // where the picture is drawn
     QImage image;
 };

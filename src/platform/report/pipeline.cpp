@@ -11,7 +11,8 @@ MemoryPipeline::MemoryPipeline(const QStringList& fieldNames) {
 void MemoryPipeline::open(std::vector<Row> rows) {
     for (const Row& row : rows) {
         if (row.size() != size_t(fieldIndex_.size()))
-            throw Error(QStringLiteral("A linha tem %1 valores para %2 campos.").arg(row.size()).arg(fieldIndex_.size()));
+            throw Error(
+                QStringLiteral("A linha tem %1 valores para %2 campos.").arg(row.size()).arg(fieldIndex_.size()));
     }
     rows_ = std::move(rows);
     current_ = 0;
@@ -27,7 +28,8 @@ void MemoryPipeline::close() {
 int MemoryPipeline::recordCount() const { return open_ ? int(rows_.size()) : 0; }
 
 void MemoryPipeline::moveTo(int row) {
-    if (row < 0 || row >= recordCount()) throw Error(QStringLiteral("Registro %1 fora do conjunto de dados.").arg(row + 1));
+    if (row < 0 || row >= recordCount())
+        throw Error(QStringLiteral("Registro %1 fora do conjunto de dados.").arg(row + 1));
     current_ = row;
 }
 

@@ -108,7 +108,9 @@ private:
 class FlowPlacer : public Frame {
 public:
     FlowPlacer(Frame& parent, const FlowContent& flow)
-        : parent_(parent), flow_(flow), span_(parent, flow.rect.left()),
+        : parent_(parent),
+          flow_(flow),
+          span_(parent, flow.rect.left()),
           across_(flow.columns.order == ColumnOrder::AcrossThenDown),
           columnCount_(std::max(1, flow.columns.count)),
           footerHeight_(flow.columnFooter ? flow.columnFooter->height : 0) {}
@@ -137,9 +139,7 @@ public:
     }
 
     Page& page() override { return parent_.page(); }
-    double left() const override {
-        return parent_.left() + flow_.rect.left() + flow_.columns.left(column_);
-    }
+    double left() const override { return parent_.left() + flow_.rect.left() + flow_.columns.left(column_); }
     double top() const override { return contentTop_; }
     double nextTop() const override {
         if (!across_ && column_ + 1 < columnCount_) return contentTop_;
@@ -200,11 +200,11 @@ private:
     const int columnCount_;
     const double footerHeight_;
     int column_ = 0;
-    double areaTop_ = 0;     // top of the columns on this page
+    double areaTop_ = 0;  // top of the columns on this page
     double contentTop_ = 0;  // below the column headers
-    double y_ = 0;           // next row of the current column
+    double y_ = 0;  // next row of the current column
     double lineBottom_ = 0;  // across: bottom of the current line of columns
-    double lowest_ = 0;      // lowest content of the columns on this page
+    double lowest_ = 0;  // lowest content of the columns on this page
 };
 
 // Places a band with sub-reports or stretching boxes: the band is the frame

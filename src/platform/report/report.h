@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/core/event.h"
 #include "platform/report/band.h"
 #include "platform/report/page_model.h"
-#include "platform/core/event.h"
 
 #include <memory>
 #include <vector>
@@ -16,8 +16,8 @@ enum class ColumnOrder { DownThenAcross, AcrossThenDown };
 // Columns of a sub-report, measured from the sub-report's left edge.
 struct Columns {
     int count = 1;
-    double width = 0;      // mm
-    double spacing = 0;    // mm from one column's right edge to the next one's left
+    double width = 0;  // mm
+    double spacing = 0;  // mm from one column's right edge to the next one's left
     double firstLeft = 0;  // mm from the sub-report's left edge to the first column
     ColumnOrder order = ColumnOrder::DownThenAcross;
 
@@ -65,7 +65,7 @@ public:
     explicit Group(QString fieldName) : fieldName(std::move(fieldName)) {}
 
     QString fieldName;
-    bool newPage = false;        // each value after the first starts a new page
+    bool newPage = false;  // each value after the first starts a new page
     bool reprintHeader = false;  // the header prints again on each further page of the value
     Band header;
     Band footer;

@@ -86,9 +86,7 @@ public:
         }
         return top;
     }
-    double bottom() const override {
-        return printingFurniture_ ? std::numeric_limits<double>::max() : footerTop();
-    }
+    double bottom() const override { return printingFurniture_ ? std::numeric_limits<double>::max() : footerTop(); }
     double advance() override {
         endPage();
         startPage();
@@ -143,9 +141,7 @@ private:
         if (content) y_ = placeBand(*this, y_, *content);
     }
 
-    void openGroup(size_t level) {
-        placeGroupHeader(level, startGroup(level));
-    }
+    void openGroup(size_t level) { placeGroupHeader(level, startGroup(level)); }
 
     // Runs the header's before-print event, on a new page when its group asks for one.
     std::optional<BandContent> startGroup(size_t level) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/core/event.h"
 #include "platform/errors.h"
 #include "platform/report/page_model.h"
 #include "platform/report/report.h"
-#include "platform/core/event.h"
 
 namespace ph::report {
 

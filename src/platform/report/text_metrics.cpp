@@ -95,7 +95,8 @@ QStringList TextMetrics::wrap(const FontSpec& fontSpec, const QString& text, dou
         while (length < rest.size() && width(fontSpec, rest.left(length + 1)) <= room + kFitTolerance) ++length;
         if (length < rest.size()) {
             qsizetype breakAfter = length;
-            while (breakAfter > 0 && rest[breakAfter - 1] != QLatin1Char(' ') && rest[breakAfter - 1] != QLatin1Char(','))
+            while (breakAfter > 0 && rest[breakAfter - 1] != QLatin1Char(' ') &&
+                   rest[breakAfter - 1] != QLatin1Char(','))
                 --breakAfter;
             if (breakAfter > 0) length = breakAfter;
         }

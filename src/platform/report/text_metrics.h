@@ -31,7 +31,7 @@ public:
     static TextMetrics& instance();
 
     double width(const FontSpec& font, const QString& text);  // mm
-    double ascent(const FontSpec& font);                       // mm
+    double ascent(const FontSpec& font);  // mm
 
     // The text in the largest size, from the font's own down to
     // kSmallestFittedPoints, at which it fits `width` mm; at the smallest

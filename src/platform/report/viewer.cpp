@@ -156,9 +156,7 @@ public:
         endResetModel();
     }
 
-    QSize pictureSize() const {
-        return document_ ? pagePixelSize(document_->setup(), pictureDotsPerInch()) : QSize();
-    }
+    QSize pictureSize() const { return document_ ? pagePixelSize(document_->setup(), pictureDotsPerInch()) : QSize(); }
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() || !document_ ? 0 : document_->pageCount();

@@ -19,8 +19,8 @@ class Report;
 class ReportGenerator;
 
 enum ZoomSettingType {
-    zsWholePage,   // the whole page in the visible area
-    zsPageWidth,   // the page's width across the visible area
+    zsWholePage,  // the whole page in the visible area
+    zsPageWidth,  // the page's width across the visible area
     zsPercentage,  // ZoomPercentage of the page's real size on the screen
 };
 
@@ -115,7 +115,7 @@ private:
     Report* report_ = nullptr;
     std::unique_ptr<Document> document_;
     const Document* pages_ = nullptr;  // the finished document, or the one being laid out
-    int pageCount_ = 0;                // of pages_ that are complete
+    int pageCount_ = 0;  // of pages_ that are complete
     ReportGenerator* generator_ = nullptr;  // the layout running now, on the stack of PrintToDevices
     int pageNo_ = 0;
     QString status_;

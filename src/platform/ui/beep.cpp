@@ -17,10 +17,8 @@ std::function<void()>& installedHandler() {
 
 void beep() {
     const std::function<void()>& handler = installedHandler();
-    if (handler)
-        handler();
-    else
-        QApplication::beep();
+    if (handler) handler();
+    else QApplication::beep();
 }
 
 std::function<void()> setBeepHandler(std::function<void()> handler) {

@@ -4,9 +4,7 @@
 
 namespace ph {
 
-Bevel::Bevel(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
+Bevel::Bevel(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
 
 void drawBottomRule(QPainter& painter, const QWidget& widget) {
     const int bottom = widget.height() - 1;

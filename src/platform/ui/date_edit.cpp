@@ -1,10 +1,10 @@
 #include "platform/ui/date_edit.h"
 
+#include "platform/core/format_settings.h"
+#include "platform/core/shown_value.h"
 #include "platform/data/variant.h"
 #include "platform/errors.h"
 #include "platform/ui/dispatcher.h"
-#include "platform/core/format_settings.h"
-#include "platform/core/shown_value.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -84,9 +84,7 @@ double DateEdit::dateValue() const { return date_.isValid() ? dateTimeToDays(nai
 
 QString DateEdit::qtPattern() const { return datePattern().qt; }
 
-void DateEdit::showDate() {
-    setText(date_.isValid() ? date_.toString(qtPattern()) : QString());
-}
+void DateEdit::showDate() { setText(date_.isValid() ? date_.toString(qtPattern()) : QString()); }
 
 namespace {
 
@@ -189,8 +187,8 @@ void DateEdit::pick(const QDate& date) {
 }
 
 void DateEdit::keyPressEvent(QKeyEvent* event) {
-    const bool opens = event->key() == Qt::Key_F4 ||
-                       (event->key() == Qt::Key_Down && event->modifiers().testFlag(Qt::AltModifier));
+    const bool opens =
+        event->key() == Qt::Key_F4 || (event->key() == Qt::Key_Down && event->modifiers().testFlag(Qt::AltModifier));
     if (opens) {
         dispatch([this] { showCalendar(); });
         return;

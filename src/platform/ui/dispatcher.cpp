@@ -10,8 +10,9 @@ namespace {
 // A database error's own words (often the database's, in English) mean
 // little to the user, who is told whom to pass them to.
 QString withSupportAdvice(const QString& databaseMessage) {
-    return databaseMessage + QStringLiteral("\n\nA operação não pôde ser concluída por um erro do banco de dados. "
-                                            "Avise o suporte de TI e passe a ele o texto acima, como está.");
+    return databaseMessage + QStringLiteral(
+                                 "\n\nA operação não pôde ser concluída por um erro do banco de dados. "
+                                 "Avise o suporte de TI e passe a ele o texto acima, como está.");
 }
 
 }  // namespace

@@ -19,9 +19,7 @@ void DockLayout::addWidget(QWidget* widget, Dock dock) {
     invalidate();
 }
 
-void DockLayout::addItem(QLayoutItem* item) {
-    entries_.append({item, Dock::Top});
-}
+void DockLayout::addItem(QLayoutItem* item) { entries_.append({item, Dock::Top}); }
 
 QLayoutItem* DockLayout::itemAt(int index) const {
     return index >= 0 && index < entries_.size() ? entries_[index].item : nullptr;
@@ -75,9 +73,7 @@ void DockLayout::setGeometry(const QRect& rect) {
                 e.item->setGeometry({free.right() + 1 - wd, free.top(), wd, free.height()});
                 free.setRight(free.right() - wd);
                 break;
-            case Dock::Client:
-                e.item->setGeometry(free);
-                break;
+            case Dock::Client: e.item->setGeometry(free); break;
             }
         }
     }

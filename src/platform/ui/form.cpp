@@ -30,10 +30,8 @@ void Form::setKeyPreview(bool on) {
     keyPreview_ = on;
     // Keys go to the focused control first; only the application sees them
     // before it does.
-    if (on)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
+    if (on) qApp->installEventFilter(this);
+    else qApp->removeEventFilter(this);
 }
 
 void Form::clearActiveControl() { setFocus(Qt::OtherFocusReason); }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/dispatcher.h"
 #include "platform/core/event.h"
+#include "platform/ui/dispatcher.h"
 
 #include <QChar>
 #include <QDialog>
@@ -15,7 +15,7 @@ namespace ph {
 
 // Where a window appears when it is first shown.
 enum class FormPosition {
-    Default,       // where Qt puts a dialog: over its parent, or centred on the screen
+    Default,  // where Qt puts a dialog: over its parent, or centred on the screen
     ScreenCenter,  // centred on the screen, whatever its parent
     // At every showing, centred over the window active until then (the one
     // the user opened it from), else on the screen: for dialogs shared by

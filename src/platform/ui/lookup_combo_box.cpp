@@ -53,7 +53,8 @@ void DBLookupComboBox::hidePopup() {
     if (!std::exchange(popupOpen_, false)) return;
     // A click in the list closes it before the row is chosen: the close-up
     // runs once the choice has been made.
-    QMetaObject::invokeMethod(this, [this] { closeUp(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { closeUp(); }, Qt::QueuedConnection);
 }
 
 void DBLookupComboBox::closeUp() {

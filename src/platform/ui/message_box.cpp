@@ -51,7 +51,8 @@ QMessageBox::StandardButton logInsteadOfShowing(const MessageBoxRequest& request
 
 QMessageBox::StandardButton closingAnswer(const MessageBoxRequest& request) {
     const QMessageBox::StandardButtons b = request.buttons;
-    for (const QMessageBox::StandardButton only : {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::No})
+    for (const QMessageBox::StandardButton only :
+         {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::No})
         if (b == only) return only;
     if (b & QMessageBox::Cancel) return QMessageBox::Cancel;
     if (b & QMessageBox::No) return QMessageBox::No;

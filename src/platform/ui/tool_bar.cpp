@@ -53,8 +53,6 @@ void ToolBar::sizeButtons() {
         if (b) b->setFixedWidth(buttonWidth_);
 }
 
-ToolSeparator::ToolSeparator(QWidget* parent, int width) : QWidget(parent) {
-    setFixedWidth(width);
-}
+ToolSeparator::ToolSeparator(QWidget* parent, int width) : QWidget(parent) { setFixedWidth(width); }
 
 }  // namespace ph

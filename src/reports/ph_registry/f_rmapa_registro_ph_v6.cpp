@@ -1,10 +1,10 @@
 #include "reports/ph_registry/f_rmapa_registro_ph_v6.h"
 
 #include "lookup/pesquisa_global7_report.h"
+#include "platform/core/format_settings.h"
 #include "platform/data/transaction.h"
 #include "platform/errors.h"
 #include "platform/report/print_progress.h"
-#include "platform/core/format_settings.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/wait_cursor.h"
 #include "reports/ph_registry/document_name.h"
@@ -156,8 +156,8 @@ void TF_RMapaRegistroPHV6::b_pesquisaDestinoClick(QObject*) {
     // A code typed in another case is one of the list too: left out.
     ph::OfferedCodes codigos = codigosOferecidos();
     grafarHabilitacoes(codigos);
-    pesquisar(ph::RefusedLine::List::Qualifications, ph::kQualificationLookupKey, ph::qualificationLookupSql(connection_->engine()),
-              [this](QObject* Sender) { edtDestinosExit(Sender); });
+    pesquisar(ph::RefusedLine::List::Qualifications, ph::kQualificationLookupKey,
+              ph::qualificationLookupSql(connection_->engine()), [this](QObject* Sender) { edtDestinosExit(Sender); });
 }
 
 void TF_RMapaRegistroPHV6::btnLoteClick(QObject*) {
@@ -229,10 +229,8 @@ void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender) {
     // of the run, up to the last page laid out, reads the same moment.
     ph::ReadSnapshot snapshot(*connection_);
     atLineThatIsNoInteger([this] { Relatorio.start(choices()); });
-    if (Sender == B_Visualiza)
-        Preview(Sender, ppRelatorio);
-    else if (Sender == B_Imprime)
-        printReport();
+    if (Sender == B_Visualiza) Preview(Sender, ppRelatorio);
+    else if (Sender == B_Imprime) printReport();
     snapshot.commit();
 }
 

@@ -1,9 +1,9 @@
 #include "reports/ph_registry/offered_codes.h"
 
-#include "platform/data/query.h"
-#include "platform/errors.h"
 #include "platform/core/format_settings.h"
 #include "platform/core/shown_value.h"
+#include "platform/data/query.h"
+#include "platform/errors.h"
 #include "reports/ph_registry/report_statements.h"
 #include "session/server_routines.h"
 
@@ -89,7 +89,8 @@ std::optional<RefusedLine> OfferedCodes::firstRefused(const TypedLists& lists) {
         {RefusedLine::List::Lots, lists.lots, &lotLookupSql, kLotLookupKey,
          QStringLiteral("Lote '%1' não encontrado entre os lotes abatidos em %2 pela empresa da linha escolhida.")},
         {RefusedLine::List::Chambers, lists.chambers, &chamberLookupSql, kChamberLookupKey,
-         QStringLiteral("Câmara '%1' não encontrada entre as câmaras com abertura em %2 na empresa da linha escolhida.")},
+         QStringLiteral(
+             "Câmara '%1' não encontrada entre as câmaras com abertura em %2 na empresa da linha escolhida.")},
     };
     for (const auto& list : numbered) {
         if (!hasInteger(list.lines)) continue;

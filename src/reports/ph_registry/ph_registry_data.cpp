@@ -70,10 +70,14 @@ PhRegistryData::PhRegistryData(Connection& connection)
         Query& query;
         const char* name;
     } statements[] = {
-        {Q_LinhaProducao, "Q_LinhaProducao"}, {Q_Relatorio, "Q_Relatorio"},
-        {Q_RelatorioItem, "Q_RelatorioItem"}, {Q_Total, "Q_Total"},
-        {Q_Legenda, "Q_Legenda"},             {Q_Lotes, "Q_Lotes"},
-        {qLegendaAnomalias, "qLegendaAnomalias"}, {Q_Anomalias.query(), "Q_Anomalias"},
+        {Q_LinhaProducao, "Q_LinhaProducao"},
+        {Q_Relatorio, "Q_Relatorio"},
+        {Q_RelatorioItem, "Q_RelatorioItem"},
+        {Q_Total, "Q_Total"},
+        {Q_Legenda, "Q_Legenda"},
+        {Q_Lotes, "Q_Lotes"},
+        {qLegendaAnomalias, "qLegendaAnomalias"},
+        {Q_Anomalias.query(), "Q_Anomalias"},
     };
     for (const auto& s : statements) s.query.setSql(statement(s.name));
 

@@ -9,12 +9,12 @@ namespace ph {
 // What the user chose for a report run: the main data set and
 // Q_Anomalias are opened with it.
 struct ReportSelection {
-    int situacao = 2;              // 0 "Conforme", 1 "Não Conforme", 2 "Todas"
+    int situacao = 2;  // 0 "Conforme", 1 "Não Conforme", 2 "Todas"
     double idLinhaProducao = 0;
     QDate dataAbate;
-    qint16 filtrarCamara = 0;      // 1: only the chambers under scratch key 2
-    qint16 filtrarProcedencia = 0; // 1: only the qualifications under key 3
-    qint16 filtrarLote = 0;        // 1: only the lots under key 4
+    qint16 filtrarCamara = 0;  // 1: only the chambers under scratch key 2
+    qint16 filtrarProcedencia = 0;  // 1: only the qualifications under key 3
+    qint16 filtrarLote = 0;  // 1: only the lots under key 4
 };
 
 // Lines of different companies may share a description: a list of lines

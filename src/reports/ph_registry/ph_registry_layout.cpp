@@ -89,9 +89,7 @@ Shape& cell(Band& band, double left, double width) {
     return added;
 }
 
-void horizontalLine(Band& band, double left, double top, double width) {
-    band.add<Line>(QRectF(left, top, width, 0));
-}
+void horizontalLine(Band& band, double left, double top, double width) { band.add<Line>(QRectF(left, top, width, 0)); }
 
 Line& verticalLine(Band& band, double left, double height) {
     Line& added = band.add<Line>(QRectF(left, 0, 0, height));
@@ -160,7 +158,7 @@ void lotNumbers(SubReport& lots) {
 SubReport& chamberHeader(Band& header, Pipeline& lotRows) {
     header.height = 21.696;
     box(header, QRectF(0, 0, kPrintableWidth, header.height)).stretchWithBand = true;  // ppShape5
-    box(header, QRectF(0.265, 0.265, 244.475, 4.763), kSilver, kSilver);              // ppShape9
+    box(header, QRectF(0.265, 0.265, 244.475, 4.763), kSilver, kSilver);  // ppShape9
     // A lot list too long for a page goes on under the chamber's title bar.
     header.repeatedTop = 0.265 + 4.763;
     label(header, QRectF(3.969, 0.794, 12.7, 3.704), QStringLiteral("Câmara:"), arialBold(9));
@@ -168,7 +166,8 @@ SubReport& chamberHeader(Band& header, Pipeline& lotRows) {
     identifierField(header, QRectF(17.463, 0.794, 79.375, 3.704), QStringLiteral("DESCRICAO_CAMARA"), arialBold(9))
         .maxWidth = 243.682 - 0.794 - 17.463;
     box(header, QRectF(243.682, 0, 40.481, 5.027), Qt::black);  // ppShape23
-    field(header, QRectF(244.475, 0.529, 38.629, 3.704), QStringLiteral("DESC_MATURACA"), arialBold(9), Qt::AlignHCenter)
+    field(header, QRectF(244.475, 0.529, 38.629, 3.704), QStringLiteral("DESC_MATURACA"), arialBold(9),
+          Qt::AlignHCenter)
         .color = Qt::white;
 
     const struct {
@@ -184,13 +183,14 @@ SubReport& chamberHeader(Band& header, Pipeline& lotRows) {
     for (const auto& d : dates) {
         label(header, QRectF(d.labelLeft, d.labelTop, d.labelWidth, 3.175), QString::fromUtf8(d.caption), arialBold(8),
               Qt::AlignRight);
-        field(header, QRectF(27.252, d.labelTop, 40.481, 3.175), QString::fromUtf8(d.fieldName), arial(8)).displayFormat =
-            QStringLiteral("dd/mm/yyyy hh:nn:ss");
+        field(header, QRectF(27.252, d.labelTop, 40.481, 3.175), QString::fromUtf8(d.fieldName), arial(8))
+            .displayFormat = QStringLiteral("dd/mm/yyyy hh:nn:ss");
     }
 
     label(header, QRectF(69.586, 16.933, 16.404, 3.44), QStringLiteral("Total Horas:"), arialBold(8));
     field(header, QRectF(87.842, 16.933, 17.463, 3.429), QStringLiteral("TOTAL_HORAS"), arial(8)).blankWhenZero = true;
-    label(header, QRectF(196.321, 12.965, 47.361, 3.387), QStringLiteral("Número de Carcaças na Câmara:"), arialBold(8));
+    label(header, QRectF(196.321, 12.965, 47.361, 3.387), QStringLiteral("Número de Carcaças na Câmara:"),
+          arialBold(8));
     field(header, QRectF(245.798, 12.965, 17.463, 3.429), QStringLiteral("TOTAL_CABECAS_CAMARA"), arial(8),
           Qt::AlignRight)
         .blankWhenZero = true;
@@ -204,7 +204,7 @@ SubReport& chamberHeader(Band& header, Pipeline& lotRows) {
 // The grid of a reading: eight cells, with their headings over each column.
 struct ReadingColumn {
     double headerLeft, headerWidth;  // the heading's box
-    double cellLeft, cellWidth;      // the reading's box
+    double cellLeft, cellWidth;  // the reading's box
     const char* heading;
     Qt::Alignment headingAlignment;
     const char* fieldName;
@@ -219,16 +219,58 @@ const ReadingColumn kReadingColumns[] = {
     {0, 6.879, 0, 6.879, "Lote", Qt::AlignRight, "LOTE", {0.529, 0.265, 5.556, 2.91}, 7, Qt::AlignRight},
     {6.615, 9.26, 6.615, 9.26, "Seq.", Qt::AlignRight, "SEQUENCIAL", {7.144, 0.265, 8.202, 2.91}, 7, Qt::AlignHCenter},
     {15.61, 9.525, 15.346, 9.79, "Banda", Qt::AlignHCenter, "BANDA", {16.669, 0.265, 7.408, 2.91}, 7, Qt::AlignHCenter},
-    {24.871, 15.875, 24.871, 15.875, "Habilitação", Qt::AlignHCenter, "PROCEDENCIA", {26.326, 0.265, 12.965, 2.91}, 7,
+    {24.871,
+     15.875,
+     24.871,
+     15.875,
+     "Habilitação",
+     Qt::AlignHCenter,
+     "PROCEDENCIA",
+     {26.326, 0.265, 12.965, 2.91},
+     7,
      Qt::AlignHCenter},
-    {40.481, 19.844, 40.481, 19.844, "SISBOV", Qt::AlignHCenter, "NUMERO_DIA", {41.275, 0, 17.992, 2.91}, 7,
+    {40.481,
+     19.844,
+     40.481,
+     19.844,
+     "SISBOV",
+     Qt::AlignHCenter,
+     "NUMERO_DIA",
+     {41.275, 0, 17.992, 2.91},
+     7,
      Qt::AlignHCenter},
-    {59.531, 8.467, 59.531, 8.467, "pH", Qt::AlignRight, "VALOR_PH", {60.722, 0, 6.085, 2.91}, 7, Qt::AlignRight,
-     "#,0.00;-#,0.00", false},
-    {67.733, 51.329, 67.733, 51.329, "Conforme Para", Qt::AlignHCenter, "STATUS", {67.733, 0.265, 51.329, 2.91}, 6,
+    {59.531,
+     8.467,
+     59.531,
+     8.467,
+     "pH",
+     Qt::AlignRight,
+     "VALOR_PH",
+     {60.722, 0, 6.085, 2.91},
+     7,
+     Qt::AlignRight,
+     "#,0.00;-#,0.00",
+     false},
+    {67.733,
+     51.329,
+     67.733,
+     51.329,
+     "Conforme Para",
+     Qt::AlignHCenter,
+     "STATUS",
+     {67.733, 0.265, 51.329, 2.91},
+     6,
      Qt::AlignHCenter},
-    {118.798, 22.754, 118.798, 22.754, "Desclassificação", Qt::AlignHCenter, "ANOMALIAS",
-     {118.798, 0.265, 21.96, 2.646}, 6, Qt::AlignHCenter},
+    {118.798,
+     22.754,
+     118.798,
+     22.754,
+     "Desclassificação",
+     Qt::AlignHCenter,
+     "ANOMALIAS",
+     {118.798, 0.265, 21.96, 2.646},
+     6,
+     Qt::AlignHCenter},
 };
 constexpr int kConformityColumn = 6;
 constexpr int kReasonColumn = 7;
@@ -296,7 +338,8 @@ SubReport& totals(Band& footer, Pipeline& rows) {
     detail.height = 6.35;
     horizontalLine(detail, 0, 0, 62.971);
     for (double x : {0.0, 41.54, 62.971}) verticalLine(detail, x, detail.height).stretchWithBand = true;
-    field(detail, QRectF(1.852, 0.265, 36.513, 2.91), QStringLiteral("SITUACAO"), FontSpec{.pointSize = 6, .italic = true});
+    field(detail, QRectF(1.852, 0.265, 36.513, 2.91), QStringLiteral("SITUACAO"),
+          FontSpec{.pointSize = 6, .italic = true});
     identifierField(detail, QRectF(1.852, 3.175, 36.513, 2.91), QStringLiteral("STATUS"), arial(7));
     field(detail, QRectF(46.302, 3.175, 12.171, 2.91), QStringLiteral("QUANTIDADE"), arial(7), Qt::AlignRight);
 
@@ -381,7 +424,8 @@ Label& signaturesAndUser(Band& footer) {
               Qt::AlignHCenter);
     }
     horizontalLine(footer, 0, 19.05, kPrintableWidth);  // ppLine6
-    label(footer, QRectF(0.794, 19.315, 25.823, 3.302), QStringLiteral("KARVENTO Software"), arial(8)).color = kWindowText;
+    label(footer, QRectF(0.794, 19.315, 25.823, 3.302), QStringLiteral("KARVENTO Software"), arial(8)).color =
+        kWindowText;
     label(footer, QRectF(104.511, 19.315, 10.583, 3.175), QStringLiteral("Usuario:"), arial(8)).color = kWindowText;
     field(footer, QRectF(116.681, 19.315, 51.065, 3.175), QStringLiteral("USUARIO"), arial(8)).color = kWindowText;
     Label& emission = label(footer, QRectF(221.986, 19.315, 11.642, 3.175), QStringLiteral("Emissão:"), arial(8));
@@ -461,8 +505,8 @@ PhRegistryLayout::PhRegistryLayout(PhRegistryData& data)
       emissionDate(footerVariable(pageFooter, QRectF(234.421, 19.315, 14.288, 3.704), SystemVariableKind::Date)),
       // The page number is wider than its frame, which ends near the paper's
       // right margin: it grows to the left.
-      pageNumbers(footerVariable(pageFooter, QRectF(268.553, 19.315, 11.113, 3.175),
-                                       SystemVariableKind::PageNofM, Qt::AlignRight)),
+      pageNumbers(footerVariable(pageFooter, QRectF(268.553, 19.315, 11.113, 3.175), SystemVariableKind::PageNofM,
+                                 Qt::AlignRight)),
       lineChoice(choiceEcho(pageHeader, QStringLiteral("DESCRICAO_LINHA"))),
       dateChoice(choiceEcho(pageHeader, QStringLiteral("DATA_ABATE"))),
       situationChoice(choiceEcho(pageHeader, QStringLiteral("SITUACAO_FILTRO"))),

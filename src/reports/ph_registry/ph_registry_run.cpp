@@ -1,7 +1,7 @@
 #include "reports/ph_registry/ph_registry_run.h"
 
-#include "platform/report/report_generator.h"
 #include "platform/core/format_settings.h"
+#include "platform/report/report_generator.h"
 #include "reports/ph_registry/anomaly_codes.h"
 #include "reports/ph_registry/document_name.h"
 #include "reports/ph_registry/report_statements.h"
@@ -22,7 +22,8 @@ const QString kTodas = QStringLiteral("<Todas>");
 }  // namespace
 
 const QStringList& situationNames() {
-    static const QStringList names = {QStringLiteral("Conforme"), QStringLiteral("Não Conforme"), QStringLiteral("Todas")};
+    static const QStringList names = {QStringLiteral("Conforme"), QStringLiteral("Não Conforme"),
+                                      QStringLiteral("Todas")};
     return names;
 }
 

@@ -38,7 +38,8 @@ std::vector<const report::DBText*> fieldsOf(const report::Band& band, std::initi
     return fields;
 }
 
-void append(const std::vector<const report::DBText*>& fields, const ClientDataSet& rows, std::vector<PrintedValue>& row) {
+void append(const std::vector<const report::DBText*>& fields, const ClientDataSet& rows,
+            std::vector<PrintedValue>& row) {
     for (const report::DBText* field : fields) {
         const Variant value = rows.value(field->fieldName);
         row.push_back({report::formatDisplayValue(value, field->displayFormat, field->blankWhenZero), isNumber(value)});
@@ -53,11 +54,11 @@ PrintedReadingsRecorder::PrintedReadingsRecorder(PhRegistryRun& run)
       readingPrints_(run.layout().readingRow.BeforePrint.handler()),
       openingFields_(fieldsOf(run.layout().openingHeader, {"DESCRICAO_CAMARA", "DATA_ABERTURA_CAMARA"})),
       readingFields_(fieldsOf(run.layout().readingRow, {"LOTE", "SEQUENCIAL", "BANDA", "PROCEDENCIA", "NUMERO_DIA",
-                                                              "VALOR_PH", "STATUS", "ANOMALIAS"})) {
-    printed_.headings = {QStringLiteral("Câmara"),        QStringLiteral("Abertura"), QStringLiteral("Lote"),
-                         QStringLiteral("Seq."),          QStringLiteral("Banda"),    QStringLiteral("Habilitação"),
-                         QStringLiteral("SISBOV"),        QStringLiteral("pH"),       QStringLiteral("Conforme Para"),
-                         QStringLiteral("Motivo"),        QStringLiteral("Conformidade")};
+                                                        "VALOR_PH", "STATUS", "ANOMALIAS"})) {
+    printed_.headings = {QStringLiteral("Câmara"), QStringLiteral("Abertura"),    QStringLiteral("Lote"),
+                         QStringLiteral("Seq."),   QStringLiteral("Banda"),       QStringLiteral("Habilitação"),
+                         QStringLiteral("SISBOV"), QStringLiteral("pH"),          QStringLiteral("Conforme Para"),
+                         QStringLiteral("Motivo"), QStringLiteral("Conformidade")};
     run.report().BeforePrint = [this] {
         printed_.rows.clear();
         if (reportStarts_) reportStarts_();

@@ -21,12 +21,14 @@ struct DataSetFixture : ::testing::Test {
     ph::Connection connection{QStringLiteral("OracleConnection")};
 
     void SetUp() override {
-        db.exec(QStringLiteral(
-            "CREATE TABLE LEITURA (ID NUMBER(4,0), NOME VARCHAR2(20), PH NUMBER(4,2), DATA DATE, CODIGO NUMBER(10,0))"));
-        db.exec(QStringLiteral("INSERT INTO LEITURA VALUES "
-                               "(1, 'Meia A', 5.8, '2026-12-15 07:30:00', 10),"
-                               "(2, 'Meia B', 6.1, '2026-12-15 07:31:00', 10),"
-                               "(3, 'Meia C', 10.0, NULL, 20)"));
+        db.exec(
+            QStringLiteral("CREATE TABLE LEITURA (ID NUMBER(4,0), NOME VARCHAR2(20), PH NUMBER(4,2), DATA DATE, CODIGO "
+                           "NUMBER(10,0))"));
+        db.exec(
+            QStringLiteral("INSERT INTO LEITURA VALUES "
+                           "(1, 'Meia A', 5.8, '2026-12-15 07:30:00', 10),"
+                           "(2, 'Meia B', 6.1, '2026-12-15 07:31:00', 10),"
+                           "(3, 'Meia C', 10.0, NULL, 20)"));
         db.configure(connection);
         connection.setTypeMapping(ph::TypeMapping({
             {DataType::FmtBCD, 0, 38, 1, 38, DataType::Double},

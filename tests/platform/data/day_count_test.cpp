@@ -16,10 +16,10 @@ TEST(DaylightSavingDayCounts, AreCalendarDaysWithTheTimeAsFraction) {
     } cases[] = {
         {QDate(1899, 12, 30), QTime(0, 0), 0},
         {QDate(2026, 1, 15), QTime(0, 0), 46037},
-        {QDate(2018, 11, 4), QTime(0, 0), 43408},                    // midnight skipped in Brazil
+        {QDate(2018, 11, 4), QTime(0, 0), 43408},  // midnight skipped in Brazil
         {QDate(2018, 11, 4), QTime(0, 30), 43408 + 0.5 / 24},
-        {QDate(2026, 3, 29), QTime(2, 30), 46110 + 2.5 / 24},        // the hour Europe skips
-        {QDate(2026, 10, 25), QTime(2, 30), 46320 + 2.5 / 24},       // the hour Europe repeats
+        {QDate(2026, 3, 29), QTime(2, 30), 46110 + 2.5 / 24},  // the hour Europe skips
+        {QDate(2026, 10, 25), QTime(2, 30), 46320 + 2.5 / 24},  // the hour Europe repeats
         {QDate(2026, 10, 25), QTime(23, 59, 59), 46320 + 86399.0 / 86400},
     };
     for (const auto& c : cases) {

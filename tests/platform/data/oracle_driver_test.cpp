@@ -19,8 +19,8 @@ using ph::test::DriverRecording;
 using ph::test::OracleColumn;
 using ph::test::RecordedExecution;
 
-const QString kInsert =
-    QStringLiteral("INSERT INTO VORTA.CLAUSULA_IN ( CHAVE , CARACTER, NUMERO)\nVALUES ( :CHAVE , :HABILITACAO, :QTDE )");
+const QString kInsert = QStringLiteral(
+    "INSERT INTO VORTA.CLAUSULA_IN ( CHAVE , CARACTER, NUMERO)\nVALUES ( :CHAVE , :HABILITACAO, :QTDE )");
 
 // A connection to an Oracle service through the recording driver.
 struct OracleConnection : ::testing::Test {
@@ -112,8 +112,8 @@ TEST_F(OracleConnection, ARefusedLogonRaisesOraclesMessage) {
 }
 
 TEST_F(OracleConnection, AStatementOracleRefusesRaisesOraclesMessage) {
-    recording.results.append({QStringLiteral("VORTA.CLAUSULA_IN"), {}, {},
-                              QStringLiteral("ORA-00942: table or view does not exist")});
+    recording.results.append(
+        {QStringLiteral("VORTA.CLAUSULA_IN"), {}, {}, QStringLiteral("ORA-00942: table or view does not exist")});
     Query q(connection);
     q.setSql(QStringLiteral("DELETE VORTA.CLAUSULA_IN WHERE CHAVE = :Chave"));
     q.setParam(QStringLiteral("Chave"), 2);
@@ -159,8 +159,11 @@ TEST_F(OracleConnection, AStatementRunAfterABatchCommitsOnItsOwnAgain) {
 }
 
 TEST_F(OracleConnection, ABatchOracleRefusesIsRolledBackWithOraclesMessage) {
-    recording.results.append({QStringLiteral("INSERT INTO"), {}, {},
-                              QStringLiteral("ORA-12899: value too large for column \"VORTA\".\"CLAUSULA_IN\".\"CARACTER\"")});
+    recording.results.append(
+        {QStringLiteral("INSERT INTO"),
+         {},
+         {},
+         QStringLiteral("ORA-12899: value too large for column \"VORTA\".\"CLAUSULA_IN\".\"CARACTER\"")});
     Query q(connection);
     try {
         insertCodes(q, {QStringLiteral("A"), QStringLiteral("B")});
@@ -180,15 +183,15 @@ TEST_F(OracleConnection, ABatchAfterARefusedOneOnTheSameQueryIsWritten) {
         const char* how;
         std::function<void(Query&)> refuse;
     } cases[] = {
-        {"one array execution",
-         [&](Query& q) { EXPECT_THROW(insertCodes(q, refused), ph::DatabaseError); }},
+        {"one array execution", [&](Query& q) { EXPECT_THROW(insertCodes(q, refused), ph::DatabaseError); }},
         {"row by row, every row skipped",
          [&](Query& q) { EXPECT_EQ(q.execBatchSkippingFailures(legendRows(q, refused)).size(), refused.size()); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         Query q(connection);
-        recording.results = {{QStringLiteral("INSERT INTO"), {}, {}, QStringLiteral("ORA-00001: unique constraint violated")}};
+        recording.results = {
+            {QStringLiteral("INSERT INTO"), {}, {}, QStringLiteral("ORA-00001: unique constraint violated")}};
         c.refuse(q);
         recording.results.clear();
         recording.transactions.clear();
@@ -201,7 +204,8 @@ TEST_F(OracleConnection, ABatchAfterARefusedOneOnTheSameQueryIsWritten) {
 // The recording driver refuses what Oracle refuses, with errors shaped as
 // Qt's Oracle driver shapes them, so that the tests fail where a plant would.
 TEST_F(OracleConnection, TheRecordingDriverRefusesWhatOracleRefuses) {
-    recording.results = {{QStringLiteral("FROM MISSING"), {}, {}, QStringLiteral("ORA-00942: table or view does not exist")}};
+    recording.results = {
+        {QStringLiteral("FROM MISSING"), {}, {}, QStringLiteral("ORA-00942: table or view does not exist")}};
     connection.open();
     const char* insert = "INSERT INTO T (A, B) VALUES (?, ?)";
     const struct {
@@ -215,7 +219,12 @@ TEST_F(OracleConnection, TheRecordingDriverRefusesWhatOracleRefuses) {
         {"every placeholder bound", insert, {1, 2}, false, true, ""},
         {"a placeholder without a value", insert, {1}, false, false, "1008"},
         {"a value past the placeholders", insert, {1, 2, 3}, false, false, "1036"},
-        {"a placeholder inside a comment is none", "SELECT A FROM T /* :B */ WHERE A = ?", {1, 2}, false, false, "1036"},
+        {"a placeholder inside a comment is none",
+         "SELECT A FROM T /* :B */ WHERE A = ?",
+         {1, 2},
+         false,
+         false,
+         "1036"},
         {"rows of one length", insert, {QVariantList{1, 2}, QVariantList{3, 4}}, true, true, ""},
         {"rows of two lengths", insert, {QVariantList{1, 2}, QVariantList{3}}, true, false, ""},
         {"one value among rows", insert, {1, QVariantList{3, 4}}, true, false, ""},
@@ -269,8 +278,8 @@ TEST_F(OracleConnection, WithoutArrayExecutionABatchRunsOncePerRowInItsTransacti
 TEST_F(OracleConnection, ADateColumnKeepsItsWallClockFields) {
     // The driver gives a DATE as a date-time with the client's offset.
     const QDateTime fromDriver(QDate(2024, 3, 31), QTime(2, 30), Qt::OffsetFromUTC, -3 * 3600);
-    recording.results.append({QStringLiteral("FROM DUAL"), {OracleColumn::date(QStringLiteral("Data"))},
-                              {{fromDriver}}, {}});
+    recording.results.append(
+        {QStringLiteral("FROM DUAL"), {OracleColumn::date(QStringLiteral("Data"))}, {{fromDriver}}, {}});
     Query q(connection);
     q.setSql(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
     const ph::ResultSet result = q.open();
@@ -284,12 +293,13 @@ TEST_F(OracleConnection, ADateColumnKeepsItsWallClockFields) {
 // blank-padded to its size, which the data access layer drops.
 TEST_F(OracleConnection, AClobIsReadAsTextAndACharWithoutItsPadding) {
     const QVariant nullText(QMetaType(QMetaType::QString));
-    recording.results.append({QStringLiteral("FROM VORTA.OBSERVACAO"),
-                              {OracleColumn::clob(QStringLiteral("TEXTO")), OracleColumn::fixedChar(QStringLiteral("SIGLA"), 5),
-                               OracleColumn::varchar2(QStringLiteral("NOME"), 10)},
-                              {{QStringLiteral("Carcaça com contusão"), QStringLiteral("UE   "), QStringLiteral("A  ")},
-                               {QVariant(QMetaType(QMetaType::QByteArray)), nullText, QStringLiteral(" B")}},
-                              {}});
+    recording.results.append(
+        {QStringLiteral("FROM VORTA.OBSERVACAO"),
+         {OracleColumn::clob(QStringLiteral("TEXTO")), OracleColumn::fixedChar(QStringLiteral("SIGLA"), 5),
+          OracleColumn::varchar2(QStringLiteral("NOME"), 10)},
+         {{QStringLiteral("Carcaça com contusão"), QStringLiteral("UE   "), QStringLiteral("A  ")},
+          {QVariant(QMetaType(QMetaType::QByteArray)), nullText, QStringLiteral(" B")}},
+         {}});
     Query q(connection);
     q.setSql(QStringLiteral("SELECT TEXTO, SIGLA, NOME FROM VORTA.OBSERVACAO"));
     const ph::ResultSet result = q.open();
@@ -312,8 +322,8 @@ TEST_F(DaylightSavingOracleBinds, ADayIsBoundAsDayMonthYearText) {
         QDate day;
         const char* text;
     } cases[] = {
-        {QDate(2018, 11, 4), "04/11/2018"},   // São Paulo skipped its midnight
-        {QDate(2024, 3, 31), "31/03/2024"},   // Berlin moved to summer time
+        {QDate(2018, 11, 4), "04/11/2018"},  // São Paulo skipped its midnight
+        {QDate(2024, 3, 31), "31/03/2024"},  // Berlin moved to summer time
         {QDate(2024, 10, 27), "27/10/2024"},  // and back
         {QDate(2026, 12, 15), "15/12/2026"},
     };
@@ -334,15 +344,16 @@ TEST_F(DaylightSavingOracleBinds, ADayIsBoundAsDayMonthYearText) {
 // with its wall clock at that offset, whatever the process's zone.
 TEST_F(DaylightSavingOracleBinds, ADateTimeIsBoundWithItsWallClockInTheSessionsFixedZone) {
     const QDateTime cases[] = {
-        ph::naiveDateTime(QDate(2018, 11, 4), QTime(0, 30)),   // São Paulo skipped that half hour
-        ph::naiveDateTime(QDate(2024, 3, 31), QTime(2, 30)),   // so did Berlin
+        ph::naiveDateTime(QDate(2018, 11, 4), QTime(0, 30)),  // São Paulo skipped that half hour
+        ph::naiveDateTime(QDate(2024, 3, 31), QTime(2, 30)),  // so did Berlin
         ph::naiveDateTime(QDate(2024, 10, 27), QTime(2, 30)),  // and lived it twice
     };
     connection.open();
     ASSERT_FALSE(recording.executions.isEmpty());
     EXPECT_EQ(recording.executions.first().text, QStringLiteral("ALTER SESSION SET TIME_ZONE = '+00:00'"));
     Query q(connection);
-    q.setSql(QStringLiteral("SELECT 1 FROM VORTA_PEC.HISTORICO_ABERTURA_CAMARA H WHERE H.DATA_ABERTURA_CAMARA = :ABERTURA"));
+    q.setSql(
+        QStringLiteral("SELECT 1 FROM VORTA_PEC.HISTORICO_ABERTURA_CAMARA H WHERE H.DATA_ABERTURA_CAMARA = :ABERTURA"));
     for (const QDateTime& wallClock : cases) {
         q.setParam(QStringLiteral("ABERTURA"), Variant(wallClock));
         q.open();

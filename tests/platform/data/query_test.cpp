@@ -1,6 +1,6 @@
+#include "platform/data/query.h"
 #include "hostdb/host_database.h"
 #include "platform/data/connection.h"
-#include "platform/data/query.h"
 #include "platform/errors.h"
 #include "support/test_database.h"
 
@@ -16,7 +16,8 @@ using ph::BatchRows;
 using ph::Query;
 using ph::Variant;
 
-const QString kInsert = QStringLiteral("INSERT INTO CLAUSULA_IN ( CHAVE , CARACTER, NUMERO)\nVALUES ( :CHAVE , :HABILITACAO, :QTDE )");
+const QString kInsert =
+    QStringLiteral("INSERT INTO CLAUSULA_IN ( CHAVE , CARACTER, NUMERO)\nVALUES ( :CHAVE , :HABILITACAO, :QTDE )");
 
 // The session's scratch list, whose text values hold at most 100 characters.
 struct ScratchList : ::testing::Test {
@@ -111,16 +112,16 @@ TEST_F(ScratchList, AFailureSaysWhatWasDoneOnWhichDatabase) {
     };
     Query missing(connection);
     missing.setSql(QStringLiteral("SELECT 1 FROM TABELA_INEXISTENTE"));
-    EXPECT_EQ(failure([&] { missing.open(); }),
-              QStringLiteral("Não foi possível ler o banco de dados ") + database + "no such table: TABELA_INEXISTENTE");
+    EXPECT_EQ(failure([&] { missing.open(); }), QStringLiteral("Não foi possível ler o banco de dados ") + database +
+                                                    "no such table: TABELA_INEXISTENTE");
     Query insert(connection);
     insert.setSql(kInsert);
     insert.setParam(QStringLiteral("CHAVE"), Variant(6));
     insert.setParam(QStringLiteral("HABILITACAO"), Variant(QString(101, QLatin1Char('X'))));
     insert.setParam(QStringLiteral("QTDE"), Variant(1.0));
     const QString refused = failure([&] { insert.execSql(); });
-    EXPECT_TRUE(refused.startsWith(QStringLiteral("Não foi possível executar a instrução no banco de dados ") + database +
-                                   "CHECK constraint failed"))
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("Não foi possível executar a instrução no banco de dados ") +
+                                   database + "CHECK constraint failed"))
         << refused.toStdString();
 }
 
@@ -155,7 +156,8 @@ TEST_F(ScratchList, ABatchThatDoesNotFitTheStatementRunsNothing) {
     insert.setSql(kInsert);
     insert.setParam(QStringLiteral("CHAVE"), Variant(6));
     const BatchRows unknownName{{QStringLiteral("CODIGO")}, {{Variant("07")}}};
-    const BatchRows shortRow{{QStringLiteral("HABILITACAO"), QStringLiteral("QTDE")}, {{Variant("07"), Variant(1)}, {Variant("12")}}};
+    const BatchRows shortRow{{QStringLiteral("HABILITACAO"), QStringLiteral("QTDE")},
+                             {{Variant("07"), Variant(1)}, {Variant("12")}}};
     for (const BatchRows& batch : {unknownName, shortRow}) {
         EXPECT_THROW(insert.execBatchSkippingFailures(batch), ph::Error);
         EXPECT_TRUE(codes().isEmpty());

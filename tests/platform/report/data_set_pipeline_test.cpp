@@ -1,5 +1,5 @@
-#include "platform/data/client_data_set.h"
 #include "platform/report/data_set_pipeline.h"
+#include "platform/data/client_data_set.h"
 #include "report_test_support.h"
 #include "support/test_database.h"
 

@@ -23,7 +23,7 @@ TEST(DisplayFormat, NumberMasksUseTheProcessSeparators) {
         {"#,0.00;-#,0.00", 0, "0,00"},
         {"#,0.00;-#,0.00", 5.9, "5,90"},
         {"#,0.00;-#,0.00", -0.001, "0,00"},  // rounds to zero: no minus in front of nothing
-        {"0.00", -2.5, "-2,50"},             // no negative section: the minus comes first
+        {"0.00", -2.5, "-2,50"},  // no negative section: the minus comes first
         {"0.0#", 1.5, "1,5"},
         {"0.0#", 1.257, "1,26"},
         {"#.##", 0.5, ",5"},

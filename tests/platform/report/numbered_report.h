@@ -22,8 +22,8 @@ public:
         report.pipeline = &rows_;
         report.detailLimitPerPage = 1;
         report.pageHeader.height = 50;
-        Shape& box = report.pageHeader.add<Shape>(kBlackBox.translated(-report.page.margins.left(),
-                                                                       -report.page.margins.top()));
+        Shape& box =
+            report.pageHeader.add<Shape>(kBlackBox.translated(-report.page.margins.left(), -report.page.margins.top()));
         box.fill = Qt::black;
         report.detail.height = 10;
         report.detail.add<DBText>(QRectF(0, 0, 80, 5), QStringLiteral("LINHA"));

@@ -1,5 +1,5 @@
-#include "platform/report/output.h"
 #include "platform/report/print_dialog.h"
+#include "platform/report/output.h"
 #include "support/qt_printers.h"
 #include "support/window_test.h"
 

@@ -36,9 +36,9 @@ TEST(ReportEvents, RunInPrintingOrderAndAReopenedPipelinePrintsItsNewRows) {
     logged(sub.report.summary, "readings summary");
 
     const Document doc = generate(report);
-    EXPECT_EQ(log, QStringList({"report", "page header", "chamber header",                      //
-                                "opening 1", "L1a", "L1b", "readings summary",                  //
-                                "opening 2", "L2a", "L2b", "readings summary",                  //
+    EXPECT_EQ(log, QStringList({"report", "page header", "chamber header",  //
+                                "opening 1", "L1a", "L1b", "readings summary",  //
+                                "opening 2", "L2a", "L2b", "readings summary",  //
                                 "chamber footer", "summary", "page footer"}));
     EXPECT_EQ(textsOf(doc.page(0)), QStringList({"L1a", "L1b", "L2a", "L2b"}));
 }

@@ -54,7 +54,8 @@ TEST_F(OutputTest, PdfHasThePagesTextsAndEmbeddedFontsOfTheReport) {
     writePdf(*document_, file);
     const QString info = run("pdfinfo", {file});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts \\(A4\\)"))))
+    EXPECT_TRUE(info.contains(
+        QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts \\(A4\\)"))))
         << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Report\\n")))) << info.toStdString();
 
@@ -71,7 +72,8 @@ TEST_F(OutputTest, PdfHasThePagesTextsAndEmbeddedFontsOfTheReport) {
     for (const char* name : {"LiberationSans ", "LiberationSans-Bold "}) {
         const QString line = fonts.split('\n').filter(QString::fromLatin1(name)).value(0);
         EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("TrueType\\s+\\S+\\s+yes"))))
-            << name << " not embedded:\n" << fonts.toStdString();
+            << name << " not embedded:\n"
+            << fonts.toStdString();
     }
 
     // The right-aligned title ends where the page model says, in points.

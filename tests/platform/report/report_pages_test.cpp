@@ -1,7 +1,7 @@
 #include "report_test_support.h"
 
-#include "platform/report/elements.h"
 #include "platform/core/format_settings.h"
+#include "platform/report/elements.h"
 
 #include <QRegularExpression>
 
@@ -38,7 +38,8 @@ protected:
     void fill(const std::vector<std::pair<QString, int>>& groups) {
         std::vector<MemoryPipeline::Row> rows;
         for (const auto& [name, count] : groups) {
-            for (int n = 1; n <= count; ++n) rows.push_back({Variant(name), Variant(QStringLiteral("%1-%2").arg(name).arg(n))});
+            for (int n = 1; n <= count; ++n)
+                rows.push_back({Variant(name), Variant(QStringLiteral("%1-%2").arg(name).arg(n))});
         }
         rows_.open(std::move(rows));
     }
@@ -149,8 +150,8 @@ TEST(ReportColumns, DownThenAcrossFillsEachColumnToTheFootOfThePage) {
         int page;
         const char* text;
         double left, top;
-    } expected[] = {{0, "1", 10, 17}, {0, "27", 10, 277}, {0, "28", 110, 17}, {0, "54", 110, 277},
-                    {1, "55", 10, 17}, {1, "60", 10, 67}};
+    } expected[] = {{0, "1", 10, 17},    {0, "27", 10, 277}, {0, "28", 110, 17},
+                    {0, "54", 110, 277}, {1, "55", 10, 17},  {1, "60", 10, 67}};
     for (const auto& e : expected) {
         const TextItem& text = textOn(doc.page(e.page), e.text);
         EXPECT_DOUBLE_EQ(text.box.left(), e.left) << e.text;
@@ -287,8 +288,8 @@ TEST(ReportKeepTogether, CountsTheGroupHeaderTheNextPageReprints) {
     // Page 1: the header 30-40, the first opening from 40 (readings from 45).
     // Below a reprinted header a page holds the 5 mm line and 23 readings.
     const Case cases[] = {
-        {24, 1, 1, 55},    // too long for any page: starts under its header and breaks
-        {10, 20, 1, 45},   // moved whole, below the reprinted header
+        {24, 1, 1, 55},  // too long for any page: starts under its header and breaks
+        {10, 20, 1, 45},  // moved whole, below the reprinted header
         {10, 24, 0, 150},  // would not fit below the reprinted header either: stays
     };
     for (const Case& c : cases) {
@@ -331,9 +332,9 @@ TEST(ReportKeepTogether, MovesTheBlockToTheNextPageOnlyWhenThatHelps) {
     };
     // The first block ends at 210 mm; 7 rows of 10 mm are left on page 1.
     const Case cases[] = {
-        {true, 10, 1, 10},    // moved whole
+        {true, 10, 1, 10},  // moved whole
         {false, 10, 0, 210},  // split: 7 rows here, 3 on the next page
-        {true, 40, 0, 210},   // longer than a page: moving would not keep it together
+        {true, 40, 0, 210},  // longer than a page: moving would not keep it together
     };
     for (const Case& c : cases) {
         KeepTogetherFixture f(20, c.secondRows, c.keepTogether);
@@ -574,7 +575,8 @@ TEST(ReportText, AutoSizedFramesGrowToHoldTheWholeText) {
 TEST(ReportText, FieldsPrintWithTheirFormatsAndBlankZeros) {
     MemoryPipeline main({"LOTE", "FECHAMENTO", "PH"});
     const QDateTime closing(QDate(2024, 3, 9), QTime(14, 5, 7));
-    main.open({{Variant(0), Variant(closing), Variant(6.126)}, {Variant(7), Variant(closing.addDays(1)), Variant(-0.5)}});
+    main.open(
+        {{Variant(0), Variant(closing), Variant(6.126)}, {Variant(7), Variant(closing.addDays(1)), Variant(-0.5)}});
     Report report;
     setPlainPage(report);
     report.pipeline = &main;
@@ -582,8 +584,10 @@ TEST(ReportText, FieldsPrintWithTheirFormatsAndBlankZeros) {
     report.detail.add<DBText>(QRectF(0, 0, 10, 4), QStringLiteral("LOTE")).blankWhenZero = true;
     report.detail.add<DBText>(QRectF(10, 0, 40, 4), QStringLiteral("FECHAMENTO")).displayFormat =
         QStringLiteral("dd/mm/yyyy hh:nn:ss");
-    report.detail.add<DBText>(QRectF(50, 0, 20, 4), QStringLiteral("FECHAMENTO")).displayFormat = QStringLiteral("dd/mm/yyyy");
-    report.detail.add<DBText>(QRectF(70, 0, 10, 4), QStringLiteral("PH")).displayFormat = QStringLiteral("#,0.00;-#,0.00");
+    report.detail.add<DBText>(QRectF(50, 0, 20, 4), QStringLiteral("FECHAMENTO")).displayFormat =
+        QStringLiteral("dd/mm/yyyy");
+    report.detail.add<DBText>(QRectF(70, 0, 10, 4), QStringLiteral("PH")).displayFormat =
+        QStringLiteral("#,0.00;-#,0.00");
     const Document doc = generate(report);
     EXPECT_EQ(textsOf(doc.page(0)), QStringList({"", "09/03/2024 14:05:07", "09/03/2024", "6,13",  //
                                                  "7", "10/03/2024 14:05:07", "10/03/2024", "-0,50"}));
@@ -599,8 +603,9 @@ TEST(ReportText, SystemDateUsesItsFormatAndTheTimeOfTheRun) {
     const Document doc = generate(report);
     ASSERT_EQ(doc.pageCount(), 1);
     const ph::FormatSettings& fs = ph::FormatSettings::process();
-    EXPECT_EQ(textsOf(doc.page(0)), QStringList({fs.formatDateTime(QStringLiteral("dd/mm/yyyy"), doc.printTime()),
-                                                 fs.formatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), doc.printTime())}));
+    EXPECT_EQ(textsOf(doc.page(0)),
+              QStringList({fs.formatDateTime(QStringLiteral("dd/mm/yyyy"), doc.printTime()),
+                           fs.formatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), doc.printTime())}));
     EXPECT_LE(qAbs(doc.printTime().secsTo(QDateTime::currentDateTime())), 60);
 }
 

@@ -1,11 +1,11 @@
 #include "numbered_report.h"
 #include "report_test_support.h"
 
+#include "platform/core/fonts.h"
 #include "platform/errors.h"
 #include "platform/report/print_dialog.h"
 #include "platform/report/report_generator.h"
 #include "platform/report/viewer.h"
-#include "platform/core/fonts.h"
 #include "support/qt_printers.h"
 
 #include <QListView>
@@ -91,9 +91,9 @@ TEST_F(ViewerTest, LaysTheReportOutWhenToldAndShowsTheFirstPage) {
     EXPECT_EQ(viewer.pageCount(), 3);
     EXPECT_EQ(viewer.AbsolutePageNo(), 1);
     EXPECT_EQ(pageChanges, QList<int>{1});
-    EXPECT_EQ(statuses, QStringList({"Gerando o relatório...", "Gerando o relatório... página 1",
-                                     "Gerando o relatório... página 2", "Gerando o relatório... página 3",
-                                     "Página 1 de 3"}));
+    EXPECT_EQ(statuses,
+              QStringList({"Gerando o relatório...", "Gerando o relatório... página 1",
+                           "Gerando o relatório... página 2", "Gerando o relatório... página 3", "Página 1 de 3"}));
     EXPECT_FALSE(viewer.generating());
 
     // Another report drops the pages.

@@ -1,5 +1,5 @@
-#include "platform/errors.h"
 #include "platform/ui/date_edit.h"
+#include "platform/errors.h"
 #include "support/window_test.h"
 
 #include <QLineEdit>
@@ -69,7 +69,8 @@ TEST_F(DateEditTest, LeavingTheBoxTakesTwoDigitYearsAndRefusesTextThatIsNoDate) 
             EXPECT_TRUE(boxes.requests().isEmpty());
             EXPECT_TRUE(next->hasFocus());
             EXPECT_EQ(box->date(), c.date);
-            EXPECT_EQ(box->text(), c.date.isValid() ? c.date.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("//"));
+            EXPECT_EQ(box->text(),
+                      c.date.isValid() ? c.date.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("//"));
             continue;
         }
         ASSERT_EQ(boxes.requests().size(), 1);

@@ -1,5 +1,5 @@
-#include "platform/errors.h"
 #include "platform/ui/dispatcher.h"
+#include "platform/errors.h"
 #include "platform/ui/speed_button.h"
 #include "support/window_test.h"
 
@@ -133,7 +133,8 @@ TEST(UnseenMessageBoxes, OnAPlatformThatDrawsNowhereTheErrorIsLoggedNotWaitedOn)
     EXPECT_FALSE(ended);
     EXPECT_FALSE(shown);
     ASSERT_EQ(loggedWarnings.size(), 1);
-    EXPECT_TRUE(loggedWarnings[0].startsWith(QStringLiteral("no such table: PARAMETROS"))) << loggedWarnings[0].toStdString();
+    EXPECT_TRUE(loggedWarnings[0].startsWith(QStringLiteral("no such table: PARAMETROS")))
+        << loggedWarnings[0].toStdString();
 }
 
 TEST(UnseenMessageBoxes, AnswerAsClosingTheBoxWould) {

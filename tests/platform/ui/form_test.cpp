@@ -1,7 +1,7 @@
+#include "platform/ui/form.h"
+#include "platform/core/fonts.h"
 #include "platform/errors.h"
 #include "platform/ui/dock_layout.h"
-#include "platform/core/fonts.h"
-#include "platform/ui/form.h"
 #include "support/window_test.h"
 
 #include <QFontInfo>

@@ -1,6 +1,6 @@
-#include "platform/errors.h"
 #include "platform/core/format_settings.h"
 #include "platform/core/shown_value.h"
+#include "platform/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -59,9 +59,17 @@ TEST(FormatSettings, RoundsFixedTextHalfAwayFromZeroOnFifteenDigits) {
         int decimals;
         const char* text;
     } cases[] = {
-        {0.125, 2, "0,13"},    {2.5, 0, "3"},          {-2.5, 0, "-3"},     {1.005, 2, "1,01"},
-        {999.995, 2, "1000,00"}, {0.0, 2, "0,00"},     {1e20, 1, "100000000000000000000,0"},
-        {0.0004, 3, "0,000"},  {123.456, 0, "123"},    {-0.004, 2, "0,00"}, {9.99, 1, "10,0"},
+        {0.125, 2, "0,13"},
+        {2.5, 0, "3"},
+        {-2.5, 0, "-3"},
+        {1.005, 2, "1,01"},
+        {999.995, 2, "1000,00"},
+        {0.0, 2, "0,00"},
+        {1e20, 1, "100000000000000000000,0"},
+        {0.0004, 3, "0,000"},
+        {123.456, 0, "123"},
+        {-0.004, 2, "0,00"},
+        {9.99, 1, "10,0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(fs.formatFixed(c.value, c.decimals, false), QString::fromUtf8(c.text)) << c.value;
@@ -107,7 +115,8 @@ TEST(FormatSettings, AMessageRepeatsTheStartOfALongBadValue) {
         QString message;
     } cases[] = {
         {[&] { fs.strToInt(pasted); }, QStringLiteral("'%1…' não é um valor inteiro válido").arg(pasted.left(80))},
-        {[&] { fs.strToFloat(pasted); }, QStringLiteral("'%1…' não é um valor de ponto flutuante válido").arg(pasted.left(80))},
+        {[&] { fs.strToFloat(pasted); },
+         QStringLiteral("'%1…' não é um valor de ponto flutuante válido").arg(pasted.left(80))},
         {[&] { fs.strToInt(QStringLiteral("7a")); }, QStringLiteral("'7a' não é um valor inteiro válido")},
     };
     for (const auto& c : cases) {
