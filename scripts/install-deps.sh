@@ -14,6 +14,7 @@ packages=(
   fonts-liberation2
   fonts-urw-base35
   poppler-utils time
+  clang-format-14 clang-tidy-14
   qt6-translations-l10n
   xvfb xauth x11-utils jwm libxtst-dev
 )
