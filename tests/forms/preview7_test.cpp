@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/report/numbered_report.h"
 #include "platform/report/print_dialog.h"
+#include "support/pdf_text.h"
 #include "support/qt_printers.h"
 #include "support/window_test.h"
 
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QListView>
 #include <QPrinter>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -701,13 +701,6 @@ TEST_F(Preview7, CtrlAndTheWheelZoomAboutThePointUnderThePointerUpTo400) {
 
 namespace {
 
-QString pdfToText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // "Salvar PDF" and Ctrl+S write the pages shown, as printing lays them out,
 // into the file picked; the dialog proposes the report's name in the folder
 // saved to last. Cancelling writes nothing.
@@ -737,9 +730,9 @@ TEST_F(Preview7, SavePdfWritesThePagesShownWhereTheUserPicks) {
         });
     preview->B_Imprime->OnClick(preview->B_Imprime);
     ph::report::PrintDialog::setHandler(previousPrint);
-    const QString saved = pdfToText(answer);
+    const QString saved = ph::test::pdfText(answer);
     EXPECT_EQ(saved.count(QLatin1Char('\f')), 4);
-    EXPECT_EQ(saved, pdfToText(printed));
+    EXPECT_EQ(saved, ph::test::pdfText(printed));
     EXPECT_EQ(sample.layouts, 1);
 
     // Ctrl+S, from wherever the focus is; the folder saved to is proposed.

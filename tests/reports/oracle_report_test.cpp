@@ -3,9 +3,9 @@
 #include "report_window_fixture.h"
 #include "reports/ph_registry/f_rmapa_registro_ph_v6.h"
 #include "reports/ph_registry/report_statements.h"
+#include "support/pdf_text.h"
 #include "support/recording_driver.h"
 
-#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -112,10 +112,7 @@ protected:
         ph::test::PdfPrinter printer(file);
         QTest::mouseClick(window->B_Imprime, Qt::LeftButton);
         EXPECT_EQ(printer.shown(), 1);
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-        p.waitForFinished();
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return ph::test::pdfText(file);
     }
 
     ph::test::RecordingOracleDriver driver;

@@ -1,4 +1,5 @@
 #include "report_fixture.h"
+#include "support/pdf_text.h"
 #include "support/qt_printers.h"
 
 #include <QCryptographicHash>
@@ -114,13 +115,7 @@ protected:
                 QStringLiteral("--date"),     kDay.toString(QStringLiteral("dd/MM/yyyy"))};
     }
 
-    QString pdfText() const { return pdfText(output()); }
-    static QString pdfText(const QString& pdf) {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        p.waitForFinished();
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
+    QString pdfText() const { return ph::test::pdfText(output()); }
 
     // No file but the settings is left in the folder.
     QStringList leftOver() const {
@@ -479,7 +474,7 @@ TEST_F(ReportExportTest, ARangeWritesADayPerFileSkipsEmptyDaysAndKeepsGoingPastA
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList({"R10-10-2026-12-15.pdf", "R10-10-2026-12-16.pdf", "R10-10-2026-12-17.pdf",
                            "R10-10-2026-12-18.pdf"}));
-    const auto textOf = [](const QString& pdf) { return pdfText(pdf).simplified(); };
+    const auto textOf = [](const QString& pdf) { return ph::test::pdfText(pdf).simplified(); };
     EXPECT_TRUE(textOf(day15).contains(QStringLiteral("Data do Abate: 15/12/2026"))) << textOf(day15).toStdString();
     EXPECT_TRUE(textOf(day18).contains(QStringLiteral("Data do Abate: 18/12/2026")));
     EXPECT_TRUE(textOf(day18).contains(QStringLiteral(" 9 18 A ")));
