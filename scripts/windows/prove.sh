@@ -55,6 +55,16 @@ exports() {
 }
 proof exports exports
 
+# A kernel without 32-bit support (some virtual machines) cannot run 32-bit
+# Wine: the 32-bit build is then proven only as far as its export table, and
+# says so with a status of its own.
+if ! "$wine" --version >/dev/null 2>&1; then
+  echo "windows: $wine cannot run on this machine (a 32-bit program on a kernel without 32-bit support?):" \
+    "the proofs under Wine were not run" >&2
+  [ $failures -eq 0 ] || exit 1
+  exit 3
+fi
+
 # The first start of Wine writes its prefix (a minute or so).
 "$wine" cmd /c exit >/dev/null 2>&1 || true
 # Wine keeps Linux's QT_ variables from Windows programs: the platform is set
