@@ -1,4 +1,4 @@
-#include "platform/data/data_set_model.h"
+#include "platform/ui/data_set_model.h"
 
 #include "platform/core/format_settings.h"
 #include "platform/data/client_data_set.h"

@@ -1,7 +1,7 @@
 #include "platform/data/client_data_set.h"
 #include "platform/data/connection.h"
-#include "platform/data/data_set_model.h"
 #include "platform/errors.h"
+#include "platform/ui/data_set_model.h"
 #include "support/test_database.h"
 
 #include <QItemSelectionModel>
