@@ -1,7 +1,7 @@
 #include "lookup/grid_table_view.h"
 
 #include "platform/data/client_data_set.h"
-#include "platform/data/data_set_model.h"
+#include "platform/ui/data_set_model.h"
 #include "platform/ui/dispatcher.h"
 
 #include <QApplication>

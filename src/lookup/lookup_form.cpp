@@ -56,31 +56,31 @@ LookupForm::LookupForm(QWidget* AOwner, Connection& connection)
 
     Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
     Panel_TopToolBar->setObjectName(QStringLiteral("Panel_TopToolBar"));
-    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    toolBar->setObjectName(QStringLiteral("ToolBar2"));
     Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
-    layOutToolBand(*this, *Panel_ToolBar, *Panel_TopToolBar, *ToolBar2, *Bevel_Panel);
+    layOutToolBand(*this, *Panel_ToolBar, *Panel_TopToolBar, *toolBar, *Bevel_Panel);
 
     styleToolButton(B_OK, QStringLiteral("B_OK"), QStringLiteral("&OK"));
     styleToolButton(B_Cancela, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
     styleToolButton(B_Localiza, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
-    ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
+    toolSeparator->setObjectName(QStringLiteral("ToolButton1"));
     // The window shows no hints; the text is kept with the button.
     B_Localiza->setStatusTip(QStringLiteral("Localiza um registro"));
     B_Localiza->setEnabled(false);
     for (QWidget* item : {static_cast<QWidget*>(B_OK), static_cast<QWidget*>(B_Cancela),
-                          static_cast<QWidget*>(ToolButton1), static_cast<QWidget*>(B_Localiza)})
-        ToolBar2->addItem(item);
+                          static_cast<QWidget*>(toolSeparator), static_cast<QWidget*>(B_Localiza)})
+        toolBar->addItem(item);
 
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    dock_->addWidget(Panel1, Dock::Top);
+    searchPanel->setObjectName(QStringLiteral("Panel1"));
+    dock_->addWidget(searchPanel, Dock::Top);
 
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setFixedWidth(145);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setFixedWidth(81);
-    ComboBox2->addItems({QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-                         QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
-                         QStringLiteral(">="), QStringLiteral("<>")});
+    searchFieldBox->setObjectName(QStringLiteral("ComboBox1"));
+    searchFieldBox->setFixedWidth(145);
+    searchOperatorBox->setObjectName(QStringLiteral("ComboBox2"));
+    searchOperatorBox->setFixedWidth(81);
+    searchOperatorBox->addItems({QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+                                 QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
+                                 QStringLiteral(">="), QStringLiteral("<>")});
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     Word_Search->setFixedWidth(196);
     styleCaseOption(RadioMaiuscula, QStringLiteral("RadioMaiuscula"), QStringLiteral("&Maiúsculas"));
@@ -88,23 +88,24 @@ LookupForm::LookupForm(QWidget* AOwner, Connection& connection)
     styleCaseOption(RadioIdentico, QStringLiteral("RadioIdentico"), QStringLiteral("&Idêntico"));
     RadioMaiuscula->setChecked(true);
 
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), ShortCut{kF3});
-    PopupMenu1->addItem(QStringLiteral("N1"), QStringLiteral("-"));
-    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QStringLiteral("OK"), ShortCut{kEnter});
-    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), ShortCut{kEscape});
-    PopupMenu1->attachTo(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 = PopupMenu2->addItem(QStringLiteral("Localizar1"), QStringLiteral("Localizar"), ShortCut{kEnter});
-    PopupMenu2->attachTo(Word_Search);
+    commandMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    searchMenuItem = commandMenu->addItem(QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), ShortCut{kF3});
+    commandMenu->addItem(QStringLiteral("N1"), QStringLiteral("-"));
+    okMenuItem = commandMenu->addItem(QStringLiteral("OK1"), QStringLiteral("OK"), ShortCut{kEnter});
+    cancelMenuItem = commandMenu->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), ShortCut{kEscape});
+    commandMenu->attachTo(this);
+    searchBoxMenu->setObjectName(QStringLiteral("PopupMenu2"));
+    searchBoxEnterItem =
+        searchBoxMenu->addItem(QStringLiteral("Localizar1"), QStringLiteral("Localizar"), ShortCut{kEnter});
+    searchBoxMenu->attachTo(Word_Search);
 
     cdsMain->setObjectName(QStringLiteral("cdsMain"));
 
     B_OK->OnClick = [this](QObject* Sender) { B_OKClick(Sender); };
     B_Cancela->OnClick = [this](QObject* Sender) { B_CancelaClick(Sender); };
-    OK1->OnClick = [this](QObject* Sender) { OK1Click(Sender); };
-    Cancela1->OnClick = [this](QObject* Sender) { Cancela1Click(Sender); };
-    Pesquisar1->OnClick = [this](QObject* Sender) { Pesquisar1Click(Sender); };
+    okMenuItem->OnClick = [this](QObject* Sender) { okMenuItemClick(Sender); };
+    cancelMenuItem->OnClick = [this](QObject* Sender) { cancelMenuItemClick(Sender); };
+    searchMenuItem->OnClick = [this](QObject* Sender) { searchMenuItemClick(Sender); };
     connect(Word_Search, &QLineEdit::textChanged, this,
             [this] { dispatch([this] { Word_SearchChange(Word_Search); }); });
     Word_Search->installEventFilter(this);
@@ -114,11 +115,11 @@ void LookupForm::B_OKClick(QObject*) { done(Accepted); }
 
 void LookupForm::B_CancelaClick(QObject*) { done(Rejected); }
 
-void LookupForm::OK1Click(QObject*) { B_OK->OnClick(B_OK); }
+void LookupForm::okMenuItemClick(QObject*) { B_OK->OnClick(B_OK); }
 
-void LookupForm::Cancela1Click(QObject*) { B_Cancela->OnClick(B_Cancela); }
+void LookupForm::cancelMenuItemClick(QObject*) { B_Cancela->OnClick(B_Cancela); }
 
-void LookupForm::Pesquisar1Click(QObject*) { B_Localiza->OnClick(B_Localiza); }
+void LookupForm::searchMenuItemClick(QObject*) { B_Localiza->OnClick(B_Localiza); }
 
 void LookupForm::Word_SearchChange(QObject*) { B_Localiza->setEnabled(!Word_Search->text().isEmpty()); }
 
@@ -142,7 +143,7 @@ lookup::CaseOption LookupForm::caseOption() const {
 }
 
 void LookupForm::putSearchCondition() {
-    lookup::applySearch(*cdsMain, ComboBox1->currentText(), ComboBox2->currentText(), Word_Search->text(),
+    lookup::applySearch(*cdsMain, searchFieldBox->currentText(), searchOperatorBox->currentText(), Word_Search->text(),
                         caseOption());
 }
 

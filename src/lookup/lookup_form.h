@@ -36,27 +36,27 @@ public:
 
     Panel* Panel_ToolBar = new Panel(this);
     Panel* Panel_TopToolBar = new Panel(Panel_ToolBar);
-    ToolBar* ToolBar2 = new ToolBar(Panel_ToolBar);
+    ToolBar* toolBar = new ToolBar(Panel_ToolBar);
     Bevel* Bevel_Panel = new Bevel(Panel_ToolBar);
-    SpeedButton* B_OK = new SpeedButton(ToolBar2);
-    SpeedButton* B_Cancela = new SpeedButton(ToolBar2);
-    ToolSeparator* ToolButton1 = new ToolSeparator(ToolBar2);
-    SpeedButton* B_Localiza = new SpeedButton(ToolBar2);
+    SpeedButton* B_OK = new SpeedButton(toolBar);
+    SpeedButton* B_Cancela = new SpeedButton(toolBar);
+    ToolSeparator* toolSeparator = new ToolSeparator(toolBar);
+    SpeedButton* B_Localiza = new SpeedButton(toolBar);
 
-    Panel* Panel1 = new Panel(this);
-    QComboBox* ComboBox1 = new QComboBox(Panel1);
-    QComboBox* ComboBox2 = new QComboBox(Panel1);
-    QLineEdit* Word_Search = new QLineEdit(Panel1);
-    QRadioButton* RadioMaiuscula = new QRadioButton(Panel1);
-    QRadioButton* RadioMinuscula = new QRadioButton(Panel1);
-    QRadioButton* RadioIdentico = new QRadioButton(Panel1);
+    Panel* searchPanel = new Panel(this);
+    QComboBox* searchFieldBox = new QComboBox(searchPanel);
+    QComboBox* searchOperatorBox = new QComboBox(searchPanel);
+    QLineEdit* Word_Search = new QLineEdit(searchPanel);
+    QRadioButton* RadioMaiuscula = new QRadioButton(searchPanel);
+    QRadioButton* RadioMinuscula = new QRadioButton(searchPanel);
+    QRadioButton* RadioIdentico = new QRadioButton(searchPanel);
 
-    ContextMenu* PopupMenu1 = new ContextMenu(this);
-    ContextMenuItem* Pesquisar1;
-    ContextMenuItem* OK1;
-    ContextMenuItem* Cancela1;
-    ContextMenu* PopupMenu2 = new ContextMenu(this);
-    ContextMenuItem* Localizar1;
+    ContextMenu* commandMenu = new ContextMenu(this);
+    ContextMenuItem* searchMenuItem;
+    ContextMenuItem* okMenuItem;
+    ContextMenuItem* cancelMenuItem;
+    ContextMenu* searchBoxMenu = new ContextMenu(this);
+    ContextMenuItem* searchBoxEnterItem;
 
     ClientDataSet* cdsMain;
 
@@ -69,9 +69,9 @@ public:
 
     void B_OKClick(QObject* Sender);
     void B_CancelaClick(QObject* Sender);
-    void OK1Click(QObject* Sender);
-    void Cancela1Click(QObject* Sender);
-    void Pesquisar1Click(QObject* Sender);
+    void okMenuItemClick(QObject* Sender);
+    void cancelMenuItemClick(QObject* Sender);
+    void searchMenuItemClick(QObject* Sender);
     void Word_SearchChange(QObject* Sender);
     void Word_SearchKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
 

@@ -19,13 +19,13 @@ bool isRowId(const QString& fieldName) { return fieldName.toUpper() == kRowId; }
 }  // namespace
 
 TF_PesquisaGlobal7::TF_PesquisaGlobal7(QWidget* AOwner, ph::Connection& connection)
-    : LookupForm(AOwner, connection), DataSource1(new ph::DataSetModel(*cdsMain, this)) {
+    : LookupForm(AOwner, connection), rowsSource(new ph::DataSetModel(*cdsMain, this)) {
     setObjectName(QStringLiteral("F_PesquisaGlobal7"));
     resize(506, 360);
 
-    Panel1->setFixedHeight(54);
-    ComboBox1->setGeometry(4, 17, 145, 21);
-    ComboBox2->setGeometry(151, 17, 81, 21);
+    searchPanel->setFixedHeight(54);
+    searchFieldBox->setGeometry(4, 17, 145, 21);
+    searchOperatorBox->setGeometry(151, 17, 81, 21);
     // The case options stand at the right edge, as wide as their captions;
     // the search box gives up what they need beyond their usual 72 px.
     int optionsWidth = 72;
@@ -38,14 +38,14 @@ TF_PesquisaGlobal7::TF_PesquisaGlobal7(QWidget* AOwner, ph::Connection& connecti
     RadioMinuscula->setGeometry(optionsLeft, 20, optionsWidth, 15);
     RadioIdentico->setGeometry(optionsLeft, 36, optionsWidth, 15);
 
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(DataSource1);
-    DataSource1->followCursor(DBGrid1->selectionModel());
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setTabKeyNavigation(true);
-    DBGrid1->setShowGrid(true);
-    QHeaderView* titles = DBGrid1->horizontalHeader();
+    rowsGrid->setObjectName(QStringLiteral("DBGrid1"));
+    rowsGrid->setModel(rowsSource);
+    rowsSource->followCursor(rowsGrid->selectionModel());
+    rowsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    rowsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    rowsGrid->setTabKeyNavigation(true);
+    rowsGrid->setShowGrid(true);
+    QHeaderView* titles = rowsGrid->horizontalHeader();
     QFont bold = titles->font();
     bold.setBold(true);
     titles->setFont(bold);
@@ -54,18 +54,18 @@ TF_PesquisaGlobal7::TF_PesquisaGlobal7(QWidget* AOwner, ph::Connection& connecti
     titles->setHighlightSections(false);
     titles->setMouseTracking(true);
     // The row indicator: a narrow band without numbers.
-    DBGrid1->verticalHeader()->setFixedWidth(12);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(18);
-    dock()->addWidget(DBGrid1, ph::Dock::Client);
-    PopupMenu1->attachTo(DBGrid1);
+    rowsGrid->verticalHeader()->setFixedWidth(12);
+    rowsGrid->verticalHeader()->setDefaultSectionSize(18);
+    dock()->addWidget(rowsGrid, ph::Dock::Client);
+    commandMenu->attachTo(rowsGrid);
 
     OnShow = [this](QObject* Sender) { FormShow(Sender); };
     B_Localiza->OnClick = [this](QObject* Sender) { B_LocalizaClick(Sender); };
-    Localizar1->OnClick = [this](QObject* Sender) { Localizar1Click(Sender); };
+    searchBoxEnterItem->OnClick = [this](QObject* Sender) { searchBoxEnterItemClick(Sender); };
     cdsMain->afterOpen = [this](ph::ClientDataSet& DataSet) { cdsMainAfterOpen(DataSet); };
     connect(titles, &QHeaderView::sectionClicked, this,
-            [this](int column) { ph::dispatch([this, column] { DBGrid1TitleClick(column); }); });
-    DBGrid1->viewport()->installEventFilter(this);
+            [this](int column) { ph::dispatch([this, column] { rowsGridTitleClick(column); }); });
+    rowsGrid->viewport()->installEventFilter(this);
 }
 
 ph::Variant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
@@ -80,11 +80,11 @@ ph::Variant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int De
 
     WordSearch = Style == pgWordSearch;
     B_Localiza->setVisible(WordSearch);
-    Panel1->setVisible(WordSearch);
-    Pesquisar1->setEnabled(WordSearch);
+    searchPanel->setVisible(WordSearch);
+    searchMenuItem->setEnabled(WordSearch);
     if (WordSearch) {
         offerSearchFields(DefaultField);
-        selectPosition(ComboBox2, DefaultOperator);
+        selectPosition(searchOperatorBox, DefaultOperator);
     }
 
     if (exec() != Accepted) return ph::Variant::null();
@@ -94,40 +94,40 @@ ph::Variant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int De
 }
 
 void TF_PesquisaGlobal7::offerSearchFields(int DefaultField) {
-    ComboBox1->clear();
+    searchFieldBox->clear();
     int rowId = -1;
     for (int i = 0; i < cdsMain->fieldCount(); ++i) {
         const QString name = cdsMain->field(i).name();
-        ComboBox1->addItem(name);
+        searchFieldBox->addItem(name);
         if (isRowId(name)) rowId = i;
     }
     // The default counts the ROWID column, which is then taken off the list.
-    selectPosition(ComboBox1, DefaultField);
+    selectPosition(searchFieldBox, DefaultField);
     if (rowId < 0) return;
-    const bool rowIdChosen = ComboBox1->currentIndex() == rowId;
-    ComboBox1->removeItem(rowId);
-    if (rowIdChosen) ComboBox1->setCurrentIndex(-1);
+    const bool rowIdChosen = searchFieldBox->currentIndex() == rowId;
+    searchFieldBox->removeItem(rowId);
+    if (rowIdChosen) searchFieldBox->setCurrentIndex(-1);
 }
 
 void TF_PesquisaGlobal7::FormShow(QObject*) {
     if (WordSearch) {
         focusSearchText();
     } else {
-        DBGrid1->setFocus();
+        rowsGrid->setFocus();
     }
 }
 
 void TF_PesquisaGlobal7::cdsMainAfterOpen(ph::ClientDataSet& DataSet) {
     int firstShown = -1;
     for (int i = 0; i < DataSet.fieldCount(); ++i) {
-        DBGrid1->setColumnHidden(i, isRowId(DataSet.field(i).name()));
-        if (firstShown < 0 && !DBGrid1->isColumnHidden(i)) firstShown = i;
+        rowsGrid->setColumnHidden(i, isRowId(DataSet.field(i).name()));
+        if (firstShown < 0 && !rowsGrid->isColumnHidden(i)) firstShown = i;
     }
     // The current cell must not stand in a hidden column: the arrow keys
     // would not move from there.
-    const int current = DBGrid1->selectedIndex();
-    if (current >= 0 && firstShown >= 0 && DBGrid1->isColumnHidden(current)) DBGrid1->setSelectedIndex(firstShown);
-    DBGrid1->fitColumnsToContents();
+    const int current = rowsGrid->selectedIndex();
+    if (current >= 0 && firstShown >= 0 && rowsGrid->isColumnHidden(current)) rowsGrid->setSelectedIndex(firstShown);
+    rowsGrid->fitColumnsToContents();
 }
 
 void TF_PesquisaGlobal7::B_LocalizaClick(QObject*) {
@@ -140,14 +140,14 @@ void TF_PesquisaGlobal7::B_LocalizaClick(QObject*) {
     confirmSingleRow();
 }
 
-void TF_PesquisaGlobal7::Localizar1Click(QObject*) {
+void TF_PesquisaGlobal7::searchBoxEnterItemClick(QObject*) {
     B_Localiza->OnClick(B_Localiza);
-    DBGrid1->setFocus();
+    rowsGrid->setFocus();
 }
 
-void TF_PesquisaGlobal7::DBGrid1DblClick(QObject*) { B_OK->OnClick(B_OK); }
+void TF_PesquisaGlobal7::rowsGridDblClick(QObject*) { B_OK->OnClick(B_OK); }
 
-void TF_PesquisaGlobal7::DBGrid1TitleClick(int Column) {
+void TF_PesquisaGlobal7::rowsGridTitleClick(int Column) {
     ph::WaitCursor wait;
     ph::lookup::replaceOrdering(cdsMain->sql(), cdsMain->field(Column).name());
     cdsMain->close();
@@ -155,7 +155,7 @@ void TF_PesquisaGlobal7::DBGrid1TitleClick(int Column) {
 }
 
 bool TF_PesquisaGlobal7::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == DBGrid1->viewport() && event->type() == QEvent::MouseButtonDblClick)
-        ph::dispatch([this] { DBGrid1DblClick(DBGrid1); });
+    if (watched == rowsGrid->viewport() && event->type() == QEvent::MouseButtonDblClick)
+        ph::dispatch([this] { rowsGridDblClick(rowsGrid); });
     return LookupForm::eventFilter(watched, event);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "lookup/lookup_form.h"
-#include "platform/data/data_set_model.h"
 #include "platform/data/variant.h"
 #include "platform/ui/data_grid.h"
+#include "platform/ui/data_set_model.h"
 #include "session/global_library.h"
 
 // The single-selection lookup: runs a caller's select statement, shows its
@@ -14,8 +14,8 @@ class TF_PesquisaGlobal7 : public ph::LookupForm {
 public:
     explicit TF_PesquisaGlobal7(QWidget* AOwner = nullptr, ph::Connection& connection = mainConnection());
 
-    ph::DataGrid* DBGrid1 = new ph::DataGrid(this);
-    ph::DataSetModel* DataSource1;
+    ph::DataGrid* rowsGrid = new ph::DataGrid(this);
+    ph::DataSetModel* rowsSource;
 
     // Shows the rows of SQL modally and returns the value of column
     // ResultField (counted from 1) of the confirmed row, with its database
@@ -27,9 +27,9 @@ public:
                      const QString& OrderField);
 
     void B_LocalizaClick(QObject* Sender);
-    void Localizar1Click(QObject* Sender);
-    void DBGrid1DblClick(QObject* Sender);
-    void DBGrid1TitleClick(int Column);
+    void searchBoxEnterItemClick(QObject* Sender);
+    void rowsGridDblClick(QObject* Sender);
+    void rowsGridTitleClick(int Column);
     void cdsMainAfterOpen(ph::ClientDataSet& DataSet);
     void FormShow(QObject* Sender);
 

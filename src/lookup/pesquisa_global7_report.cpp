@@ -7,6 +7,8 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 TF_PesquisaGlobal7Report* F_PesquisaGlobal7Report = nullptr;
 
 namespace {
@@ -57,27 +59,27 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget* AOwner, ph::Connecti
 
     // The search panel: case options on the right; the search row above the
     // active filter on the left.
-    Panel1->setFixedHeight(57);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setFixedWidth(87);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    auto* search = new ph::DockLayout(Panel1);
-    search->addWidget(Panel3, ph::Dock::Right);
-    search->addWidget(Panel4, ph::Dock::Client);
-    Panel5->setObjectName(QStringLiteral("Panel5"));
-    Panel5->setFixedHeight(35);
+    searchPanel->setFixedHeight(57);
+    caseOptionsPanel->setObjectName(QStringLiteral("Panel3"));
+    caseOptionsPanel->setFixedWidth(87);
+    searchRowsPanel->setObjectName(QStringLiteral("Panel4"));
+    auto* search = new ph::DockLayout(searchPanel);
+    search->addWidget(caseOptionsPanel, ph::Dock::Right);
+    search->addWidget(searchRowsPanel, ph::Dock::Client);
+    searchRowPanel->setObjectName(QStringLiteral("Panel5"));
+    searchRowPanel->setFixedHeight(35);
     pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
     pnlAtivo->setFixedHeight(22);
-    auto* rows = new ph::DockLayout(Panel4);
-    rows->addWidget(Panel5, ph::Dock::Top);
+    auto* rows = new ph::DockLayout(searchRowsPanel);
+    rows->addWidget(searchRowPanel, ph::Dock::Top);
     rows->addWidget(pnlAtivo, ph::Dock::Top);
-    ComboBox1->setParent(Panel5);
-    ComboBox1->setGeometry(6, 8, 145, 21);
-    ComboBox2->setParent(Panel5);
-    ComboBox2->setGeometry(155, 8, 81, 21);
-    Word_Search->setParent(Panel5);
+    searchFieldBox->setParent(searchRowPanel);
+    searchFieldBox->setGeometry(6, 8, 145, 21);
+    searchOperatorBox->setParent(searchRowPanel);
+    searchOperatorBox->setGeometry(155, 8, 81, 21);
+    Word_Search->setParent(searchRowPanel);
     Word_Search->setGeometry(240, 8, 196, 21);
-    for (QRadioButton* radio : {RadioMaiuscula, RadioMinuscula, RadioIdentico}) radio->setParent(Panel3);
+    for (QRadioButton* radio : {RadioMaiuscula, RadioMinuscula, RadioIdentico}) radio->setParent(caseOptionsPanel);
     RadioMaiuscula->setGeometry(6, 6, 80, 15);
     RadioMinuscula->setGeometry(6, 22, 80, 15);
     RadioIdentico->setGeometry(6, 38, 80, 15);
@@ -99,40 +101,33 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget* AOwner, ph::Connecti
                        Marking::Invert, 60);
     dock()->addWidget(pnlMultiplasSelecao, ph::Dock::Bottom);
 
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    (new ph::DockLayout(cxGrid1))->addWidget(cxGrid1DBTableView1, ph::Dock::Client);
-    dock()->addWidget(cxGrid1, ph::Dock::Client);
-    cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
-    grdColunSelecionado = cxGrid1DBTableView1->addColumn(QStringLiteral("grdColunSelecionado"));
+    gridPanel->setObjectName(QStringLiteral("cxGrid1"));
+    (new ph::DockLayout(gridPanel))->addWidget(rowsView, ph::Dock::Client);
+    dock()->addWidget(gridPanel, ph::Dock::Client);
+    rowsView->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    grdColunSelecionado = rowsView->addColumn(QStringLiteral("grdColunSelecionado"));
     grdColunSelecionado->checkBox = true;
     grdColunSelecionado->width = 41;
-    cxGrid1DBTableView1Column2 = cxGrid1DBTableView1->addColumn(QStringLiteral("cxGrid1DBTableView1Column2"));
-    cxGrid1DBTableView1Column2->minWidth = 50;
-    cxGrid1DBTableView1Column3 = cxGrid1DBTableView1->addColumn(QStringLiteral("cxGrid1DBTableView1Column3"));
-    cxGrid1DBTableView1Column4 = cxGrid1DBTableView1->addColumn(QStringLiteral("cxGrid1DBTableView1Column4"));
-    cxGrid1DBTableView1Column5 = cxGrid1DBTableView1->addColumn(QStringLiteral("cxGrid1DBTableView1Column5"));
-    cxGrid1DBTableView1Column6 = cxGrid1DBTableView1->addColumn(QStringLiteral("cxGrid1DBTableView1Column6"));
-    cxGrid1DBTableView1Column7 = cxGrid1DBTableView1->addColumn(QStringLiteral("cxGrid1DBTableView1Column7"));
-    cxGrid1DBTableView1Column8 = cxGrid1DBTableView1->addColumn(QStringLiteral("cxGrid1DBTableView1Column8"));
-    cxGrid1DBTableView1Column9 = cxGrid1DBTableView1->addColumn(QStringLiteral("cxGrid1DBTableView1Column9"));
-    cxGrid1DBTableView1Column10 = cxGrid1DBTableView1->addColumn(QStringLiteral("cxGrid1DBTableView1Column10"));
-    grdAtivo = cxGrid1DBTableView1->addColumn(QStringLiteral("grdAtivo"));
+    for (std::size_t i = 0; i < dataColumns.size(); ++i)
+        dataColumns[i] = rowsView->addColumn(QStringLiteral("cxGrid1DBTableView1Column%1").arg(i + 2));
+    dataColumns[0]->minWidth = 50;
+    grdAtivo = rowsView->addColumn(QStringLiteral("grdAtivo"));
     grdAtivo->visible = false;
-    PopupMenu1->attachTo(cxGrid1DBTableView1);
+    commandMenu->attachTo(rowsView);
 
     OnCreate = [this](QObject* Sender) { FormCreate(Sender); };
     OnShow = [this](QObject* Sender) { FormShow(Sender); };
     OnCloseQuery = [this](QObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
     B_Localiza->OnClick = [this](QObject* Sender) { B_LocalizaClick(Sender); };
-    OK1->OnClick = [this](QObject* Sender) { confirmByEnter(Sender); };
-    Localizar1->OnClick = [this](QObject* Sender) { Localizar1Click(Sender); };
+    okMenuItem->OnClick = [this](QObject* Sender) { confirmByEnter(Sender); };
+    searchBoxEnterItem->OnClick = [this](QObject* Sender) { searchBoxEnterItemClick(Sender); };
     // A check box is clicked whenever its state changes, also from code.
     connect(chkAtivos, &QCheckBox::toggled, this, [this] { ph::dispatch([this] { chkAtivosClick(chkAtivos); }); });
     connect(chkInativos, &QCheckBox::toggled, this,
             [this] { ph::dispatch([this] { chkInativosClick(chkInativos); }); });
-    cxGrid1DBTableView1->OnDblClick = [this](QObject* Sender) { cxGrid1DBTableView1DblClick(Sender); };
-    cxGrid1DBTableView1->OnCustomDrawCell = [this](QObject* Sender, ph::GridCellColors& Cell) {
-        cxGrid1DBTableView1CustomDrawCell(Sender, Cell);
+    rowsView->OnDblClick = [this](QObject* Sender) { rowsViewDblClick(Sender); };
+    rowsView->OnCustomDrawCell = [this](QObject* Sender, ph::GridCellColors& Cell) {
+        rowsViewCustomDrawCell(Sender, Cell);
     };
     b_SelecionarTodos->OnClick = [this](QObject* Sender) { b_SelecionarTodosClick(Sender); };
     b_DesmarcarTodos->OnClick = [this](QObject* Sender) { b_DesmarcarTodosClick(Sender); };
@@ -140,17 +135,11 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget* AOwner, ph::Connecti
 }
 
 std::array<ph::GridColumn*, 11> TF_PesquisaGlobal7Report::gridColumns() const {
-    return {grdColunSelecionado,
-            cxGrid1DBTableView1Column2,
-            cxGrid1DBTableView1Column3,
-            cxGrid1DBTableView1Column4,
-            cxGrid1DBTableView1Column5,
-            cxGrid1DBTableView1Column6,
-            cxGrid1DBTableView1Column7,
-            cxGrid1DBTableView1Column8,
-            cxGrid1DBTableView1Column9,
-            cxGrid1DBTableView1Column10,
-            grdAtivo};
+    std::array<ph::GridColumn*, 11> columns{};
+    columns.front() = grdColunSelecionado;
+    std::copy(dataColumns.begin(), dataColumns.end(), columns.begin() + 1);
+    columns.back() = grdAtivo;
+    return columns;
 }
 
 void TF_PesquisaGlobal7Report::LimparParametros() { parametrosPesquisa = TParametrosPesquisa(); }
@@ -174,8 +163,8 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
         pnlAtivo->setVisible(!p.nomeCampoAtivo.isEmpty());
         MontarConsulta();
         B_Localiza->show();
-        Panel1->show();
-        Pesquisar1->setEnabled(true);
+        searchPanel->show();
+        searchMenuItem->setEnabled(true);
         bindColumns();
         offerSearchFields();
         WordSearch = true;
@@ -210,8 +199,8 @@ void TF_PesquisaGlobal7Report::bindColumns() {
 
     // Up to three columns share the grid's width; more keep widths that fit
     // their contents.
-    cxGrid1DBTableView1->setColumnAutoWidth(displayed <= 3);
-    if (displayed > 3) cxGrid1DBTableView1->applyBestFit();
+    rowsView->setColumnAutoWidth(displayed <= 3);
+    if (displayed > 3) rowsView->applyBestFit();
 }
 
 void TF_PesquisaGlobal7Report::offerSearchFields() {
@@ -227,10 +216,10 @@ void TF_PesquisaGlobal7Report::offerSearchFields() {
     // another list's columns it would only hide this one's rows.
     if (!searchFields_.isEmpty() && fields != searchFields_) Word_Search->clear();
     searchFields_ = fields;
-    ComboBox1->clear();
-    ComboBox1->addItems(fields);
-    selectPosition(ComboBox1, parametrosPesquisa.DefaultField.toInt64());
-    selectPosition(ComboBox2, parametrosPesquisa.DefaultOperator.toInt64());
+    searchFieldBox->clear();
+    searchFieldBox->addItems(fields);
+    selectPosition(searchFieldBox, parametrosPesquisa.DefaultField.toInt64());
+    selectPosition(searchOperatorBox, parametrosPesquisa.DefaultOperator.toInt64());
 }
 
 void TF_PesquisaGlobal7Report::gatherPicked(QStringList& picked) {
@@ -302,9 +291,9 @@ void TF_PesquisaGlobal7Report::search(bool withTypedText) {
     cdsMain->open();
 }
 
-void TF_PesquisaGlobal7Report::Localizar1Click(QObject*) {
+void TF_PesquisaGlobal7Report::searchBoxEnterItemClick(QObject*) {
     B_Localiza->OnClick(B_Localiza);
-    cxGrid1DBTableView1->setFocus();
+    rowsView->setFocus();
 }
 
 void TF_PesquisaGlobal7Report::searchFromCheckBox() {
@@ -316,7 +305,7 @@ void TF_PesquisaGlobal7Report::chkAtivosClick(QObject*) { searchFromCheckBox(); 
 
 void TF_PesquisaGlobal7Report::chkInativosClick(QObject*) { searchFromCheckBox(); }
 
-void TF_PesquisaGlobal7Report::cxGrid1DBTableView1DblClick(QObject*) {
+void TF_PesquisaGlobal7Report::rowsViewDblClick(QObject*) {
     if (cdsMain->isEmpty()) return;
     if (parametrosPesquisa.utilizaMultiplasSelecao) {
         cdsMain->edit();
@@ -332,10 +321,10 @@ void TF_PesquisaGlobal7Report::confirmByEnter(QObject* Sender) {
     // double click does.
     if (cdsMain->isEmpty() || cdsMain->recNo() < 0) return;
     if (parametrosPesquisa.utilizaMultiplasSelecao && !anyRowTicked()) {
-        cxGrid1DBTableView1DblClick(Sender);
+        rowsViewDblClick(Sender);
         return;
     }
-    OK1Click(Sender);
+    okMenuItemClick(Sender);
 }
 
 bool TF_PesquisaGlobal7Report::anyRowTicked() {
@@ -370,13 +359,12 @@ void TF_PesquisaGlobal7Report::b_InverterSelecaoClick(QObject*) {
     markEveryRow([](const ph::Variant& mark) { return mark.toInt64() == 0 ? 1 : 0; });
 }
 
-void TF_PesquisaGlobal7Report::cxGrid1DBTableView1CustomDrawCell(QObject*, ph::GridCellColors& Cell) {
+void TF_PesquisaGlobal7Report::rowsViewCustomDrawCell(QObject*, ph::GridCellColors& Cell) {
     if (Cell.selected) {
         Cell.textColor = QColor(255, 255, 255);
         Cell.brushColor = QColor(10, 36, 106);
         return;
     }
-    const bool active =
-        !activeFilterShown() || cxGrid1DBTableView1->displayText(Cell.row, grdAtivo) == QLatin1String("1");
+    const bool active = !activeFilterShown() || rowsView->displayText(Cell.row, grdAtivo) == QLatin1String("1");
     Cell.textColor = active ? QColor(Qt::black) : QColor(255, 0, 0);
 }

@@ -36,28 +36,21 @@ class TF_PesquisaGlobal7Report : public ph::LookupForm {
 public:
     explicit TF_PesquisaGlobal7Report(QWidget* AOwner = nullptr, ph::Connection& connection = mainConnection());
 
-    ph::Panel* Panel3 = new ph::Panel(Panel1);
-    ph::Panel* Panel4 = new ph::Panel(Panel1);
-    ph::Panel* Panel5 = new ph::Panel(Panel4);
-    ph::Panel* pnlAtivo = new ph::Panel(Panel4);
+    ph::Panel* caseOptionsPanel = new ph::Panel(searchPanel);
+    ph::Panel* searchRowsPanel = new ph::Panel(searchPanel);
+    ph::Panel* searchRowPanel = new ph::Panel(searchRowsPanel);
+    ph::Panel* pnlAtivo = new ph::Panel(searchRowsPanel);
     QCheckBox* chkAtivos = new QCheckBox(pnlAtivo);
     QCheckBox* chkInativos = new QCheckBox(pnlAtivo);
     ph::Panel* pnlMultiplasSelecao = new ph::Panel(this);
     ph::SpeedButton* b_SelecionarTodos = new ph::SpeedButton(pnlMultiplasSelecao);
     ph::SpeedButton* b_DesmarcarTodos = new ph::SpeedButton(pnlMultiplasSelecao);
     ph::SpeedButton* b_InverterSelecao = new ph::SpeedButton(pnlMultiplasSelecao);
-    ph::Panel* cxGrid1 = new ph::Panel(this);
-    ph::GridTableView* cxGrid1DBTableView1 = new ph::GridTableView(*cdsMain, cxGrid1);
+    ph::Panel* gridPanel = new ph::Panel(this);
+    ph::GridTableView* rowsView = new ph::GridTableView(*cdsMain, gridPanel);
     ph::GridColumn* grdColunSelecionado;
-    ph::GridColumn* cxGrid1DBTableView1Column2;
-    ph::GridColumn* cxGrid1DBTableView1Column3;
-    ph::GridColumn* cxGrid1DBTableView1Column4;
-    ph::GridColumn* cxGrid1DBTableView1Column5;
-    ph::GridColumn* cxGrid1DBTableView1Column6;
-    ph::GridColumn* cxGrid1DBTableView1Column7;
-    ph::GridColumn* cxGrid1DBTableView1Column8;
-    ph::GridColumn* cxGrid1DBTableView1Column9;
-    ph::GridColumn* cxGrid1DBTableView1Column10;
+    // The statement's display columns in order; the first is handed back.
+    std::array<ph::GridColumn*, 9> dataColumns{};
     ph::GridColumn* grdAtivo;
 
     TParametrosPesquisa parametrosPesquisa;
@@ -79,16 +72,16 @@ public:
     void FormShow(QObject* Sender);
     void FormCloseQuery(QObject* Sender, bool& CanClose);
     void B_LocalizaClick(QObject* Sender);
-    void Localizar1Click(QObject* Sender);
+    void searchBoxEnterItemClick(QObject* Sender);
     void chkAtivosClick(QObject* Sender);
     void chkInativosClick(QObject* Sender);
-    void cxGrid1DBTableView1DblClick(QObject* Sender);
+    void rowsViewDblClick(QObject* Sender);
     // Enter, where the search box does not take it: OK with a choice.
     void confirmByEnter(QObject* Sender);
     void b_SelecionarTodosClick(QObject* Sender);
     void b_DesmarcarTodosClick(QObject* Sender);
     void b_InverterSelecaoClick(QObject* Sender);
-    void cxGrid1DBTableView1CustomDrawCell(QObject* Sender, ph::GridCellColors& Cell);
+    void rowsViewCustomDrawCell(QObject* Sender, ph::GridCellColors& Cell);
 
 private:
     std::array<ph::GridColumn*, 11> gridColumns() const;

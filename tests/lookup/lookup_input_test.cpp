@@ -22,7 +22,7 @@ protected:
         return dialog->Open();
     }
 
-    ph::GridTableView* grid() const { return dialog->cxGrid1DBTableView1; }
+    ph::GridTableView* grid() const { return dialog->rowsView; }
     int rows() const { return grid()->model()->rowCount(); }
     void clickRow(int row) {
         const QRect cell = grid()->visualRect(grid()->model()->index(row, 2));

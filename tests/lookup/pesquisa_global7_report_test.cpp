@@ -1,6 +1,6 @@
 #include "lookup/pesquisa_global7_report.h"
 #include "lookup_fixture.h"
-#include "platform/data/data_set_model.h"
+#include "platform/ui/data_set_model.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -25,7 +25,7 @@ protected:
         return dialog->Open();
     }
 
-    ph::GridTableView* view() const { return dialog->cxGrid1DBTableView1; }
+    ph::GridTableView* view() const { return dialog->rowsView; }
 
     // The first data column of the rows shown, in their order.
     QStringList shownCodes() const {
@@ -75,8 +75,8 @@ TEST_F(MultiSelection, AStatementWithAtivoInsideAnotherWordFiltersOnTheFlagAndDr
         EXPECT_FALSE(dialog->chkInativos->isChecked());
         EXPECT_EQ(shownCodes(), QStringList({"10", "20", "40", "50", "70", "80"}));
         EXPECT_EQ(visibleTitles(), QStringList({"", "CODIGO", "NOME", "GRUPO"}));  // the flag is hidden
-        EXPECT_EQ(dialog->ComboBox1->count(), 3);
-        EXPECT_EQ(dialog->ComboBox1->currentText(), QStringLiteral("NOME"));
+        EXPECT_EQ(dialog->searchFieldBox->count(), 3);
+        EXPECT_EQ(dialog->searchFieldBox->currentText(), QStringLiteral("NOME"));
 
         dialog->chkInativos->click();
         EXPECT_EQ(shownCodes(), QStringList({"10", "20", "30", "40", "50", "60", "70", "80"}));

@@ -21,7 +21,7 @@ protected:
     // The first column of the rows the grid shows, in its order.
     QStringList shownCodes() const {
         QStringList codes;
-        const QAbstractItemModel* model = dialog->DBGrid1->model();
+        const QAbstractItemModel* model = dialog->rowsGrid->model();
         for (int row = 0; row < model->rowCount(); ++row) codes << model->index(row, 0).data().toString();
         return codes;
     }
@@ -32,7 +32,7 @@ protected:
     }
 
     QRect cell(int row, int column) const {
-        return dialog->DBGrid1->visualRect(dialog->DBGrid1->model()->index(row, column));
+        return dialog->rowsGrid->visualRect(dialog->rowsGrid->model()->index(row, column));
     }
 
     MessageBoxRecorder boxes;
@@ -43,13 +43,13 @@ TEST_F(SingleSelection, HasTheSearchPanelTheToolBandAndTheMenuShortcuts) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Pesquisa "));
     EXPECT_EQ(dialog->size(), QSize(506, 360));
     QStringList operators;
-    for (int i = 0; i < dialog->ComboBox2->count(); ++i) operators << dialog->ComboBox2->itemText(i);
+    for (int i = 0; i < dialog->searchOperatorBox->count(); ++i) operators << dialog->searchOperatorBox->itemText(i);
     EXPECT_EQ(operators, QStringList({"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"}));
     EXPECT_TRUE(dialog->RadioMaiuscula->isChecked());
-    EXPECT_EQ(dialog->Pesquisar1->text(), QStringLiteral("&Localizar\tF3"));
-    EXPECT_EQ(dialog->OK1->text(), QStringLiteral("OK\tEnter"));
-    EXPECT_EQ(dialog->Cancela1->text(), QStringLiteral("Cancela\tEsc"));
-    EXPECT_EQ(dialog->Localizar1->text(), QStringLiteral("Localizar\tEnter"));
+    EXPECT_EQ(dialog->searchMenuItem->text(), QStringLiteral("&Localizar\tF3"));
+    EXPECT_EQ(dialog->okMenuItem->text(), QStringLiteral("OK\tEnter"));
+    EXPECT_EQ(dialog->cancelMenuItem->text(), QStringLiteral("Cancela\tEsc"));
+    EXPECT_EQ(dialog->searchBoxEnterItem->text(), QStringLiteral("Localizar\tEnter"));
 
     // Localizar is enabled exactly while the box holds text.
     EXPECT_FALSE(dialog->B_Localiza->isEnabled());
@@ -63,7 +63,7 @@ TEST_F(SingleSelection, HasTheSearchPanelTheToolBandAndTheMenuShortcuts) {
     for (const QRadioButton* option : {dialog->RadioMaiuscula, dialog->RadioMinuscula, dialog->RadioIdentico}) {
         EXPECT_GE(option->width(), option->sizeHint().width()) << option->text().toStdString();
         EXPECT_GT(option->x(), dialog->Word_Search->geometry().right()) << option->text().toStdString();
-        EXPECT_LE(option->geometry().right(), dialog->Panel1->width() - 1) << option->text().toStdString();
+        EXPECT_LE(option->geometry().right(), dialog->searchPanel->width() - 1) << option->text().toStdString();
     }
     // Localizar looks disabled until there is text to search for.
     const auto navyPixels = [](QWidget* button) {
@@ -82,9 +82,9 @@ TEST_F(SingleSelection, HasTheSearchPanelTheToolBandAndTheMenuShortcuts) {
     EXPECT_GT(navyPixels(dialog->B_Localiza), 0);
     dialog->Word_Search->clear();
     EXPECT_EQ(dialog->Panel_ToolBar->geometry(), QRect(0, 0, 506, 37));
-    EXPECT_EQ(dialog->Panel1->geometry(), QRect(0, 37, 506, 54));
-    EXPECT_EQ(dialog->DBGrid1->geometry(), QRect(0, 91, 506, 269));
-    EXPECT_TRUE(dialog->DBGrid1->horizontalHeader()->font().bold());
+    EXPECT_EQ(dialog->searchPanel->geometry(), QRect(0, 37, 506, 54));
+    EXPECT_EQ(dialog->rowsGrid->geometry(), QRect(0, 91, 506, 269));
+    EXPECT_TRUE(dialog->rowsGrid->horizontalHeader()->font().bold());
 }
 
 TEST_F(SingleSelection, EnterInTheBoxConfirmsASearchThatFindsOneRow) {
@@ -111,17 +111,17 @@ TEST_F(SingleSelection, TwoRowsStopTheSearchInTheBoxAndNoRowsMoveOnToTheGrid) {
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
         search(QStringLiteral("nenhum"));
-        EXPECT_EQ(dialog->focusWidget(), dialog->DBGrid1);
+        EXPECT_EQ(dialog->focusWidget(), dialog->rowsGrid);
         EXPECT_EQ(shownCodes(), QStringList());
         EXPECT_TRUE(boxes.requests().isEmpty());
-        QTest::keyClick(dialog->DBGrid1, Qt::Key_Return);  // OK on the empty grid
+        QTest::keyClick(dialog->rowsGrid, Qt::Key_Return);  // OK on the empty grid
     });
     EXPECT_TRUE(open().isNull());
 }
 
 TEST_F(SingleSelection, TheCaseOptionChosenInThePanelAppliesToTheSearch) {
     const auto answer = whenShown(*dialog, [&] {
-        dialog->ComboBox2->setCurrentIndex(3);  // "="
+        dialog->searchOperatorBox->setCurrentIndex(3);  // "="
         QTest::keyClick(dialog->Word_Search, Qt::Key_I, Qt::AltModifier);
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->RadioIdentico->isChecked(); }));
         search(QStringLiteral("alcatra"));
@@ -136,8 +136,8 @@ TEST_F(SingleSelection, EveryWayOfCancellingGivesNull) {
     const std::function<void()> ways[] = {
         [&] { QTest::keyClick(dialog->Word_Search, Qt::Key_Escape); },
         [&] {
-            dialog->DBGrid1->setFocus();
-            QTest::keyClick(dialog->DBGrid1, Qt::Key_Escape);
+            dialog->rowsGrid->setFocus();
+            QTest::keyClick(dialog->rowsGrid, Qt::Key_Escape);
         },
         [&] { dialog->B_Cancela->click(); },
         [&] { dialog->close(); },
@@ -154,8 +154,8 @@ TEST_F(SingleSelection, EveryWayOfCancellingGivesNull) {
 
 TEST_F(SingleSelection, ADoubleClickConfirmsTheRowUnderTheMouse) {
     const auto answer = whenShown(*dialog, [&] {
-        QTest::mouseClick(dialog->DBGrid1->viewport(), Qt::LeftButton, {}, cell(2, 1).center());
-        QTest::mouseDClick(dialog->DBGrid1->viewport(), Qt::LeftButton, {}, cell(2, 1).center());
+        QTest::mouseClick(dialog->rowsGrid->viewport(), Qt::LeftButton, {}, cell(2, 1).center());
+        QTest::mouseDClick(dialog->rowsGrid->viewport(), Qt::LeftButton, {}, cell(2, 1).center());
     });
     EXPECT_EQ(open().toInt64(), 30);
 }
@@ -165,7 +165,7 @@ TEST_F(SingleSelection, TheColumnsFitTheirContentsWithinTheGridAndTheCurrentRowI
     db.exec(QStringLiteral("INSERT INTO CAMARA_TESTE VALUES (101, 'Câmara de resfriamento 01 - meias carcaças'),"
                            "(102, 'Câmara de resfriamento 02'), (103, '%1')")
                 .arg(QString(150, QLatin1Char('x'))));
-    ph::DataGrid* grid = dialog->DBGrid1;
+    ph::DataGrid* grid = dialog->rowsGrid;
     const auto answer = whenShown(*dialog, [&] {
         const int room = grid->viewport()->width();
         const QFontMetrics metrics(grid->font());
@@ -204,8 +204,8 @@ TEST_F(SingleSelection, OrderingByATitleKeepsTheConditionAndASearchKeepsTheOrder
     const auto answer = whenShown(*dialog, [&] {
         search(QStringLiteral("a"));  // every named cut but the NULL one
         EXPECT_EQ(shownCodes(), QStringList({"80", "70", "60", "50", "40", "30", "20", "10"}));
-        QTest::mouseClick(dialog->DBGrid1->horizontalHeader()->viewport(), Qt::LeftButton, {},
-                          QPoint(dialog->DBGrid1->horizontalHeader()->sectionViewportPosition(1) + 5, 5));
+        QTest::mouseClick(dialog->rowsGrid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(dialog->rowsGrid->horizontalHeader()->sectionViewportPosition(1) + 5, 5));
         EXPECT_EQ(shownCodes(), QStringList({"30", "10", "50", "40", "80", "70", "60", "20"}));
         EXPECT_EQ(dialog->cdsMain->sql().last(), QStringLiteral("ORDER BY \"Nome\""));
 
@@ -227,19 +227,19 @@ TEST_F(SingleSelection, OrderingByATitleKeepsTheConditionAndASearchKeepsTheOrder
 TEST_F(SingleSelection, ARowIdIsHiddenAndNotOfferedButCounted) {
     const QString sql = QStringLiteral("SELECT ROWID, CODIGO \"Código\", NOME \"Nome\" FROM CORTE ORDER BY CODIGO");
     const auto answer = whenShown(*dialog, [&] {
-        EXPECT_TRUE(dialog->DBGrid1->isColumnHidden(0));
-        EXPECT_FALSE(dialog->DBGrid1->isColumnHidden(1));
-        EXPECT_EQ(dialog->ComboBox1->count(), 2);
-        EXPECT_EQ(dialog->ComboBox1->currentText(), QStringLiteral("Nome"));  // position 3 counts ROWID
-        dialog->DBGrid1->setFocus();
-        QTest::keyClick(dialog->DBGrid1, Qt::Key_Down);
-        QTest::keyClick(dialog->DBGrid1, Qt::Key_Return);
+        EXPECT_TRUE(dialog->rowsGrid->isColumnHidden(0));
+        EXPECT_FALSE(dialog->rowsGrid->isColumnHidden(1));
+        EXPECT_EQ(dialog->searchFieldBox->count(), 2);
+        EXPECT_EQ(dialog->searchFieldBox->currentText(), QStringLiteral("Nome"));  // position 3 counts ROWID
+        dialog->rowsGrid->setFocus();
+        QTest::keyClick(dialog->rowsGrid, Qt::Key_Down);
+        QTest::keyClick(dialog->rowsGrid, Qt::Key_Return);
     });
     EXPECT_EQ(open(sql, 3).toInt64(), 2);  // the second row's identifier
 
     // A default pointing at the ROWID leaves no search field chosen.
     const auto none = whenShown(*dialog, [&] {
-        EXPECT_EQ(dialog->ComboBox1->currentIndex(), -1);
+        EXPECT_EQ(dialog->searchFieldBox->currentIndex(), -1);
         QTest::keyClick(dialog->Word_Search, Qt::Key_Escape);
     });
     EXPECT_TRUE(open(sql, 1).isNull());
@@ -247,40 +247,40 @@ TEST_F(SingleSelection, ARowIdIsHiddenAndNotOfferedButCounted) {
 
 TEST_F(SingleSelection, ASearchTheDatabaseRejectsShowsTheErrorBoxAndEmptiesTheGrid) {
     const auto answer = whenShown(*dialog, [&] {
-        EXPECT_EQ(dialog->ComboBox2->currentIndex(), -1);  // no operator: the condition is not valid SQL
+        EXPECT_EQ(dialog->searchOperatorBox->currentIndex(), -1);  // no operator: the condition is not valid SQL
         QTest::keyClick(dialog->Word_Search, Qt::Key_F3);
         ASSERT_EQ(boxes.requests().size(), 1);
         EXPECT_EQ(boxes.requests().first().icon, QMessageBox::Critical);
         EXPECT_FALSE(boxes.requests().first().text.isEmpty());
-        EXPECT_EQ(dialog->DBGrid1->model()->rowCount(), 0);
+        EXPECT_EQ(dialog->rowsGrid->model()->rowCount(), 0);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        dialog->DBGrid1->setFocus();
-        QTest::keyClick(dialog->DBGrid1, Qt::Key_Return);  // OK on the empty grid
+        dialog->rowsGrid->setFocus();
+        QTest::keyClick(dialog->rowsGrid, Qt::Key_Return);  // OK on the empty grid
     });
     EXPECT_TRUE(open(kCuts, 2, pgWordSearch, QString(), 10).isNull());
 }
 
 TEST_F(SingleSelection, PickingOnlyHidesTheSearchAndLeavesF3Idle) {
     const auto answer = whenShown(*dialog, [&] {
-        EXPECT_TRUE(dialog->Panel1->isHidden());
+        EXPECT_TRUE(dialog->searchPanel->isHidden());
         EXPECT_TRUE(dialog->B_Localiza->isHidden());
-        EXPECT_EQ(QApplication::focusWidget(), dialog->DBGrid1);
+        EXPECT_EQ(QApplication::focusWidget(), dialog->rowsGrid);
         const int before = statementsRun();
-        QTest::keyClick(dialog->DBGrid1, Qt::Key_F3);
+        QTest::keyClick(dialog->rowsGrid, Qt::Key_F3);
         EXPECT_EQ(statementsRun(), before);
-        QTest::keyClick(dialog->DBGrid1, Qt::Key_Down);
-        QTest::keyClick(dialog->DBGrid1, Qt::Key_Return);
+        QTest::keyClick(dialog->rowsGrid, Qt::Key_Down);
+        QTest::keyClick(dialog->rowsGrid, Qt::Key_Return);
     });
     EXPECT_EQ(open(kCuts, 2, pgSingle).toInt64(), 20);
 }
 
 TEST_F(SingleSelection, F3SearchesWithAnEmptyBoxAndTheTextStaysForTheNextUse) {
     const auto first = whenShown(*dialog, [&] {
-        dialog->DBGrid1->setFocus();
+        dialog->rowsGrid->setFocus();
         dialog->Word_Search->setText(QStringLiteral("x"));
         dialog->Word_Search->clear();
         ASSERT_FALSE(dialog->B_Localiza->isEnabled());
-        QTest::keyClick(dialog->DBGrid1, Qt::Key_F3);  // "Contendo" nothing: every name that is not null
+        QTest::keyClick(dialog->rowsGrid, Qt::Key_F3);  // "Contendo" nothing: every name that is not null
         EXPECT_EQ(shownCodes().size(), 8);
         typeSearch(dialog->Word_Search, QStringLiteral("costela"));
         QTest::keyClick(dialog->Word_Search, Qt::Key_Escape);
