@@ -34,6 +34,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <sys/resource.h>
@@ -150,6 +151,12 @@ Run runBaseline(Connection& connection, const ReportSelection& selection, const 
     clock.endPhase("pintura do PDF, texto em cache");
     run.pages = pages.pageCount();
     return run;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 void keepFastest(Run& best, Run run) {
@@ -287,14 +294,22 @@ int main(int argc, char** argv) {
         if (roundCount < 1) return 0;
         Run report;
         Run baseline;
+        std::vector<double> reportPainting;
+        std::vector<double> baselinePainting;
         for (int round = 0; round < roundCount; ++round) {
-            keepFastest(report, printThroughWindow(*window, reportPdf));
-            keepFastest(baseline, runBaseline(day.connection(), selection, pages, baselinePdf));
+            Run reportRound = printThroughWindow(*window, reportPdf);
+            reportPainting.push_back(reportRound.phases.back().ms);
+            keepFastest(report, std::move(reportRound));
+            Run baselineRound = runBaseline(day.connection(), selection, pages, baselinePdf);
+            baselinePainting.push_back(baselineRound.phases.back().ms);
+            keepFastest(baseline, std::move(baselineRound));
         }
         printRun("Relatório pela janela (Imprime para PDF)", report);
         printRun("Mínimo (sem motor de relatório)", baseline);
         std::printf("Relatório / mínimo: %.2fx (meta: até 1,5x); melhor de %s execuções de cada\n",
                     report.total() / baseline.total(), qPrintable(parser.value(rounds)));
+        std::printf("Pintura / pintura do mínimo: %.2fx (meta: até 1,02x); medianas de %s execuções alternadas\n",
+                    median(reportPainting) / median(baselinePainting), qPrintable(parser.value(rounds)));
         std::printf("Memória máxima do processo: %.0f MiB\n", peakMemoryMiB());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Erro: %s\n", e.what());

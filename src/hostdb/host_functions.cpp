@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace ph::hostdb {
 
@@ -38,11 +39,79 @@ private:
     std::unordered_map<const char*, sqlite3_stmt*> statements_;
 };
 
+// What the functions' lookups found, kept while the database they read
+// cannot have changed: a statement calls a function once per row, and the
+// report's statements call the destination function several times for each
+// reading with the same arguments. The values are kept only while the
+// connection reads one snapshot of the database and has nothing uncommitted
+// (which a rollback could take back), and they are dropped when another
+// snapshot is read (the pager's data version), when the connection has
+// written (its change count) and when the statements running are not the
+// same runs as before.
+class LookupCache {
+public:
+    // The values found before for `key`; null when they have to be looked up.
+    const QStringList* find(sqlite3* db, const QByteArray& key) {
+        usable_ = current(db);
+        if (!usable_) return nullptr;
+        const auto found = values_.constFind(key);
+        return found == values_.cend() ? nullptr : &*found;
+    }
+    // Keeps what the lookup after the last find() found.
+    void keep(const QByteArray& key, const QStringList& values) {
+        if (!usable_) return;
+        if (values_.size() >= kMaxEntries) values_.clear();
+        values_.insert(key, values);
+    }
+
+private:
+    // A statement asks again for what it asked for a row before: a few
+    // rows are enough, and the memory stays small.
+    static constexpr qsizetype kMaxEntries = 4096;
+
+    struct Run {
+        sqlite3_stmt* statement;
+        int number;  // how many times the statement has run
+        bool operator==(const Run&) const = default;
+    };
+    struct State {
+        std::vector<Run> runs;
+        sqlite3_int64 changes = -1;
+        unsigned version = 0;
+        bool operator==(const State&) const = default;
+    };
+
+    // Drops the values when they may be out of date; false while they cannot be kept.
+    bool current(sqlite3* db) {
+        if (sqlite3_txn_state(db, "main") != SQLITE_TXN_READ ||
+            sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &state_.version) != SQLITE_OK) {
+            values_.clear();
+            return false;
+        }
+        state_.runs.clear();
+        for (sqlite3_stmt* stmt = sqlite3_next_stmt(db, nullptr); stmt; stmt = sqlite3_next_stmt(db, stmt))
+            if (sqlite3_stmt_busy(stmt))
+                state_.runs.push_back({stmt, sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_RUN, 0)});
+        state_.changes = sqlite3_total_changes64(db);
+        if (state_ != kept_) {
+            values_.clear();
+            kept_ = state_;
+        }
+        return true;
+    }
+
+    QHash<QByteArray, QStringList> values_;
+    State kept_;  // what held when the values were found
+    State state_;  // reused, not to allocate on every call
+    bool usable_ = false;
+};
+
 struct Session {
     QString user;
     double company = 0;
     bool nls = false;  // after SET_NLS_PARAMETERS: comma decimals, day/month/year dates
     PreparedStatements statements;
+    LookupCache lookups;
     bool roleRefused = false;  // the role's grants are missing: the host's tables are out of reach
     bool internal = false;  // a statement of the stand-in's own functions is running
 
@@ -94,7 +163,12 @@ public:
         const QByteArray u = s.toUtf8();
         sqlite3_bind_text(stmt_, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
     }
-    bool step() { return sqlite3_step(stmt_) == SQLITE_ROW; }
+    bool step() {
+        result_ = sqlite3_step(stmt_);
+        return result_ == SQLITE_ROW;
+    }
+    // Whether the last step() ended the rows, rather than failing.
+    bool done() const { return result_ == SQLITE_DONE; }
     QString column(int i) const {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
         return p ? QString::fromUtf8(p) : QString();
@@ -102,18 +176,57 @@ public:
 
 private:
     sqlite3_stmt* stmt_;
+    int result_ = SQLITE_OK;
 };
 
+// A lookup's statement and arguments, each argument with its type: 1 and
+// '1' find different rows.
+QByteArray lookupKey(const char* sql, const QVector<sqlite3_value*>& args, const QStringList& textArgs) {
+    QByteArray key(reinterpret_cast<const char*>(&sql), sizeof sql);
+    const auto append = [&key](char type, const void* data, int size) {
+        key.append(type);
+        key.append(reinterpret_cast<const char*>(&size), sizeof size);
+        key.append(static_cast<const char*>(data), size);
+    };
+    for (sqlite3_value* v : args) {
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 i = sqlite3_value_int64(v);
+            append('i', &i, sizeof i);
+            break;
+        }
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_value_double(v);
+            append('f', &d, sizeof d);
+            break;
+        }
+        case SQLITE_TEXT: append('t', sqlite3_value_text(v), sqlite3_value_bytes(v)); break;
+        case SQLITE_BLOB: append('b', sqlite3_value_blob(v), sqlite3_value_bytes(v)); break;
+        default: append('n', nullptr, 0);
+        }
+    }
+    for (const QString& s : textArgs) {
+        const QByteArray utf8 = s.toUtf8();
+        append('t', utf8.constData(), int(utf8.size()));
+    }
+    return key;
+}
+
+// The first column of every row a function's lookup finds.
 QStringList columnValues(sqlite3_context* ctx, const char* sql, const QVector<sqlite3_value*>& args,
                          const QStringList& textArgs = {}) {
-    const QScopedValueRollback internal(session(ctx).internal, true);
+    Session& s = session(ctx);
+    const QByteArray key = lookupKey(sql, args, textArgs);
+    if (const QStringList* found = s.lookups.find(sqlite3_context_db_handle(ctx), key)) return *found;
+    const QScopedValueRollback internal(s.internal, true);
     Statement st(ctx, sql);
     QStringList values;
     if (!st.ok()) return values;
     int i = 1;
     for (sqlite3_value* v : args) st.bind(i++, v);
-    for (const QString& s : textArgs) st.bind(i++, s);
+    for (const QString& text : textArgs) st.bind(i++, text);
     while (st.step()) values << st.column(0);
+    if (st.done()) s.lookups.keep(key, values);
     return values;
 }
 

@@ -53,9 +53,10 @@ void writePdf(const Document& document, const QString& fileName) {
         writer.setPageLayout(layout);
         QPainter painter;
         if (!painter.begin(&writer)) throw failed();
+        PagePainter pages(document, writer);
         for (int index = 0; index < document.pageCount(); ++index) {
             if (index > 0) writer.newPage();
-            paintPage(painter, document, index);
+            pages.paint(painter, index);
         }
         if (!painter.end()) throw failed();
     }

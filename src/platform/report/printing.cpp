@@ -20,13 +20,14 @@ namespace {
 bool printPages(const Document& document, QPrinter& printer, int first, int last, const PrintProgress& progress) {
     QPainter painter;
     if (!painter.begin(&printer)) throw Error(QStringLiteral("Não foi possível iniciar a impressão."));
+    PagePainter pages(document, printer);
     for (int number = first; number <= last; ++number) {
         if (progress && !progress(number - first + 1, last - first + 1)) {
             printer.abort();
             return false;
         }
         if (number > first) printer.newPage();
-        paintPage(painter, document, number - 1);
+        pages.paint(painter, number - 1);
     }
     if (!painter.end()) throw Error(QStringLiteral("Não foi possível concluir a impressão."));
     return true;
