@@ -38,7 +38,6 @@ FindBar::FindBar(report::Viewer& viewer, QWidget* parent) : QFrame(parent), view
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 3, 8, 3);
     caption->setText(QStringLiteral("Localizar:"));
-    caption->setBuddy(textBox);
     textBox->setObjectName(QStringLiteral("FindText"));
     textBox->setPlaceholderText(QStringLiteral("SISBOV, lote, código..."));
     textBox->setClearButtonEnabled(true);
