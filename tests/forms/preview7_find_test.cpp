@@ -152,12 +152,8 @@ TEST_F(Preview7Find, EscClosesTheBarFirstAlsoFromThePageBox) {
 // is brought into view.
 TEST_F(Preview7Find, FindsWhileTheReportIsLaidOut) {
     NumberedReport sample(12);
-    struct Seen {
-        int row;
-        int page;
-        QString count;
-    };
-    std::vector<Seen> seen;
+    // The page in view and the count, at the rows that typed.
+    std::vector<std::pair<int, QString>> seen;
     int rows = 0;
     // Row n starts page n: pages 1 to n - 1 are done.
     sample.report.detail.BeforePrint = [&] {
@@ -166,27 +162,27 @@ TEST_F(Preview7Find, FindsWhileTheReportIsLaidOut) {
             input.typeKey(XK_f, Qt::ControlModifier);
             input.typeText("linha 11");
         } else if (rows == 12) {
-            seen.push_back({rows, page(), count()});
+            seen.emplace_back(page(), count());
             retype("linha");
         } else if (rows == 8) {
             input.typeKey(XK_F3);
         } else {
             return;
         }
-        seen.push_back({rows, page(), count()});
+        seen.emplace_back(page(), count());
     };
     show(sample);
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows == 12 && !preview->viewer->generating(); }, 20000));
     ASSERT_EQ(seen.size(), 4u);
-    EXPECT_EQ(seen[0].count, QStringLiteral("Nenhuma ocorrência até a página 3"));
-    EXPECT_EQ(seen[0].page, 1);
-    EXPECT_EQ(seen[1].count, QStringLiteral("Nenhuma ocorrência até a página 7"));
+    EXPECT_EQ(seen[0].second, QStringLiteral("Nenhuma ocorrência até a página 3"));
+    EXPECT_EQ(seen[0].first, 1);
+    EXPECT_EQ(seen[1].second, QStringLiteral("Nenhuma ocorrência até a página 7"));
     // Page 11 is done: its line is found and shown.
-    EXPECT_EQ(seen[2].count, QStringLiteral("1 de 1"));
-    EXPECT_EQ(seen[2].page, 11);
+    EXPECT_EQ(seen[2].second, QStringLiteral("1 de 1"));
+    EXPECT_EQ(seen[2].first, 11);
     // Typed again, the first match from the page in view.
-    EXPECT_EQ(seen[3].count, QStringLiteral("11 de 11"));
-    EXPECT_EQ(seen[3].page, 11);
+    EXPECT_EQ(seen[3].second, QStringLiteral("11 de 11"));
+    EXPECT_EQ(seen[3].first, 11);
     // The end adds the last page and keeps the current match.
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(count(), QStringLiteral("11 de 12"));
