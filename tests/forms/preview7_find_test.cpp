@@ -39,6 +39,7 @@ protected:
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     }
     int page() const { return preview->viewer->AbsolutePageNo(); }
+    static QPoint centreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
     // How "Linha" of the line "Linha n" of page n, in view, is marked.
     FoundMark markOfLine(int pageNo) const {
         const auto& line = ph::report::test::textOn(preview->viewer->pages()->page(pageNo - 1),
@@ -91,6 +92,13 @@ TEST_F(Preview7Find, CtrlFFindsTheTextTypedAndTheKeysGoRoundTheMatches) {
         EXPECT_EQ(page(), step.page) << step.how;
         EXPECT_EQ(count(), QStringLiteral("%1 de 4").arg(step.page)) << step.how;
     }
+    // The buttons do the same with the mouse, leaving the focus in the box.
+    input.clickAt(centreOf(bar->nextButton));
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(count(), QStringLiteral("1 de 4"));
+    input.clickAt(centreOf(bar->previousButton));
+    EXPECT_EQ(page(), 4);
+    EXPECT_EQ(QApplication::focusWidget(), bar->textBox);
     EXPECT_EQ(preview->pageNumberEdit->Value(), 4);
     EXPECT_EQ(markOfLine(4), FoundMark::Current);
     // The other matches are marked too, in the lighter colour.
@@ -138,11 +146,17 @@ TEST_F(Preview7Find, EscClosesTheBarFirstAlsoFromThePageBox) {
     showLaidOut(sample);
     input.typeKey(XK_f, Qt::ControlModifier);
     input.typeText("linha");
-    input.clickAt(preview->pageNumberEdit->mapToGlobal(preview->pageNumberEdit->rect().center()));
+    input.clickAt(centreOf(preview->pageNumberEdit));
     ASSERT_EQ(QApplication::focusWidget(), preview->pageNumberEdit);
     input.typeKey(XK_Escape);
     EXPECT_FALSE(preview->findBar->isVisible());
     EXPECT_TRUE(preview->isVisible());
+    // Its close button does the same.
+    input.typeKey(XK_f, Qt::ControlModifier);
+    ASSERT_TRUE(preview->findBar->isVisible());
+    input.clickAt(centreOf(preview->findBar->closeButton));
+    EXPECT_FALSE(preview->findBar->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), preview->pageNumberEdit);
     input.typeKey(XK_Escape);
     EXPECT_FALSE(preview->isVisible());
 }

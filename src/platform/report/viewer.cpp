@@ -275,10 +275,11 @@ void Viewer::pagesReady(std::unique_ptr<Document> document) {
     thumbnailList_->setVisible(report_->previewThumbnails);
     if (pageNo_ == 0) {
         showPage(1);
-    } else {
-        thumbnailList_->setCurrentIndex(thumbnailModel_->index(pageNo_ - 1));
-        setStatus(pageNofMText(pageNo_, pageCount_));
+        emit pagesChanged();
+        return;
     }
+    thumbnailList_->setCurrentIndex(thumbnailModel_->index(pageNo_ - 1));
+    setStatus(pageNofMText(pageNo_, pageCount_));
     emit pagesChanged();
 }
 
@@ -322,7 +323,7 @@ void Viewer::setHighlights(std::vector<Highlight> highlights) {
 }
 
 void Viewer::paintHighlights(QPainter& painter, int pageNo, const QRect& page) const {
-    if (highlights_.empty()) return;
+    if (highlights_.empty() || !pages_) return;
     const double scale = page.width() / pages_->setup().paperSize().width();
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Multiply);
