@@ -1,7 +1,9 @@
 // Lays out and writes to PDF a long report of dense two-column rows with the
 // report engine, then paints the same primitives straight onto a QPdfWriter,
 // and prints the speed of both and their ratio. Both run a few times in turn
-// and the fastest run of each counts, so a busy machine disturbs less.
+// and the fastest run of each counts, so a busy machine disturbs less. The
+// time the preview's find takes to search all the pages laid out is printed
+// beside them.
 //
 //   report_engine_bench [--rounds N] [--keep DIR]   (keeps the two PDF files in DIR)
 
@@ -12,6 +14,7 @@
 #include "platform/report/pipeline.h"
 #include "platform/report/report.h"
 #include "platform/report/report_generator.h"
+#include "platform/report/text_finder.h"
 #include "platform/report/text_metrics.h"
 #include "support/direct_painter.h"
 
@@ -277,10 +280,15 @@ void paintRaw(const QString& fileName) {
 
 double seconds(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e9; }
 
+// A pH value printed on many rows, and a SISBOV printed once.
+const QString kFound[] = {QStringLiteral("5,57"), QStringLiteral("105000012345")};
+
 struct EngineRun {
     int pages = 0;
     double layout = 0;
     double pdf = 0;
+    double find[std::size(kFound)] = {};  // each text over all pages, not in the total
+    size_t matches[std::size(kFound)] = {};
     double total() const { return layout + pdf; }
 };
 
@@ -292,6 +300,14 @@ EngineRun runEngine(Report& report, const QString& fileName) {
     timer.restart();
     writePdf(document, fileName);
     run.pdf = seconds(timer);
+    for (size_t i = 0; i < std::size(kFound); ++i) {
+        timer.restart();
+        TextFinder finder;
+        finder.setNeedle(kFound[i]);
+        finder.searchPages(document, document.pageCount());
+        run.find[i] = seconds(timer);
+        run.matches[i] = finder.matches().size();
+    }
     return run;
 }
 
@@ -336,6 +352,9 @@ int main(int argc, char** argv) {
     std::printf("engine: layout %.2f s + PDF %.2f s = %.2f s, %.0f pages/s (layout alone %.0f pages/s), %lld bytes\n",
                 engine.layout, engine.pdf, engine.total(), engine.pages / engine.total(), engine.pages / engine.layout,
                 QFileInfo(enginePdf).size());
+    for (size_t i = 0; i < std::size(kFound); ++i)
+        std::printf("find \"%s\" in all pages: %zu matches in %.3f s\n", qPrintable(kFound[i]), engine.matches[i],
+                    engine.find[i]);
     std::printf("raw painting: %.2f s, %.0f pages/s, %lld bytes\n", raw, kPages / raw, QFileInfo(rawPdf).size());
     std::printf("engine / raw: %.2fx\n", engine.total() / raw);
     return engine.pages == kPages ? 0 : 1;

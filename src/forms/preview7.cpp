@@ -286,6 +286,7 @@ TCF_Preview7::TCF_Preview7(QWidget* AOwner) : ph::Form(AOwner) {
     toolBar->setBottomEdge(true);
     auto* dock = new ph::DockLayout(this);
     dock->addWidget(toolBar, ph::Dock::Top);
+    dock->addWidget(findBar, ph::Dock::Top);
     dock->addWidget(statusPanel, ph::Dock::Bottom);
     dock->addWidget(viewer, ph::Dock::Client);
 
@@ -383,6 +384,9 @@ TCF_Preview7::TCF_Preview7(QWidget* AOwner) : ph::Form(AOwner) {
           std::pair{QKeySequence(QKeySequence::ZoomOut), -1}})
         connect(new QShortcut(keys, this), &QShortcut::activated, this,
                 [this, steps = steps] { ph::dispatch([this, steps] { StepZoom(steps); }); });
+    connect(new QShortcut(QKeySequence(QKeySequence::Find), this), &QShortcut::activated, this,
+            [this] { ph::dispatch([this] { findBar->open(); }); });
+    findBar->OnClose = [this](QObject* Sender) { findBarClose(Sender); };
     viewer->OnStatusChange = [this](QObject* Sender) { viewerStatusChange(Sender); };
     viewer->OnPageChange = [this](QObject* Sender) { viewerPageChange(Sender); };
 }
@@ -529,5 +533,7 @@ void TCF_Preview7::viewerStatusChange(QObject*) {
     L_Status->setText(viewer->Status());
     L_Status->adjustSize();
 }
+
+void TCF_Preview7::findBarClose(QObject*) { pageNumberEdit->setFocus(); }
 
 void TCF_Preview7::viewerPageChange(QObject*) { pageNumberEdit->SetValue(viewer->AbsolutePageNo()); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/context_menu.h"
+#include "forms/find_bar.h"
 #include "forms/num_edit.h"
 #include "platform/report/viewer.h"
 #include "platform/ui/form.h"
@@ -36,6 +37,8 @@ public:
     // Each control's object name is its component name ("SpeedButton3", "ToolBar1"):
     // the host finds it by that name; the README's glossary pairs the two.
     ph::report::Viewer* viewer = new ph::report::Viewer(this);
+    // Under the tool bar while open: Ctrl+F opens it.
+    ph::FindBar* findBar = new ph::FindBar(*viewer, this);
     ph::Panel* statusPanel = new ph::Panel(this);
     QLabel* L_Status = new QLabel(statusPanel);
     ph::ToolBar* toolBar = new ph::ToolBar(this);
@@ -84,6 +87,7 @@ public:
     void zoomItemClick(QObject* Sender);
     void viewerStatusChange(QObject* Sender);
     void viewerPageChange(QObject* Sender);
+    void findBarClose(QObject* Sender);
 
     // The file name "Salvar PDF" proposes, in the folder last saved to (at
     // first the user's documents folder).

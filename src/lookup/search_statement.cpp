@@ -1,5 +1,6 @@
 #include "lookup/search_statement.h"
 
+#include "platform/core/accents.h"
 #include "platform/data/client_data_set.h"
 #include "platform/data/connection.h"
 
@@ -9,21 +10,9 @@ namespace lookup {
 
 namespace {
 
-// The accented letters of Portuguese and its neighbours, and the same
-// letters without accents, place by place.
-const QString kAccented = QStringLiteral("ÁÀÂÃÄÅÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑÝáàâãäåéèêëíìîïóòôõöúùûüçñýÿ");
-const QString kPlain = QStringLiteral("AAAAAAEEEEIIIIOOOOOUUUUCNYaaaaaaeeeeiiiiooooouuuucnyy");
-
-QString withoutAccents(const QString& text) {
-    QString plain = text;
-    for (QChar& c : plain)
-        if (const qsizetype at = kAccented.indexOf(c); at >= 0) c = kPlain[at];
-    return plain;
-}
-
 // The column's text without accents, by the database's TRANSLATE.
 QString withoutAccentsTerm(const QString& quotedColumn) {
-    return QStringLiteral("TRANSLATE(%1, '%2', '%3')").arg(quotedColumn, kAccented, kPlain);
+    return QStringLiteral("TRANSLATE(%1, '%2', '%3')").arg(quotedColumn, accentedLetters(), plainLetters());
 }
 
 }  // namespace

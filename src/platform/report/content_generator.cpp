@@ -89,13 +89,14 @@ void BandWriter::addText(const TextElement& element, const QString& text, PageVa
     const double room = std::max(element.rect.width(), element.maxWidth);
     const FittedText shown = fitted ? metrics.fit(element.font, text, room) : FittedText{element.font, text};
     if (fitted && element.identifier && shown.text != text) {
-        addWrapped(element, metrics.wrap(shown.font, text, room), shown.font);
+        addWrapped(element, text, metrics.wrap(shown.font, text, room), shown.font);
         return;
     }
     addTextLine(element, shown, variable, 0);
 }
 
-void BandWriter::addTextLine(const TextElement& element, const FittedText& shown, PageVariable variable, double down) {
+void BandWriter::addTextLine(const TextElement& element, const FittedText& shown, PageVariable variable, double down,
+                             WrappedFrom wrappedFrom) {
     TextMetrics& metrics = TextMetrics::instance();
     TextItem item;
     item.box = element.rect.translated(0, down);
@@ -106,6 +107,7 @@ void BandWriter::addTextLine(const TextElement& element, const FittedText& shown
     item.autoSize = element.autoSize;
     item.maxWidth = element.maxWidth;
     item.pageVariable = variable;
+    item.wrappedFrom = wrappedFrom;
     metrics.layOut(item, shown.font);
     // Set smaller, the text keeps its line: it stands on the baseline its own
     // size had, beside the other texts of the row.
@@ -113,10 +115,19 @@ void BandWriter::addTextLine(const TextElement& element, const FittedText& shown
     add(std::move(item), false);
 }
 
-void BandWriter::addWrapped(const TextElement& element, const QStringList& lines, const FontSpec& font) {
+void BandWriter::addWrapped(const TextElement& element, const QString& text, const QStringList& lines,
+                            const FontSpec& font) {
     const double spacing = TextMetrics::instance().lineSpacing(font);
-    for (qsizetype line = 0; line < lines.size(); ++line)
-        addTextLine(element, {font, lines[line]}, PageVariable::None, double(line) * spacing);
+    // The lines are the text's pieces in order, less the blanks they were
+    // broken at: a line found past the end of the one before lost blanks.
+    qsizetype end = 0;
+    for (qsizetype line = 0; line < lines.size(); ++line) {
+        const qsizetype start = text.indexOf(lines[line], end);
+        const WrappedFrom from =
+            line == 0 ? WrappedFrom::None : (start > end ? WrappedFrom::AtBlank : WrappedFrom::WithinWord);
+        end = start + lines[line].size();
+        addTextLine(element, {font, lines[line]}, PageVariable::None, double(line) * spacing, from);
+    }
     // The band grows by the lines added below the first.
     content_.height = std::max(content_.height, designHeight_ + double(lines.size() - 1) * spacing);
 }

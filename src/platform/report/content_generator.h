@@ -63,8 +63,10 @@ public:
 
 private:
     // One line of a text element, `down` mm below the element's frame.
-    void addTextLine(const TextElement& element, const FittedText& shown, PageVariable variable, double down);
-    void addWrapped(const TextElement& element, const QStringList& lines, const FontSpec& font);
+    void addTextLine(const TextElement& element, const FittedText& shown, PageVariable variable, double down,
+                     WrappedFrom wrappedFrom = WrappedFrom::None);
+    // The lines `text` was wrapped into, one under the other.
+    void addWrapped(const TextElement& element, const QString& text, const QStringList& lines, const FontSpec& font);
     void add(Primitive item, bool stretch);
 
     ContentGenerator& generator_;

@@ -10,6 +10,7 @@
 #include <QPageSize>
 #include <QRectF>
 #include <QString>
+#include <cstdint>
 #include <deque>
 #include <variant>
 #include <vector>
@@ -47,6 +48,15 @@ enum class PageVariable { None, PageNumber, PageCount, PageNofM };
 // "Página n de m", as the report and its preview word it.
 QString pageNofMText(int number, int count);
 
+// The layout sets a text wrapped onto several lines as one text item a line,
+// the lines one after another among the page's items. Each line after the
+// first tells how it goes on from the line before.
+enum class WrappedFrom : std::uint8_t {
+    None,  // the first or only line of its text
+    WithinWord,  // broken between two characters: the two lines join directly
+    AtBlank,  // broken where blanks were dropped: the two lines join with a blank
+};
+
 struct TextItem {
     QRectF box;  // the element's frame (grown to the text as far as it may); text beyond it is clipped
     QString text;
@@ -61,6 +71,7 @@ struct TextItem {
     double textWidth = 0;
     double baseline = 0;
     bool clipped = false;
+    WrappedFrom wrappedFrom = WrappedFrom::None;
 
     QRectF textRect() const { return {textLeft, box.top(), textWidth, box.height()}; }
 };

@@ -39,6 +39,12 @@ constexpr int kThumbnailListWidth = 150;
 constexpr int kThumbnailsKept = 200;
 // The smallest zoom, so a tiny window still shows a page.
 constexpr double kMinimumPixelsPerMillimetre = 0.05;
+// Found texts are marked as with a highlighter pen, the current one in a
+// stronger colour and framed; the marks multiply with the page, so the
+// letters under them stay as dark as they were.
+const QColor kHighlight(255, 235, 60);
+const QColor kCurrentHighlight(255, 150, 0);
+const QColor kCurrentFrame(200, 80, 0);
 
 QString generatingText() { return QStringLiteral("Gerando o relatório..."); }
 
@@ -99,6 +105,7 @@ protected:
         const QRect page = pageRect();
         painter.fillRect(page.translated(3, 3), palette().color(QPalette::Shadow));
         painter.drawImage(page.topLeft(), image_);
+        viewer_.paintHighlights(painter, index_ + 1, page);
         painter.setPen(palette().color(QPalette::Shadow));
         painter.drawRect(page.adjusted(-1, -1, 0, 0));
     }
@@ -254,6 +261,7 @@ void Viewer::pageLaidOut(const Document& pages, int pageCount) {
     pageCount_ = pageCount;
     setStatus(progressText(pageCount));
     if (pageNo_ == 0) showPage(1);
+    emit pagesChanged();
 }
 
 void Viewer::pagesReady(std::unique_ptr<Document> document) {
@@ -267,10 +275,12 @@ void Viewer::pagesReady(std::unique_ptr<Document> document) {
     thumbnailList_->setVisible(report_->previewThumbnails);
     if (pageNo_ == 0) {
         showPage(1);
+        emit pagesChanged();
         return;
     }
     thumbnailList_->setCurrentIndex(thumbnailModel_->index(pageNo_ - 1));
     setStatus(pageNofMText(pageNo_, pageCount_));
+    emit pagesChanged();
 }
 
 void Viewer::dropPages() {
@@ -281,6 +291,8 @@ void Viewer::dropPages() {
     pageCount_ = 0;
     document_.reset();
     pageNo_ = 0;
+    highlights_.clear();
+    emit pagesChanged();
 }
 
 void Viewer::FirstPage() { showPage(1); }
@@ -303,6 +315,41 @@ void Viewer::showPage(int pageNo) {
     // While laying out, the status keeps the progress.
     if (!generator_) setStatus(pageNofMText(pageNo_, pageCount_));
     OnPageChange(this);
+}
+
+void Viewer::setHighlights(std::vector<Highlight> highlights) {
+    highlights_ = std::move(highlights);
+    pageArea_->viewport()->update();
+}
+
+void Viewer::paintHighlights(QPainter& painter, int pageNo, const QRect& page) const {
+    if (highlights_.empty() || !pages_) return;
+    const double scale = page.width() / pages_->setup().paperSize().width();
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+    for (const Highlight& highlight : highlights_) {
+        if (highlight.pageNo != pageNo) continue;
+        const QRectF onScreen(page.topLeft() + highlight.rect.topLeft() * scale, highlight.rect.size() * scale);
+        painter.setPen(highlight.current ? QPen(kCurrentFrame, 1) : QPen(Qt::NoPen));
+        painter.setBrush(highlight.current ? kCurrentHighlight : kHighlight);
+        painter.drawRect(onScreen.adjusted(-1, 0, 1, 0));
+    }
+    painter.restore();
+}
+
+void Viewer::showArea(int pageNo, const QRectF& area) {
+    if (pageNo != pageNo_) showPage(pageNo);
+    const QRect page = pageRect();
+    if (page.isEmpty()) return;
+    const double scale = page.width() / pages_->setup().paperSize().width();
+    const QRectF wanted(page.topLeft() + area.topLeft() * scale, area.size() * scale);
+    const QRectF room = pageArea_->viewport()->rect();
+    // Brought to the middle along each way it is not whole in view.
+    if (wanted.left() < room.left() || wanted.right() > room.right())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
+                                        qRound(wanted.center().x() - room.center().x()));
+    if (wanted.top() < room.top() || wanted.bottom() > room.bottom())
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + qRound(wanted.center().y() - room.center().y()));
 }
 
 void Viewer::SetZoomSetting(ZoomSettingType value) {

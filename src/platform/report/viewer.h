@@ -2,13 +2,16 @@
 
 #include "platform/core/event.h"
 
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QListView;
+class QPainter;
 class QScrollBar;
 
 namespace ph::report {
@@ -22,6 +25,14 @@ enum ZoomSettingType {
     zsWholePage,  // the whole page in the visible area
     zsPageWidth,  // the page's width across the visible area
     zsPercentage,  // ZoomPercentage of the page's real size on the screen
+};
+
+// A found text marked on a page: a rectangle in millimetres on the page. The
+// current one stands out from the others.
+struct Highlight {
+    int pageNo = 0;
+    QRectF rect;
+    bool current = false;
 };
 
 // Shows the pages of a report one at a time in a scroll area, zoomed, with
@@ -52,6 +63,17 @@ public:
     bool generating() const { return generator_ != nullptr; }
     // The pages laid out so far while generating.
     int pageCount() const { return pageCount_; }
+    // The pages: those laid out so far while generating (the first
+    // pageCount() of them are complete), the finished ones after; none
+    // before a layout. pagesChanged() tells when this changes.
+    const Document* pages() const { return pages_; }
+
+    // Marks found texts on the pages, in place of those marked before; the
+    // marks go with the pages.
+    void setHighlights(std::vector<Highlight> highlights);
+    // Shows page `pageNo` with `area` (millimetres on the page) in view,
+    // scrolling only where it is not in view already.
+    void showArea(int pageNo, const QRectF& area);
 
     void FirstPage();
     void PriorPage();
@@ -94,6 +116,11 @@ public:
     // The printer dialog Print shows, with the choices made in it so far.
     PrintDialog* printDialog() const { return printDialog_; }
 
+signals:
+    // More pages were laid out, the layout ended (the page numbers are
+    // filled in now) or the pages went.
+    void pagesChanged();
+
 protected:
     void hideEvent(QHideEvent* event) override;
 
@@ -111,6 +138,9 @@ private:
     void dropPages();
     void pageLaidOut(const Document& pages, int pageCount);
     void pagesReady(std::unique_ptr<Document> document);
+    // Paints the highlights of page `pageNo` over the page, which is shown
+    // at `page` on the painter's widget.
+    void paintHighlights(QPainter& painter, int pageNo, const QRect& page) const;
 
     Report* report_ = nullptr;
     std::unique_ptr<Document> document_;
@@ -121,6 +151,7 @@ private:
     QString status_;
     ZoomSettingType zoomSetting_ = zsPageWidth;
     int zoomPercentage_ = 100;
+    std::vector<Highlight> highlights_;
     ThumbnailModel* thumbnailModel_;
     QListView* thumbnailList_;
     PageArea* pageArea_;

@@ -239,6 +239,37 @@ TEST_F(ViewerTest, ScrollBarsKeepTheirPositionsInRange) {
     EXPECT_EQ(vertical->value(), 0);
 }
 
+// An area of a page is brought into view: its page is shown, scrolled only
+// along the ways the area is not whole in view already.
+TEST_F(ViewerTest, ShowsAnAreaOfAPageInView) {
+    generate();
+    viewer.SetZoomPercentage(400);
+    settle();
+    const QRectF room(viewer.pageArea()->rect());
+    const auto onScreen = [this](const QRectF& area) {
+        const QRect page = viewer.pageRect();
+        const double scale = page.width() / viewer.pages()->setup().paperSize().width();
+        return QRectF(page.topLeft() + area.topLeft() * scale, area.size() * scale);
+    };
+    const QRectF corner(180, 270, 10, 5);  // near the bottom right of the sheet
+    ASSERT_FALSE(room.intersects(onScreen(corner)));
+    viewer.showArea(2, corner);
+    EXPECT_EQ(viewer.AbsolutePageNo(), 2);
+    EXPECT_TRUE(room.contains(onScreen(corner)));
+    const int across = viewer.horizontalScrollBar()->value();
+    const int down = viewer.verticalScrollBar()->value();
+    // In view already: nothing moves.
+    viewer.showArea(2, corner.translated(-1, -1));
+    EXPECT_EQ(viewer.horizontalScrollBar()->value(), across);
+    EXPECT_EQ(viewer.verticalScrollBar()->value(), down);
+    // Out of view one way only: the other stays.
+    const QRectF above = corner.translated(0, -100);
+    viewer.showArea(2, above);
+    EXPECT_TRUE(room.contains(onScreen(above)));
+    EXPECT_EQ(viewer.horizontalScrollBar()->value(), across);
+    EXPECT_NE(viewer.verticalScrollBar()->value(), down);
+}
+
 TEST_F(ViewerTest, PrintsThePagesChosenInThePrinterDialog) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("paginas.pdf"));
