@@ -5,8 +5,8 @@
 //    go to Oracle; per statement the executions, the rows fetched and the
 //    round trips with a prefetch of one row and of the connection's default.
 //  - The preview: how long until page 1 is shown, and until the last page;
-//    its memory while every page is scrolled through (bounded: the same
-//    after page 20 and after the last).
+//    its memory while every page is scrolled through (bounded: no more
+//    after the last page than after the middle one).
 //  - Time: the report printed into a PDF through the window's print path, as
 //    the headless export prints it, against the baseline: each data set
 //    fetched once per run, the legends built in memory, and the report's own
@@ -200,7 +200,8 @@ PreviewTimes previewTimes(TF_RMapaRegistroPHV6& window, const ReportSelection& s
 // The preview's memory while every page is scrolled through, a screen at a
 // time, at page width: the bytes of the pages' pictures it keeps for the
 // screen, and the growth of the process's resident memory (now, not its
-// peak) since the pages were laid out; after page 20 and after the last.
+// peak) since the pages were laid out; after page 20, after the middle page
+// and after the last.
 struct ScrolledMemory {
     double pictures = 0;
     double residentGrowth = 0;
@@ -208,6 +209,7 @@ struct ScrolledMemory {
 
 struct PreviewMemory {
     ScrolledMemory afterPage20;
+    ScrolledMemory afterMiddlePage;
     ScrolledMemory afterLastPage;
     int pages = 0;
 };
@@ -236,6 +238,7 @@ PreviewMemory previewMemory(TF_RMapaRegistroPHV6& window, const ReportSelection&
         vertical->setValue(position);
         viewer.pageArea()->repaint();
         if (viewer.AbsolutePageNo() <= 20) memory.afterPage20 = measured();
+        if (viewer.AbsolutePageNo() <= memory.pages / 2) memory.afterMiddlePage = measured();
         if (position >= vertical->maximum()) break;
     }
     memory.afterLastPage = measured();
@@ -331,10 +334,13 @@ int main(int argc, char** argv) {
         std::printf(
             "Visualização contínua, todas as páginas roladas na largura da página (meta: limitada, não cresce "
             "com o número de páginas):\n"
-            "  figuras das páginas guardadas: %.1f MiB após a página 20, %.1f MiB após a %d (limite %.0f MiB)\n"
-            "  memória residente acrescida desde a geração: %.1f MiB após a página 20, %.1f MiB após a %d\n\n",
-            scrolled.afterPage20.pictures, scrolled.afterLastPage.pictures, scrolled.pages,
-            report::Viewer::pictureBudget() / 1048576.0, scrolled.afterPage20.residentGrowth,
+            "  figuras das páginas guardadas: %.1f MiB após a página 20, %.1f após a %d, %.1f após a %d "
+            "(limite %.0f MiB)\n"
+            "  memória residente acrescida desde a geração: %.1f MiB após a página 20, %.1f após a %d, "
+            "%.1f após a %d\n\n",
+            scrolled.afterPage20.pictures, scrolled.afterMiddlePage.pictures, scrolled.pages / 2,
+            scrolled.afterLastPage.pictures, scrolled.pages, report::Viewer::pictureBudget() / 1048576.0,
+            scrolled.afterPage20.residentGrowth, scrolled.afterMiddlePage.residentGrowth, scrolled.pages / 2,
             scrolled.afterLastPage.residentGrowth, scrolled.pages);
 
         // The pages the window printed, laid out again on the data sets it left open.
