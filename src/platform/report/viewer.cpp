@@ -214,9 +214,8 @@ private:
     // The first page whose step (the page and the gap below it) reaches
     // down to `y` of the area or below it.
     int firstPageAt(int y) const {
-        if (pageStep() <= 0) return 0;
         const int down = y - contentOrigin().y() - kPageGap;
-        return std::max(0, down < 0 ? 0 : down / pageStep());
+        return down < 0 ? 0 : down / pageStep();
     }
 
     void updateScrollBars() {
