@@ -403,6 +403,32 @@ TEST_F(ViewerTest, ShowsThePagesOneUnderTheOtherAndFollowsTheScrolling) {
     EXPECT_EQ(viewer.AbsolutePageNo(), 3);
 }
 
+// While the report is laid out the pages done so far can be scrolled
+// through, the scroll range growing by a page with each page done.
+TEST_F(ViewerTest, ThePagesLaidOutSoFarCanBeScrolledThroughWhileMoreCome) {
+    NumberedReport five(5);
+    viewer.setReport(&five.report);
+    QList<int> maxima;
+    int row = 0;
+    five.report.detail.BeforePrint = [&] {
+        maxima << viewer.verticalScrollBar()->maximum();
+        if (++row != 3) return;
+        // Pages 1 and 2 are done: the wheel or the scroll bar reaches page 2.
+        viewer.verticalScrollBar()->setValue(viewer.pageTopPosition(2));
+        EXPECT_EQ(viewer.AbsolutePageNo(), 2);
+        EXPECT_EQ(viewer.Status(), QStringLiteral("Gerando o relatório... página 2"));
+    };
+    generate();
+    ASSERT_EQ(maxima.size(), 5);
+    const int step = viewer.pageRect(2).top() - viewer.pageRect(1).top();
+    for (int pagesDone = 2; pagesDone < 5; ++pagesDone)
+        EXPECT_EQ(maxima[pagesDone] - maxima[pagesDone - 1], step) << pagesDone;
+    // The end keeps the page where the user put it.
+    EXPECT_EQ(viewer.AbsolutePageNo(), 2);
+    EXPECT_EQ(viewer.pageRect(2).top(), 30);
+    EXPECT_EQ(viewer.Status(), QStringLiteral("Página 2 de 5"));
+}
+
 // The pictures kept for the screen stay within their budget while every page
 // of a long report is scrolled through, though the pictures of all the
 // pages seen would take more than twice as much; far zoomed in, only what is in view of
