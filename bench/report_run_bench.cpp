@@ -4,7 +4,9 @@
 //  - Round trips: one run of each with its executions recorded as they would
 //    go to Oracle; per statement the executions, the rows fetched and the
 //    round trips with a prefetch of one row and of the connection's default.
-//  - The preview: how long until page 1 is shown, and until the last page.
+//  - The preview: how long until page 1 is shown, and until the last page;
+//    its memory while every page is scrolled through (bounded: no more
+//    after the last page than after the middle one).
 //  - Time: the report printed into a PDF through the window's print path, as
 //    the headless export prints it, against the baseline: each data set
 //    fetched once per run, the legends built in memory, and the report's own
@@ -30,14 +32,17 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPrinter>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace ph;
@@ -199,6 +204,54 @@ PreviewTimes previewTimes(TF_RMapaRegistroPHV6& window, const ReportSelection& s
     return times;
 }
 
+// The preview's memory while every page is scrolled through, a screen at a
+// time, at page width: the bytes of the pages' pictures it keeps for the
+// screen, and the growth of the process's resident memory (now, not its
+// peak) since the pages were laid out; after page 20, after the middle page
+// and after the last.
+struct ScrolledMemory {
+    double pictures = 0;
+    double residentGrowth = 0;
+};
+
+struct PreviewMemory {
+    ScrolledMemory afterPage20;
+    ScrolledMemory afterMiddlePage;
+    ScrolledMemory afterLastPage;
+    int pages = 0;
+};
+
+double residentMiB() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1048576.0 : 0;
+}
+
+PreviewMemory previewMemory(TF_RMapaRegistroPHV6& window, const ReportSelection& selection) {
+    report::Viewer viewer;
+    viewer.setAttribute(Qt::WA_DontShowOnScreen);
+    viewer.resize(1000, 700);
+    viewer.show();
+    window.Dados.openRelatorio(selection);
+    viewer.setReport(&window.ppRelatorio);
+    viewer.PrintToDevices();
+    PreviewMemory memory;
+    memory.pages = viewer.pageCount();
+    const double laidOut = residentMiB();
+    const auto measured = [&] { return ScrolledMemory{viewer.pictureBytes() / 1048576.0, residentMiB() - laidOut}; };
+    QScrollBar* vertical = viewer.verticalScrollBar();
+    for (int position = 0;; position += vertical->pageStep()) {
+        vertical->setValue(position);
+        viewer.pageArea()->repaint();
+        if (viewer.AbsolutePageNo() <= 20) memory.afterPage20 = measured();
+        if (viewer.AbsolutePageNo() <= memory.pages / 2) memory.afterMiddlePage = measured();
+        if (position >= vertical->maximum()) break;
+    }
+    memory.afterLastPage = measured();
+    return memory;
+}
+
 int chambersOf(const ClientDataSet& openings) {
     QSet<qint64> chambers;
     const int column = openings.fieldIndex(QStringLiteral("ID_CAMARA"));
@@ -283,6 +336,19 @@ int main(int argc, char** argv) {
         const PreviewTimes preview = previewTimes(*window, selection);
         std::printf("Visualização: página 1 em %.1f ms, a última (%d) em %.1f ms: %.0f%% (meta: até 25%%)\n\n",
                     preview.firstPage, preview.pages, preview.lastPage, 100 * preview.firstPage / preview.lastPage);
+
+        const PreviewMemory scrolled = previewMemory(*window, selection);
+        std::printf(
+            "Visualização contínua, todas as páginas roladas na largura da página (meta: limitada, não cresce "
+            "com o número de páginas):\n"
+            "  figuras das páginas guardadas: %.1f MiB após a página 20, %.1f após a %d, %.1f após a %d "
+            "(limite %.0f MiB)\n"
+            "  memória residente acrescida desde a geração: %.1f MiB após a página 20, %.1f após a %d, "
+            "%.1f após a %d\n\n",
+            scrolled.afterPage20.pictures, scrolled.afterMiddlePage.pictures, scrolled.pages / 2,
+            scrolled.afterLastPage.pictures, scrolled.pages, report::Viewer::pictureBudget() / 1048576.0,
+            scrolled.afterPage20.residentGrowth, scrolled.afterMiddlePage.residentGrowth, scrolled.pages / 2,
+            scrolled.afterLastPage.residentGrowth, scrolled.pages);
 
         // The pages the window printed, laid out again on the data sets it left open.
         window->Dados.openRelatorio(selection);

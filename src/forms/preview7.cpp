@@ -425,34 +425,22 @@ void TCF_Preview7::pageNumberEditExit(QObject*) {
 void TCF_Preview7::pageNumberEditKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
     QScrollBar* vertical = viewer->verticalScrollBar();
     QScrollBar* horizontal = viewer->horizontalScrollBar();
-    // The bottom of the page: the scroll bar's maximum is its range minus the visible height.
-    const auto bottom = [vertical] { return vertical->maximum(); };
+    const int page = viewer->AbsolutePageNo();
     const bool ctrlOnly = Shift == Qt::ControlModifier;
     switch (Key) {
     case kKeyEnter: pageNumberEditExit(Sender); break;
-    case kKeyPageUp:
-        if (vertical->value() == 0) {
-            viewer->PriorPage();
-            vertical->setValue(bottom());
-        } else {
-            vertical->setValue(vertical->value() - kPageScrollLines * vertical->singleStep());
-        }
-        break;
-    case kKeyPageDown:
-        if (vertical->value() == bottom()) {
-            viewer->NextPage();
-            vertical->setValue(0);
-        } else {
-            vertical->setValue(vertical->value() + kPageScrollLines * vertical->singleStep());
-        }
-        break;
+    // The pages run on one under the other: Page Up and Page Down scroll
+    // through them as the wheel does, into the next page and back.
+    case kKeyPageUp: vertical->setValue(vertical->value() - kPageScrollLines * vertical->singleStep()); break;
+    case kKeyPageDown: vertical->setValue(vertical->value() + kPageScrollLines * vertical->singleStep()); break;
+    // Home and End stay on the page shown, which may be shorter than the room.
     case kKeyEnd:
         if (ctrlOnly) viewer->LastPage();
-        else vertical->setValue(bottom());
+        else vertical->setValue(std::max(viewer->pageTopPosition(page), viewer->pageBottomPosition(page)));
         break;
     case kKeyHome:
         if (ctrlOnly) viewer->FirstPage();
-        else vertical->setValue(0);
+        else vertical->setValue(viewer->pageTopPosition(page));
         break;
     case kKeyLeft: horizontal->setValue(horizontal->value() - horizontal->singleStep()); break;
     case kKeyUp: vertical->setValue(vertical->value() - vertical->singleStep()); break;

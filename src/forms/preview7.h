@@ -20,8 +20,9 @@ namespace ph::report {
 class Report;
 }
 
-// The window a finished report is looked at in: page by page, zoomed, paged
-// with the keys of the page box, and printed. One window serves one preview:
+// The window a finished report is looked at in: its pages one under the
+// other, zoomed, scrolled and paged with the keys of the page box, and
+// printed. One window serves one preview:
 // the caller creates it, runs Execute with the report and releases it. The
 // report is laid out when the page box first gets the focus, which it does
 // as soon as the window is shown.

@@ -6,6 +6,7 @@
 #include "support/x_input.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -68,6 +69,76 @@ TEST_F(Preview7Input, ThePageBoxSelectsItsNumberSoATypedPageReplacesIt) {
         EXPECT_EQ(preview->pageNumberEdit->text(), QString::fromLatin1(c.typed)) << c.how;
         input.typeKey(XK_Return);
         EXPECT_EQ(page(), c.page) << c.how;
+    }
+}
+
+// The wheel scrolls on through the pages one under the other, as in a PDF
+// reader: from page 1 into page 2, the page box and the status following
+// the page that takes the most of the area.
+TEST_F(Preview7Input, TheWheelScrollsFromOnePageIntoTheNext) {
+    ph::report::Viewer* viewer = preview->viewer;
+    QScrollBar* vertical = viewer->verticalScrollBar();
+    ASSERT_EQ(vertical->value(), 0);
+    input.moveTo(centreOf(viewer->pageArea()));
+    int last = vertical->value();
+    for (int notches = 0; page() == 1 && notches < 200; ++notches) {
+        input.turnWheel(-1);
+        settle();
+        ASSERT_GT(vertical->value(), last) << "the wheel stopped at " << last;
+        last = vertical->value();
+    }
+    EXPECT_EQ(page(), 2);
+    EXPECT_GT(vertical->value(), viewer->pageBottomPosition(1)) << "past the foot of page 1";
+    EXPECT_EQ(preview->pageNumberEdit->text(), QStringLiteral("2"));
+    EXPECT_EQ(preview->L_Status->text(), QStringLiteral("Página 2 de 4"));
+    // Page 1's foot is still in view above page 2.
+    EXPECT_GT(viewer->pageRect(1).bottom(), 0);
+    EXPECT_GT(viewer->pageRect(2).top(), 30);
+
+    // And back up into page 1.
+    for (int notches = 0; page() == 2 && notches < 200; ++notches) input.turnWheel(1), settle();
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(preview->pageNumberEdit->text(), QStringLiteral("1"));
+}
+
+// Page Down scrolls on into the next page; the page buttons and a page typed
+// in the box still go page by page, the page's top at the top of the area.
+TEST_F(Preview7Input, PageDownScrollsOnAndThePageButtonsGoPageByPage) {
+    ph::report::Viewer* viewer = preview->viewer;
+    QScrollBar* vertical = viewer->verticalScrollBar();
+    ASSERT_EQ(QApplication::focusWidget(), preview->pageNumberEdit);
+    const int step = 10 * vertical->singleStep();
+    for (int presses = 1; page() == 1 && presses < 100; ++presses) {
+        input.typeKey(XK_Next);
+        ASSERT_EQ(vertical->value(), std::min(presses * step, vertical->maximum()));
+    }
+    EXPECT_EQ(page(), 2);
+    EXPECT_EQ(preview->pageNumberEdit->text(), QStringLiteral("2"));
+
+    const struct {
+        const char* how;
+        std::function<void()> go;
+        int page;
+    } cases[] = {
+        {"the next page button", [&] { input.clickAt(centreOf(preview->nextPageButton)); }, 3},
+        {"the prior page button", [&] { input.clickAt(centreOf(preview->priorPageButton)); }, 2},
+        {"the last page button", [&] { input.clickAt(centreOf(preview->lastPageButton)); }, 4},
+        {"the first page button", [&] { input.clickAt(centreOf(preview->firstPageButton)); }, 1},
+        {"3 typed in the page box",
+         [&] {
+             input.clickAt(centreOf(preview->pageNumberEdit));
+             input.typeText("3");
+             input.typeKey(XK_Return);
+         },
+         3},
+    };
+    for (const auto& c : cases) {
+        c.go();
+        settle();
+        EXPECT_EQ(page(), c.page) << c.how;
+        EXPECT_EQ(preview->pageNumberEdit->text(), QString::number(c.page)) << c.how;
+        EXPECT_EQ(viewer->pageRect(c.page).top(), 30) << c.how;
+        EXPECT_EQ(vertical->value(), viewer->pageTopPosition(c.page)) << c.how;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QListView>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -46,14 +47,39 @@ TEST(Preview7Sharp, ThePageIsDrawnAtTheScreensOwnPixels) {
     const QPixmap picture = thumbnail.pixmap(shown, ratio);
     EXPECT_GE(picture.width(), qRound(shown.width() * ratio) - 1) << "at a pixel ratio of " << ratio;
 
-    const QString folder = qEnvironmentVariable("PH_SCREENSHOT_DIR");
-    if (!folder.isEmpty()) {
-        preview->zoomList->setCurrentIndex(0);
-        emit preview->zoomList->activated(0);
+    // Where one page ends and the next begins (at 50 %, page 1's number and
+    // page 2's header both in view), both are as sharp, drawn in pieces that
+    // meet without a seam; the gap between them is the background's.
+    ph::report::Viewer* viewer = preview->viewer;
+    viewer->SetZoomPercentage(50);
+    const auto toBoundary = [&] {
+        viewer->verticalScrollBar()->setValue(viewer->pageTopPosition(2) - area->height() / 2);
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-        const QString name = QStringLiteral("preview_scale_%1.png").arg(int(qRound(ratio * 100)));
-        EXPECT_TRUE(preview->grab().save(QDir(folder).filePath(name)));
+    };
+    toBoundary();
+    const QImage boundary = area->grab().toImage();
+    for (const int pageNo : {1, 2}) {
+        const QImage drawn = ph::report::renderPage(pages, pageNo - 1, viewer->logicalDpiX() * ratio / 2,
+                                                    area->palette().color(QPalette::Base));
+        const QPoint topLeft = (QPointF(viewer->pageRect(pageNo).topLeft()) * ratio).toPoint();
+        EXPECT_LT(ph::test::differingShare(boundary, drawn, topLeft), 0.01) << "page " << pageNo;
     }
+    const QPoint gap(viewer->pageRect(1).center().x(), viewer->pageRect(1).bottom() + 15);
+    EXPECT_EQ(boundary.pixel((QPointF(gap) * ratio).toPoint()), area->palette().color(QPalette::Dark).rgb());
+
+    const QString folder = qEnvironmentVariable("PH_SCREENSHOT_DIR");
+    const auto save = [&](const char* name) {
+        if (folder.isEmpty()) return;
+        const QString file = QStringLiteral("%1_%2.png").arg(QLatin1String(name)).arg(int(qRound(ratio * 100)));
+        EXPECT_TRUE(preview->grab().save(QDir(folder).filePath(file)));
+    };
+    preview->zoomList->setCurrentIndex(0);
+    emit preview->zoomList->activated(0);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    viewer->FirstPage();
+    save("preview_scale");
+    toBoundary();
+    save("preview_continuous");
 }
 
 }  // namespace

@@ -230,10 +230,16 @@ TEST_F(Preview7, TheButtonsPageThroughTheReport) {
     }
 }
 
-TEST_F(Preview7, ThePageBoxKeysPageAndScroll) {
+// The page box's keys scroll through the pages one under the other: Page
+// Down and Page Up ten lines, on into the next page and back; Home and End
+// to the top and the bottom of the page shown; Ctrl+Home and Ctrl+End to
+// the first and the last page.
+TEST_F(Preview7, ThePageBoxKeysScrollThroughThePages) {
     const int step = vertical()->singleStep();
-    ASSERT_GT(vertical()->maximum(), 10 * step) << "the page must be taller than ten lines beyond the room";
-    const int bottom = vertical()->maximum();
+    const auto top = [this](int pageNo) { return preview->viewer->pageTopPosition(pageNo); };
+    const auto bottom = [this](int pageNo) { return preview->viewer->pageBottomPosition(pageNo); };
+    ASSERT_GT(bottom(2) - top(2), 10 * step) << "the page must be taller than ten lines beyond the room";
+    ASSERT_EQ(bottom(4), vertical()->maximum());
     const auto at = [&](int pageNo, int position) {
         preview->viewer->GotoPage(pageNo);
         vertical()->setValue(position);
@@ -248,24 +254,24 @@ TEST_F(Preview7, ThePageBoxKeysPageAndScroll) {
         int page;
         int position;
     } cases[] = {
-        {"Page Down scrolls ten lines", 2, 0, Qt::Key_PageDown, {}, 2, 10 * step},
-        {"Page Down at the bottom shows the top of the next page", 2, bottom, Qt::Key_PageDown, {}, 3, 0},
-        {"Page Down at the bottom of the last page shows its top", 4, bottom, Qt::Key_PageDown, {}, 4, 0},
-        {"Page Up scrolls ten lines", 2, bottom, Qt::Key_PageUp, {}, 2, bottom - 10 * step},
-        {"Page Up near the top stops at it", 2, step, Qt::Key_PageUp, {}, 2, 0},
-        {"Page Up at the top shows the bottom of the previous page", 3, 0, Qt::Key_PageUp, {}, 2, bottom},
-        {"Page Up at the top of the first page shows its bottom", 1, 0, Qt::Key_PageUp, {}, 1, bottom},
-        {"Ctrl+End goes to the last page", 2, 0, Qt::Key_End, Qt::ControlModifier, 4, 0},
-        {"Ctrl+Home goes to the first page", 3, bottom, Qt::Key_Home, Qt::ControlModifier, 1, 0},
-        {"End scrolls to the bottom", 2, 0, Qt::Key_End, {}, 2, bottom},
-        {"Home scrolls to the top", 2, bottom, Qt::Key_Home, {}, 2, 0},
-        {"Ctrl+Shift+End only scrolls", 2, 0, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, 2, bottom},
-        {"Ctrl+Shift+Home only scrolls", 2, bottom, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier, 2, 0},
-        {"Shift+End only scrolls", 2, 0, Qt::Key_End, Qt::ShiftModifier, 2, bottom},
-        {"Down scrolls a line", 2, 0, Qt::Key_Down, {}, 2, step},
-        {"Ctrl+Down scrolls a line", 2, 0, Qt::Key_Down, Qt::ControlModifier, 2, step},
-        {"Up scrolls a line", 2, bottom, Qt::Key_Up, {}, 2, bottom - step},
-        {"Up at the top stays", 2, 0, Qt::Key_Up, {}, 2, 0},
+        {"Page Down scrolls ten lines", 2, top(2), Qt::Key_PageDown, {}, 2, top(2) + 10 * step},
+        {"Page Down at the bottom of a page scrolls on", 2, bottom(2), Qt::Key_PageDown, {}, 2, bottom(2) + 10 * step},
+        {"Page Down at the end of the last page stays", 4, bottom(4), Qt::Key_PageDown, {}, 4, bottom(4)},
+        {"Page Up scrolls ten lines", 2, bottom(2), Qt::Key_PageUp, {}, 2, bottom(2) - 10 * step},
+        {"Page Up at the top of a page scrolls back", 3, top(3), Qt::Key_PageUp, {}, 3, top(3) - 10 * step},
+        {"Page Up near the top of the first page stops at it", 1, step, Qt::Key_PageUp, {}, 1, 0},
+        {"Ctrl+End goes to the last page", 2, top(2), Qt::Key_End, Qt::ControlModifier, 4, top(4)},
+        {"Ctrl+Home goes to the first page", 3, bottom(3), Qt::Key_Home, Qt::ControlModifier, 1, 0},
+        {"End scrolls to the bottom of the page", 2, top(2), Qt::Key_End, {}, 2, bottom(2)},
+        {"Home scrolls to the top of the page", 2, bottom(2), Qt::Key_Home, {}, 2, top(2)},
+        {"Ctrl+Shift+End only scrolls", 2, top(2), Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, 2, bottom(2)},
+        {"Ctrl+Shift+Home only scrolls", 2, bottom(2), Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier, 2,
+         top(2)},
+        {"Shift+End only scrolls", 2, top(2), Qt::Key_End, Qt::ShiftModifier, 2, bottom(2)},
+        {"Down scrolls a line", 2, top(2), Qt::Key_Down, {}, 2, top(2) + step},
+        {"Ctrl+Down scrolls a line", 2, top(2), Qt::Key_Down, Qt::ControlModifier, 2, top(2) + step},
+        {"Up scrolls a line", 2, bottom(2), Qt::Key_Up, {}, 2, bottom(2) - step},
+        {"Up at the top of the first page stays", 1, 0, Qt::Key_Up, {}, 1, 0},
     };
     for (const auto& c : cases) {
         at(c.fromPage, c.fromPosition);
@@ -275,6 +281,17 @@ TEST_F(Preview7, ThePageBoxKeysPageAndScroll) {
         EXPECT_EQ(preview->pageNumberEdit->Value(), c.page) << c.what;
     }
     EXPECT_EQ(sample.layouts, 1);
+
+    // Page Down after Page Down goes on from page 1 into page 2, and the
+    // page box follows the page that takes the most of the area.
+    at(1, 0);
+    for (int presses = 0; page() == 1 && presses < 100; ++presses) press(Qt::Key_PageDown);
+    EXPECT_EQ(page(), 2);
+    EXPECT_EQ(preview->pageNumberEdit->Value(), 2);
+    EXPECT_EQ(preview->L_Status->text(), QStringLiteral("Página 2 de 4"));
+    const QRect second = preview->viewer->pageRect(2);
+    EXPECT_GT(second.top(), 30) << "scrolled, not jumped to its top";
+    EXPECT_LT(second.top(), preview->viewer->pageArea()->height() / 2 + 30);
 }
 
 // The status line shows its text whole, and the page at its width needs no
@@ -340,8 +357,8 @@ TEST_F(Preview7, ATypedPageIsShownOnEnterOrWhenTheBoxIsLeft) {
 }
 
 TEST_F(Preview7, LeavingThePageBoxForTheZoomListKeepsTheScrollPosition) {
-    const int bottom = vertical()->maximum();
-    ASSERT_GT(bottom, 0);
+    const int bottom = preview->viewer->pageBottomPosition(2);
+    ASSERT_GT(bottom, preview->viewer->pageTopPosition(2));
     QTest::mouseClick(preview->nextPageButton, Qt::LeftButton);
     vertical()->setValue(bottom);
     press(Qt::Key_Tab);
@@ -357,7 +374,7 @@ TEST_F(Preview7, LeavingThePageBoxForTheZoomListKeepsTheScrollPosition) {
     QTest::keyClicks(preview->pageNumberEdit, QStringLiteral("3"));
     press(Qt::Key_Tab);
     EXPECT_EQ(page(), 3);
-    EXPECT_EQ(vertical()->value(), 0);
+    EXPECT_EQ(vertical()->value(), preview->viewer->pageTopPosition(3));
 }
 
 TEST_F(Preview7, ARightClickOnTheZoomListOpensTheWindowsMenu) {
@@ -695,6 +712,34 @@ TEST_F(Preview7, CtrlAndTheWheelZoomAboutThePointUnderThePointerUpTo400) {
             preview->grab().save(QDir(folder).filePath(QStringLiteral("preview_wheel_zoom_%1.png").arg(percentage)));
     }
     EXPECT_EQ(preview->zoomList->currentText(), QStringLiteral("400%"));
+}
+
+// With the pages one under the other the point under the pointer may lie on
+// the page below the one shown: it stays under the pointer too.
+TEST_F(Preview7, CtrlAndTheWheelZoomAboutAPointOfThePageBelow) {
+    ph::report::Viewer* viewer = preview->viewer;
+    QWidget* area = viewer->pageArea();
+    // Page 1's foot above, page 2's top a quarter down the area.
+    vertical()->setValue(viewer->pageTopPosition(2) + 30 - area->height() / 4);
+    settle();
+    ASSERT_EQ(page(), 2);
+    const auto pageAt = [&](QPoint at) {
+        const QRect second = viewer->pageRect(2);
+        return QPointF(at - second.topLeft()) * (210.0 / second.width());
+    };
+    const QPoint at = viewer->pageRect(2).topLeft() +
+                      (NumberedReport::kBlackBox.center() * (viewer->pageRect(2).width() / 210.0)).toPoint();
+    ASSERT_TRUE(area->rect().contains(at));
+    const QPointF looked = pageAt(at);
+    for (const int percentage : {150, 200}) {
+        QWheelEvent event(at, area->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area, &event);
+        settle();
+        EXPECT_EQ(viewer->ZoomPercentage(), percentage);
+        EXPECT_NEAR(pageAt(at).x(), looked.x(), 0.5) << percentage;
+        EXPECT_NEAR(pageAt(at).y(), looked.y(), 0.5) << percentage;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 #include <X11/Xlib.h>
@@ -65,7 +66,13 @@ XInput::~XInput() {
 }
 
 void XInput::moveTo(QPoint global) {
-    XTestFakeMotionEvent(display_, -1, global.x(), global.y(), CurrentTime);
+    // The server counts the screen's own pixels: on a scaled screen
+    // (QT_SCALE_FACTOR) Qt's point is that many of them from the screen's corner.
+    const QScreen* screen = QGuiApplication::screenAt(global);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QPoint corner = screen->geometry().topLeft();
+    const QPoint native = corner + ((global - corner) * screen->devicePixelRatio());
+    XTestFakeMotionEvent(display_, -1, native.x(), native.y(), CurrentTime);
     flush();
 }
 

@@ -70,13 +70,20 @@ QSize pagePixelSize(const PageSetup& setup, double dotsPerInch) {
 }
 
 QImage renderPage(const Document& document, int pageIndex, double dotsPerInch, const QColor& paper) {
-    QImage image(pagePixelSize(document.setup(), dotsPerInch), QImage::Format_ARGB32_Premultiplied);
+    return renderPagePart(document, pageIndex, dotsPerInch,
+                          QRect(QPoint(), pagePixelSize(document.setup(), dotsPerInch)), paper);
+}
+
+QImage renderPagePart(const Document& document, int pageIndex, double dotsPerInch, const QRect& part,
+                      const QColor& paper) {
+    QImage image(part.size(), QImage::Format_ARGB32_Premultiplied);
     const int wholeDotsPerMetre = qRound(std::max(1, qRound(dotsPerInch)) / 0.0254);
     image.setDotsPerMeterX(wholeDotsPerMetre);
     image.setDotsPerMeterY(wholeDotsPerMetre);
     image.fill(paper);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.translate(-part.topLeft());
     painter.scale(dotsPerInch / image.logicalDpiX(), dotsPerInch / image.logicalDpiY());
     paintPage(painter, document, pageIndex);
     return image;

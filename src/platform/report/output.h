@@ -31,5 +31,9 @@ QSize pagePixelSize(const PageSetup& setup, double dotsPerInch);
 // the screen (any zoom: fonts take whole dots per inch, the rest is a scale)
 // or for checking colours.
 QImage renderPage(const Document& document, int pageIndex, double dotsPerInch, const QColor& paper = Qt::white);
+// The part of that picture within `part` (in its pixels), drawn alone: a
+// piece of a page zoomed far in costs only its own pixels.
+QImage renderPagePart(const Document& document, int pageIndex, double dotsPerInch, const QRect& part,
+                      const QColor& paper = Qt::white);
 
 }  // namespace ph::report

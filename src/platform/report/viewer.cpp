@@ -14,9 +14,12 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QListView>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPen>
 #include <QPixmap>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -37,6 +40,9 @@ constexpr int kThumbnailWidth = 110;
 constexpr int kThumbnailListWidth = 150;
 // Thumbnails kept painted; the others are painted again when seen.
 constexpr int kThumbnailsKept = 200;
+// The most the pictures of the pages kept for the screen take, in bytes:
+// a few screens' worth.
+constexpr qint64 kPictureBudget = 64 * 1024 * 1024;
 // The smallest zoom, so a tiny window still shows a page.
 constexpr double kMinimumPixelsPerMillimetre = 0.05;
 // Found texts are marked as with a highlighter pen, the current one in a
@@ -52,10 +58,26 @@ QString progressText(int pagesDone) { return QStringLiteral("Gerando o relatóri
 
 double dotsPerInch(double pixelsPerMillimetre) { return pixelsPerMillimetre * 25.4; }
 
+// A square piece of a page's picture at one resolution: the unit the
+// pictures of the pages are drawn and kept in.
+struct Tile {
+    int page = 0;
+    int column = 0;
+    int row = 0;
+    double dotsPerInch = 0;  // of the screen's own pixels
+    bool operator==(const Tile&) const = default;
+};
+
+size_t qHash(const Tile& tile, size_t seed = 0) {
+    return qHashMulti(seed, tile.page, tile.column, tile.row, tile.dotsPerInch);
+}
+
 }  // namespace
 
-// The scroll area that shows one page, centred when it is smaller than the
-// area, with the gap around it otherwise.
+// The pages one under the other with the gap around each, centred across
+// (and down, when they all fit) the area. Only what is in view is drawn,
+// from tiles of the pages' pictures kept in a cache of a fixed size in
+// bytes; a page zoomed far in costs the tiles in view, not the whole page.
 class Viewer::PageArea : public QAbstractScrollArea {
 public:
     explicit PageArea(Viewer& viewer) : QAbstractScrollArea(&viewer), viewer_(viewer) {
@@ -64,50 +86,64 @@ public:
         viewport()->setAutoFillBackground(false);
     }
 
-    void setPage(const Document* document, int index, double pixelsPerMillimetre) {
-        const double dpi = dotsPerInch(pixelsPerMillimetre);
-        if (document != document_ || index != index_ || dpi != dotsPerInch_) image_ = QImage();
+    // The first `pageCount` pages of `document`; a new document drops the
+    // pictures of the old one.
+    void setPages(const Document* document, int pageCount, double pixelsPerMillimetre) {
+        if (document != document_) tiles_.clear();
         document_ = document;
-        index_ = index;
-        dotsPerInch_ = dpi;
-        pageSize_ = document ? pagePixelSize(document->setup(), dpi) : QSize();
+        pageCount_ = document ? pageCount : 0;
+        dotsPerInch_ = dotsPerInch(pixelsPerMillimetre);
+        pageSize_ = document ? pagePixelSize(document->setup(), dotsPerInch_) : QSize();
         updateScrollBars();
         viewport()->update();
     }
 
     QSize roomWithoutScrollBars() const { return maximumViewportSize(); }
     int scrollBarExtent() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this); }
+    qint64 pictureBytes() const { return tiles_.totalCost(); }
 
-    QRect pageRect() const {
-        if (!document_) return {};
-        const QSize room = viewport()->size();
-        const QSize content = contentSize();
-        const int x = content.width() <= room.width() ? (room.width() - pageSize_.width()) / 2
-                                                      : kPageGap - horizontalScrollBar()->value();
-        const int y = content.height() <= room.height() ? (room.height() - pageSize_.height()) / 2
-                                                        : kPageGap - verticalScrollBar()->value();
-        return {QPoint(x, y), pageSize_};
+    QRect pageRect(int index) const {
+        if (index < 0 || index >= pageCount_) return {};
+        return {contentOrigin() + QPoint(kPageGap, contentTop(index)), pageSize_};
+    }
+
+    int pageTopPosition(int index) const { return contentTop(index) - kPageGap; }
+    int pageBottomPosition(int index) const {
+        return contentTop(index) + pageSize_.height() + kPageGap - viewport()->height();
+    }
+    int pixelsDown(double millimetres) const { return qRound(millimetres * dotsPerInch_ / 25.4); }
+
+    // The page that takes the most of the area's height, the upper one of
+    // two that take as much; -1 without pages.
+    int pageInView() const {
+        int best = -1;
+        int bestHeight = 0;
+        const QRect room = viewport()->rect();
+        for (int index = firstPageAt(0); index < pageCount_; ++index) {
+            const QRect page = pageRect(index);
+            if (page.top() > room.bottom()) break;
+            const int height = page.intersected(room).height();
+            if (height > bestHeight) best = index, bestHeight = height;
+        }
+        return best;
+    }
+
+    // The page at a point of the area, or the nearest one.
+    int pageAt(QPoint at) const {
+        if (pageCount_ == 0) return -1;
+        return std::min(firstPageAt(at.y() - kPageGap / 2), pageCount_ - 1);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter painter(viewport());
         painter.fillRect(viewport()->rect(), palette().color(QPalette::Dark));
-        if (!document_) return;
-        // Drawn at the screen's own pixels (a 125 % screen has 1.25 of them
-        // per pixel of the layout): a picture of the page scaled up would be
-        // blurred, its thin strokes doubled.
-        const qreal pixelRatio = viewport()->devicePixelRatioF();
-        if (image_.isNull() || image_.devicePixelRatio() != pixelRatio) {
-            image_ = renderPage(*document_, index_, dotsPerInch_ * pixelRatio, palette().color(QPalette::Base));
-            image_.setDevicePixelRatio(pixelRatio);
+        const QRect exposed = event->rect();
+        for (int index = firstPageAt(exposed.top()); index < pageCount_; ++index) {
+            const QRect page = pageRect(index);
+            if (page.top() - 1 > exposed.bottom()) break;  // its frame is a pixel above it
+            paintPageAt(painter, index, page, exposed);
         }
-        const QRect page = pageRect();
-        painter.fillRect(page.translated(3, 3), palette().color(QPalette::Shadow));
-        painter.drawImage(page.topLeft(), image_);
-        viewer_.paintHighlights(painter, index_ + 1, page);
-        painter.setPen(palette().color(QPalette::Shadow));
-        painter.drawRect(page.adjusted(-1, -1, 0, 0));
     }
 
     void resizeEvent(QResizeEvent* event) override {
@@ -116,17 +152,84 @@ protected:
         viewer_.applyZoom();
     }
 
-    void scrollContentsBy(int, int) override { viewport()->update(); }
+    void scrollContentsBy(int, int) override {
+        viewport()->update();
+        viewer_.followScroll();
+    }
 
 private:
-    QSize contentSize() const { return pageSize_ + QSize(2 * kPageGap, 2 * kPageGap); }
+    static constexpr int kShadowOffset = 3;
+    // The side of a tile, in the screen's own pixels: 1 MiB of picture.
+    static constexpr int kTileSide = 512;
+
+    // One page at its place, with its shadow and frame, as far as `exposed`
+    // shows it. Drawn in the screen's own pixels (a 125 % screen has 1.25 of
+    // them per pixel of the layout), the picture one to one: scaled up it
+    // would be blurred, its thin strokes doubled; the frame goes round the
+    // picture's own pixels.
+    void paintPageAt(QPainter& painter, int index, const QRect& page, const QRect& exposed) {
+        const qreal ratio = viewport()->devicePixelRatioF();
+        const double dotsPerInch = dotsPerInch_ * ratio;
+        const QRect picture((QPointF(page.topLeft()) * ratio).toPoint(),
+                            pagePixelSize(document_->setup(), dotsPerInch));
+        const QRect seen = QRectF(QPointF(exposed.topLeft()) * ratio, QSizeF(exposed.size()) * ratio).toAlignedRect();
+        const int shadow = qRound(kShadowOffset * ratio);
+        painter.save();
+        painter.scale(1 / ratio, 1 / ratio);
+        painter.fillRect(picture.translated(shadow, shadow), palette().color(QPalette::Shadow));
+        paintPicture(painter, index, dotsPerInch, picture, seen);
+        painter.setPen(QPen(palette().color(QPalette::Shadow), 0));
+        painter.drawRect(picture.adjusted(-1, -1, 0, 0));
+        painter.restore();
+        viewer_.paintHighlights(painter, index + 1, page);
+    }
+
+    // The tiles of the page's picture at `picture` that `seen` shows.
+    void paintPicture(QPainter& painter, int index, double dotsPerInch, const QRect& picture, const QRect& seen) {
+        const QRect whole(QPoint(), picture.size());
+        const QRect shown = seen.translated(-picture.topLeft()) & whole;
+        if (shown.isEmpty()) return;
+        for (int row = shown.top() / kTileSide; row <= shown.bottom() / kTileSide; ++row) {
+            for (int column = shown.left() / kTileSide; column <= shown.right() / kTileSide; ++column) {
+                const QRect part = QRect(column * kTileSide, row * kTileSide, kTileSide, kTileSide) & whole;
+                painter.drawImage(picture.topLeft() + part.topLeft(), tile({index, column, row, dotsPerInch}, part));
+            }
+        }
+    }
+
+    QImage tile(const Tile& key, const QRect& part) {
+        if (const QImage* kept = tiles_.object(key)) return *kept;
+        auto* picture =
+            new QImage(renderPagePart(*document_, key.page, key.dotsPerInch, part, palette().color(QPalette::Base)));
+        const QImage drawn = *picture;
+        tiles_.insert(key, picture, picture->sizeInBytes());  // the cache owns it
+        return drawn;
+    }
+
+    int pageStep() const { return pageSize_.height() + kPageGap; }
+    // Where a page's top is, below the content's top.
+    int contentTop(int index) const { return kPageGap + index * pageStep(); }
+    QSize contentSize() const { return {pageSize_.width() + 2 * kPageGap, pageCount_ * pageStep() + kPageGap}; }
+    // Where the content's top left corner is in the area.
+    QPoint contentOrigin() const {
+        const QSize room = viewport()->size();
+        const QSize content = contentSize();
+        return {
+            content.width() <= room.width() ? (room.width() - content.width()) / 2 : -horizontalScrollBar()->value(),
+            content.height() <= room.height() ? (room.height() - content.height()) / 2 : -verticalScrollBar()->value()};
+    }
+    // The first page whose step (the page and the gap below it) reaches
+    // down to `y` of the area or below it.
+    int firstPageAt(int y) const {
+        const int down = y - contentOrigin().y() - kPageGap;
+        return down < 0 ? 0 : down / pageStep();
+    }
 
     void updateScrollBars() {
         // Worked out from the room without scroll bars: the viewport's size
-        // still reflects the bars of the last page or zoom, and a bar kept
-        // only by itself (its width pushing the page out the other way)
-        // would never go.
-        const QSize content = document_ ? contentSize() : QSize();
+        // still reflects the bars of the last zoom, and a bar kept only by
+        // itself (its width pushing the page out the other way) would never go.
+        const QSize content = pageCount_ > 0 ? contentSize() : QSize();
         const QSize full = maximumViewportSize();
         const int bar = scrollBarExtent();
         bool vertical = content.height() > full.height();
@@ -143,10 +246,10 @@ private:
 
     Viewer& viewer_;
     const Document* document_ = nullptr;
-    int index_ = 0;
+    int pageCount_ = 0;
     QSize pageSize_;
     double dotsPerInch_ = 0;
-    QImage image_;  // the page at its size, painted when first seen
+    QCache<Tile, QImage> tiles_{kPictureBudget};
 };
 
 // The pages as small pictures with their numbers, painted when first seen.
@@ -260,7 +363,9 @@ void Viewer::pageLaidOut(const Document& pages, int pageCount) {
     pages_ = &pages;
     pageCount_ = pageCount;
     setStatus(progressText(pageCount));
+    // The pages done so far can be scrolled through while more come.
     if (pageNo_ == 0) showPage(1);
+    else applyZoom();
     emit pagesChanged();
 }
 
@@ -286,7 +391,7 @@ void Viewer::pagesReady(std::unique_ptr<Document> document) {
 void Viewer::dropPages() {
     thumbnailModel_->setDocument(nullptr);
     thumbnailList_->hide();
-    pageArea_->setPage(nullptr, 0, 0);
+    pageArea_->setPages(nullptr, 0, 0);
     pages_ = nullptr;
     pageCount_ = 0;
     document_.reset();
@@ -305,12 +410,20 @@ void Viewer::LastPage() { showPage(pageCount()); }
 
 void Viewer::GotoPage(int pageNo) { showPage(pageNo); }
 
-void Viewer::showPage(int pageNo) {
+void Viewer::showPage(int pageNo, std::optional<double> fromTop) {
     if (pageCount_ == 0) return;
+    // The page shown is the one asked for, whichever page the scrolling on
+    // the way brings into view.
+    const QScopedValueRollback scrolling(showingPage_, true);
     const int shown = std::exchange(pageNo_, std::clamp(pageNo, 1, pageCount_));
     applyZoom();
-    // Another page starts at its top; the page already shown keeps its place.
-    if (pageNo_ != shown) verticalScrollBar()->setValue(0);
+    if (pageNo_ != shown || fromTop) {
+        verticalScrollBar()->setValue(pageTopPosition(pageNo_) + pageArea_->pixelsDown(fromTop.value_or(0)));
+    }
+    pageShown();
+}
+
+void Viewer::pageShown() {
     thumbnailList_->setCurrentIndex(thumbnailModel_->index(pageNo_ - 1));
     // While laying out, the status keeps the progress.
     if (!generator_) setStatus(pageNofMText(pageNo_, pageCount_));
@@ -352,9 +465,19 @@ void Viewer::showArea(int pageNo, const QRectF& area) {
         verticalScrollBar()->setValue(verticalScrollBar()->value() + qRound(wanted.center().y() - room.center().y()));
 }
 
+void Viewer::followScroll() {
+    if (showingPage_ || pageCount_ == 0) return;
+    const int inView = pageArea_->pageInView() + 1;
+    if (inView == 0 || inView == pageNo_) return;
+    pageNo_ = inView;
+    pageShown();
+}
+
 void Viewer::SetZoomSetting(ZoomSettingType value) {
     zoomSetting_ = value;
     applyZoom();
+    // The whole page is the page shown, all of it.
+    if (value == zsWholePage) showPage(pageNo_, 0.0);
 }
 
 void Viewer::SetZoomPercentage(int value) {
@@ -364,9 +487,10 @@ void Viewer::SetZoomPercentage(int value) {
 }
 
 void Viewer::ZoomAbout(QPoint at, const std::function<void()>& changeZoom) {
-    const QRect before = pageRect();
+    const int index = pageArea_->pageAt(at);
+    const QRect before = pageArea_->pageRect(index);
     changeZoom();
-    const QRect after = pageRect();
+    const QRect after = pageArea_->pageRect(index);
     if (before.isEmpty() || after.isEmpty()) return;
     // Where the point now is, at the new scale, is moved back under `at`.
     const double scale = double(after.width()) / before.width();
@@ -376,22 +500,30 @@ void Viewer::ZoomAbout(QPoint at, const std::function<void()>& changeZoom) {
 }
 
 void Viewer::applyZoom() {
-    if (pages_ && pageNo_ > 0) pageArea_->setPage(pages_, pageNo_ - 1, pixelsPerMillimetre());
+    if (!pages_) return;
+    // What is at the top of the area stays there.
+    ZoomAbout(QPoint(), [this] { pageArea_->setPages(pages_, pageCount_, pixelsPerMillimetre()); });
 }
 
 double Viewer::pixelsPerMillimetre() const {
     const QSizeF paper = pages_->setup().paperSize();
     const QSize room = pageArea_->roomWithoutScrollBars() - QSize(2 * kPageGap, 2 * kPageGap);
+    // Pages taller than the room bring the vertical scroll bar, which takes
+    // its width from the room.
+    const auto withinRoom = [&](double scale) {
+        return pageCount_ * (paper.height() * scale + kPageGap) - kPageGap <= room.height();
+    };
+    const double narrowed = room.width() - pageArea_->scrollBarExtent();
     double scale = 0;
     switch (zoomSetting_) {
     case zsPercentage: scale = zoomPercentage_ / 100.0 * logicalDpiX() / 25.4; break;
-    case zsWholePage: scale = std::min(room.width() / paper.width(), room.height() / paper.height()); break;
+    case zsWholePage:
+        scale = std::min(room.width() / paper.width(), room.height() / paper.height());
+        if (!withinRoom(scale)) scale = std::min(narrowed / paper.width(), room.height() / paper.height());
+        break;
     case zsPageWidth:
         scale = room.width() / paper.width();
-        // A page taller than the room brings the vertical scroll bar, which
-        // takes its width from the room.
-        if (paper.height() * scale > room.height())
-            scale = (room.width() - pageArea_->scrollBarExtent()) / paper.width();
+        if (!withinRoom(scale)) scale = narrowed / paper.width();
         break;
     }
     return std::max(scale, kMinimumPixelsPerMillimetre);
@@ -420,9 +552,19 @@ QScrollBar* Viewer::verticalScrollBar() const { return pageArea_->verticalScroll
 
 QScrollBar* Viewer::horizontalScrollBar() const { return pageArea_->horizontalScrollBar(); }
 
+int Viewer::pageTopPosition(int pageNo) const { return pageArea_->pageTopPosition(pageNo - 1); }
+
+int Viewer::pageBottomPosition(int pageNo) const { return pageArea_->pageBottomPosition(pageNo - 1); }
+
 QWidget* Viewer::pageArea() const { return pageArea_->viewport(); }
 
-QRect Viewer::pageRect() const { return pageArea_->pageRect(); }
+QRect Viewer::pageRect() const { return pageRect(pageNo_); }
+
+QRect Viewer::pageRect(int pageNo) const { return pageArea_->pageRect(pageNo - 1); }
+
+qint64 Viewer::pictureBytes() const { return pageArea_->pictureBytes(); }
+
+qint64 Viewer::pictureBudget() { return kPictureBudget; }
 
 void Viewer::setStatus(const QString& status) {
     status_ = status;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QListView;
@@ -35,13 +36,18 @@ struct Highlight {
     bool current = false;
 };
 
-// Shows the pages of a report one at a time in a scroll area, zoomed, with
-// thumbnails of the pages beside them when the report asks for them, and
-// prints them. The report stays its owner's; the viewer lays it out when told
-// to and keeps the pages until the next layout or another report.
+// Shows the pages of a report one under the other in a scroll area, zoomed,
+// with thumbnails of the pages beside them when the report asks for them,
+// and prints them. The report stays its owner's; the viewer lays it out when
+// told to and keeps the pages until the next layout or another report. Only
+// the parts of pages in view are drawn, from pictures kept in a cache of a
+// fixed size in bytes, so memory does not grow with the pages seen.
 //
 // Page numbers start at 1. A page number outside the report shows the
-// nearest page (the first or the last).
+// nearest page (the first or the last). The page shown is the one a page
+// button or GotoPage went to, until the user scrolls: then it is the page
+// that takes the most of the area's height (the upper one of two that take
+// as much).
 class Viewer : public QWidget {
     Q_OBJECT
 public:
@@ -82,7 +88,8 @@ public:
     void GotoPage(int pageNo);
     // The page shown; 0 while there are no pages.
     int AbsolutePageNo() const { return pageNo_; }
-    // Raised each time a page is shown, also when it is the same page again.
+    // Raised each time a page is shown, also when it is the same page again,
+    // and when scrolling brings another page into view.
     Event<void(QObject* Sender)> OnPageChange;
 
     // The progress while laying out, then the page shown and the page count.
@@ -105,13 +112,24 @@ public:
     // The same pages into a PDF file (writePdf); nothing while a layout runs.
     void SavePdf(const QString& fileName);
 
-    // The scroll area of the page: positions, ranges (maximum is the
+    // The scroll area of the pages: positions, ranges (maximum is the
     // content's extent minus the visible size), line steps.
     QScrollBar* verticalScrollBar() const;
     QScrollBar* horizontalScrollBar() const;
-    // The area the page is seen through, and where the page is in it.
+    // The vertical positions that show the top of a page (with the gap above
+    // it) at the top of the area, and its bottom (with the gap below) at the
+    // bottom; not kept within the scroll bar's range.
+    int pageTopPosition(int pageNo) const;
+    int pageBottomPosition(int pageNo) const;
+    // The area the pages are seen through, and where the page shown (or
+    // another page) is in it.
     QWidget* pageArea() const;
     QRect pageRect() const;
+    QRect pageRect(int pageNo) const;
+    // The bytes the pictures of pages kept for the screen take now, and the
+    // most they may take.
+    qint64 pictureBytes() const;
+    static qint64 pictureBudget();
     QListView* thumbnails() const { return thumbnailList_; }
     // The printer dialog Print shows, with the choices made in it so far.
     PrintDialog* printDialog() const { return printDialog_; }
@@ -128,7 +146,14 @@ private:
     class PageArea;
     class ThumbnailModel;
 
-    void showPage(int pageNo);
+    // Makes `pageNo` (the nearest page there is) the page shown, scrolled so
+    // that the point `fromTop` millimetres down it is at the top of the area
+    // (without it: another page from its top, the page shown as it is).
+    void showPage(int pageNo, std::optional<double> fromTop = {});
+    // Tells the page shown: to the owner, the thumbnails and the status.
+    void pageShown();
+    // Follows the user's scrolling with the page shown.
+    void followScroll();
     void applyZoom();
     // The finished pages, laid out first when there are none; none while a
     // layout runs or when the layout failed.
@@ -148,6 +173,7 @@ private:
     int pageCount_ = 0;  // of pages_ that are complete
     ReportGenerator* generator_ = nullptr;  // the layout running now, on the stack of PrintToDevices
     int pageNo_ = 0;
+    bool showingPage_ = false;  // showPage is scrolling: the page shown is the one it goes to
     QString status_;
     ZoomSettingType zoomSetting_ = zsPageWidth;
     int zoomPercentage_ = 100;

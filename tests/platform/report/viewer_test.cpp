@@ -3,6 +3,7 @@
 
 #include "platform/core/fonts.h"
 #include "platform/errors.h"
+#include "platform/report/output.h"
 #include "platform/report/print_dialog.h"
 #include "platform/report/report_generator.h"
 #include "platform/report/viewer.h"
@@ -123,7 +124,7 @@ TEST_F(ViewerTest, ShowsPageOneAtOnceAndPagesThroughThePagesLaidOutSoFar) {
         EXPECT_EQ(viewer.AbsolutePageNo(), 1);
         EXPECT_EQ(viewer.Status(), QStringLiteral("Gerando o relatório... página 2"));
         // The foot of the page, where its number goes.
-        viewer.verticalScrollBar()->setValue(viewer.verticalScrollBar()->maximum());
+        viewer.verticalScrollBar()->setValue(viewer.pageBottomPosition(1));
         shownWhileLayingOut = viewer.pageArea()->grab().toImage();
     };
     generate();
@@ -134,7 +135,7 @@ TEST_F(ViewerTest, ShowsPageOneAtOnceAndPagesThroughThePagesLaidOutSoFar) {
     EXPECT_EQ(viewer.pageCount(), 5);
     EXPECT_EQ(viewer.AbsolutePageNo(), 1);
     // The same page, now with its page number.
-    EXPECT_EQ(viewer.verticalScrollBar()->value(), viewer.verticalScrollBar()->maximum());
+    EXPECT_EQ(viewer.verticalScrollBar()->value(), viewer.pageBottomPosition(1));
     EXPECT_NE(viewer.pageArea()->grab().toImage(), shownWhileLayingOut);
 }
 
@@ -175,8 +176,9 @@ TEST_F(ViewerTest, ZoomsToThePageWidthTheWholePageOrAPercentage) {
     EXPECT_TRUE(viewer.verticalScrollBar()->isVisible());
     EXPECT_FALSE(viewer.horizontalScrollBar()->isVisible());
     EXPECT_EQ(viewer.horizontalScrollBar()->maximum(), 0);
-    // The range is the page and its gaps; the maximum leaves the visible height.
-    EXPECT_EQ(viewer.verticalScrollBar()->maximum(), page.height() + 60 - room().height());
+    // The range is the three pages one under the other with a gap around
+    // each; the maximum leaves the visible height.
+    EXPECT_EQ(viewer.verticalScrollBar()->maximum(), 3 * (page.height() + 30) + 30 - room().height());
     EXPECT_EQ(viewer.verticalScrollBar()->pageStep(), room().height());
     EXPECT_GT(viewer.verticalScrollBar()->singleStep(), 0);
 
@@ -186,7 +188,7 @@ TEST_F(ViewerTest, ZoomsToThePageWidthTheWholePageOrAPercentage) {
     EXPECT_NEAR(page.height(), room().height() - 60, 1);  // A4 portrait: the height limits it
     EXPECT_LE(page.width(), room().width() - 60);
     EXPECT_NEAR(page.center().x(), room().width() / 2, 1);
-    EXPECT_EQ(viewer.verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(page.top(), 30);
     EXPECT_EQ(viewer.horizontalScrollBar()->maximum(), 0);
 
     viewer.SetZoomPercentage(100);
@@ -235,8 +237,10 @@ TEST_F(ViewerTest, ScrollBarsKeepTheirPositionsInRange) {
     horizontal->setValue(40);
     EXPECT_EQ(viewer.pageRect().left(), 30 - 40);
     // A new page starts at its top.
+    viewer.FirstPage();
     viewer.NextPage();
-    EXPECT_EQ(vertical->value(), 0);
+    EXPECT_EQ(vertical->value(), viewer.pageTopPosition(2));
+    EXPECT_EQ(viewer.pageRect().top(), 30);
 }
 
 // An area of a page is brought into view: its page is shown, scrolled only
@@ -376,3 +380,119 @@ TEST_F(ViewerTest, ShowsThumbnailsWhenTheReportAsksForThem) {
     const QWidget* area = viewer.pageArea()->parentWidget();
     EXPECT_EQ(area->geometry(), QRect(list->width(), 0, viewer.width() - list->width(), viewer.height()));
 }
+
+namespace {
+
+// The pages run one under the other with the gap between them; scrolling
+// makes the page that takes the most of the area the page shown, and the
+// page calls put a page's top at the top, also while scrolled elsewhere.
+TEST_F(ViewerTest, ShowsThePagesOneUnderTheOtherAndFollowsTheScrolling) {
+    generate();
+    QScrollBar* vertical = viewer.verticalScrollBar();
+    const QRect first = viewer.pageRect(1);
+    EXPECT_EQ(viewer.pageRect(2), first.translated(0, first.height() + 30));
+    EXPECT_EQ(viewer.pageRect(3), first.translated(0, 2 * (first.height() + 30)));
+    EXPECT_TRUE(viewer.pageRect(4).isEmpty());
+
+    pageChanges.clear();
+    const struct {
+        const char* what;
+        int position;
+        int page;
+    } cases[] = {
+        {"page 1's foot", viewer.pageBottomPosition(1), 1},
+        {"more of page 1 than of page 2", viewer.pageTopPosition(2) - room().height() / 2 + 10, 1},
+        {"more of page 2 than of page 1", viewer.pageTopPosition(2) - room().height() / 2 + 40, 2},
+        {"page 3's top", viewer.pageTopPosition(3), 3},
+        {"back to page 1's top", 0, 1},
+    };
+    for (const auto& c : cases) {
+        vertical->setValue(c.position);
+        EXPECT_EQ(viewer.AbsolutePageNo(), c.page) << c.what;
+        EXPECT_EQ(viewer.Status(), QStringLiteral("Página %1 de 3").arg(c.page)) << c.what;
+    }
+    EXPECT_EQ(pageChanges, QList<int>({2, 3, 1}));
+
+    // Scrolled to the foot of page 1, where page 2 shows too, page 3 is
+    // asked for: its top comes to the top.
+    vertical->setValue(viewer.pageBottomPosition(1) + 5);
+    viewer.GotoPage(3);
+    EXPECT_EQ(viewer.AbsolutePageNo(), 3);
+    EXPECT_EQ(viewer.pageRect(3).top(), 30);
+    viewer.PriorPage();
+    EXPECT_EQ(viewer.pageRect(2).top(), 30);
+    EXPECT_EQ(pageChanges.mid(3), QList<int>({3, 2}));
+
+    // At 5 % every page fits in the area: the first of them is the one shown.
+    viewer.FirstPage();
+    viewer.SetZoomPercentage(5);
+    settle();
+    EXPECT_EQ(vertical->maximum(), 0);
+    EXPECT_EQ(viewer.AbsolutePageNo(), 1);
+    // A page asked for is the page shown even where it cannot come to the top.
+    viewer.LastPage();
+    EXPECT_EQ(viewer.AbsolutePageNo(), 3);
+}
+
+// While the report is laid out the pages done so far can be scrolled
+// through, the scroll range growing by a page with each page done.
+TEST_F(ViewerTest, ThePagesLaidOutSoFarCanBeScrolledThroughWhileMoreCome) {
+    NumberedReport five(5);
+    viewer.setReport(&five.report);
+    QList<int> maxima;
+    int row = 0;
+    five.report.detail.BeforePrint = [&] {
+        maxima << viewer.verticalScrollBar()->maximum();
+        if (++row != 3) return;
+        // Pages 1 and 2 are done: the wheel or the scroll bar reaches page 2.
+        viewer.verticalScrollBar()->setValue(viewer.pageTopPosition(2));
+        EXPECT_EQ(viewer.AbsolutePageNo(), 2);
+        EXPECT_EQ(viewer.Status(), QStringLiteral("Gerando o relatório... página 2"));
+    };
+    generate();
+    ASSERT_EQ(maxima.size(), 5);
+    const int step = viewer.pageRect(2).top() - viewer.pageRect(1).top();
+    for (int pagesDone = 2; pagesDone < 5; ++pagesDone)
+        EXPECT_EQ(maxima[pagesDone] - maxima[pagesDone - 1], step) << pagesDone;
+    // The end keeps the page where the user put it.
+    EXPECT_EQ(viewer.AbsolutePageNo(), 2);
+    EXPECT_EQ(viewer.pageRect(2).top(), 30);
+    EXPECT_EQ(viewer.Status(), QStringLiteral("Página 2 de 5"));
+}
+
+// The pictures kept for the screen stay within their budget while every page
+// of a long report is scrolled through, though the pictures of all the
+// pages seen would take more than twice as much; far zoomed in, only what is in view of
+// a page is drawn.
+TEST_F(ViewerTest, KeepsThePicturesOfThePagesWithinABudget) {
+    NumberedReport forty(40);
+    viewer.setReport(&forty.report);
+    generate();
+    viewer.SetZoomPercentage(200);
+    settle();
+    QScrollBar* vertical = viewer.verticalScrollBar();
+    const QSize seenOfAPage(std::min(room().width(), viewer.pageRect().width()), viewer.pageRect().height());
+    ASSERT_GT(40 * 4 * qint64(seenOfAPage.width()) * seenOfAPage.height(), 2 * Viewer::pictureBudget())
+        << "the pages seen must take more than twice the budget";
+    qint64 most = 0;
+    for (int position = 0;; position += vertical->pageStep()) {
+        vertical->setValue(position);
+        viewer.pageArea()->repaint();
+        most = std::max(most, viewer.pictureBytes());
+        if (position >= vertical->maximum()) break;
+    }
+    EXPECT_EQ(viewer.AbsolutePageNo(), 40);
+    EXPECT_GT(most, 0);
+    EXPECT_LE(most, Viewer::pictureBudget());
+
+    viewer.SetZoomPercentage(400);
+    viewer.setReport(&forty.report);  // a new layout starts with no pictures
+    generate();
+    viewer.pageArea()->repaint();
+    const QSize whole = pagePixelSize(forty.report.page, 4 * viewer.logicalDpiX() * viewer.devicePixelRatioF());
+    EXPECT_GT(viewer.pictureBytes(), 0);
+    EXPECT_LT(viewer.pictureBytes(), 4 * qint64(whole.width()) * whole.height() / 4)
+        << "at most a quarter of the page's picture";
+}
+
+}  // namespace
