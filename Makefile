@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 DEMO_DIR ?= $(BUILD)/demo
 
-.PHONY: all deps configure build test check-sanitize fuzz demo-build demo run bench windows clean
+.PHONY: all deps configure build test tidy check-sanitize fuzz demo-build demo run bench windows clean
 
 all: build
 
@@ -20,6 +20,11 @@ build: configure
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The checks of .clang-tidy over the plug-in's and the demo host's code; a
+# finding fails the target. It reads the build's compile commands.
+tidy: build
+	run-clang-tidy-14 -p $(BUILD) -j $(JOBS) -quiet '$(CURDIR)/(src|host)/.*\.cpp$$'
 
 # The suite built with AddressSanitizer (leak checking included) and UBSan in a
 # build of its own. PCRE2's JIT reads a few bytes past its buffers on purpose.

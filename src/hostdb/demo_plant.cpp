@@ -237,9 +237,9 @@ private:
             loading = loading.addSecs(60 * slotMinutes);
             const int chillMinutes =
                 chamber->maturacao ? 44 * 60 + random_.between(0, 240) : 24 * 60 + random_.between(0, 90);
-            const QDateTime fechamento = abertura.addSecs(60 * (slotMinutes + chillMinutes));
-            const QDateTime inicioColeta = fechamento.addSecs(60 * random_.between(5, 25));
-            const QDateTime fimColeta = inicioColeta.addSecs(8 * 2 * chamber->headsPerDay);
+            const QDateTime fechamento = abertura.addSecs(qint64(60) * (slotMinutes + chillMinutes));
+            const QDateTime inicioColeta = fechamento.addSecs(qint64(60) * random_.between(5, 25));
+            const QDateTime fimColeta = inicioColeta.addSecs(qint64(8) * 2 * chamber->headsPerDay);
             const QVariant inspector =
                 random_.chance(0.1) ? kNoId : QVariant(kEntityInspectors + random_.below(int(inspectors().size())));
             openings_({opening, chamber->id, line.id, stamp(day), stamp(abertura), stamp(fechamento),
@@ -347,7 +347,7 @@ private:
         }
     }
 
-    const char* otherReason() { return reasons()[std::size_t(2 + random_.below(int(reasons().size()) - 2))].codigo; }
+    const char* otherReason() { return reasons()[2 + std::size_t(random_.below(int(reasons().size()) - 2))].codigo; }
 
     void anomaly(int record, const QString& point, const QString& band, const char* code) {
         anomalies_({++lastAnomaly_, record, point, band, text(code)});

@@ -304,7 +304,8 @@ void horas(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     const double days = sqlite3_value_double(argv[0]);
     const qint64 minutes = qRound64(std::abs(days) * 24 * 60);
-    const double hours = double(minutes / 60) + double(minutes % 60) / 100;
+    const qint64 wholeHours = minutes / 60;
+    const double hours = double(wholeHours) + double(minutes % 60) / 100;
     sqlite3_result_double(ctx, days < 0 ? -hours : hours);
 }
 

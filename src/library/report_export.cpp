@@ -82,7 +82,7 @@ const char* const kUsage =
 // A settings text is a few lines: anything but a small regular file is a
 // mistake. Opened without waiting, as a FIFO would have it wait for a writer.
 QByteArray readSettings(const QString& fileName) {
-    constexpr qint64 kMostBytes = 1024 * 1024;
+    constexpr qint64 kMostBytes = qint64(1024) * 1024;
     const QString shown = QDir::toNativeSeparators(fileName);
     const auto unreadable = [&](const QString& reason) {
         return Error(QStringLiteral("Não foi possível ler o texto de conexão \"%1\": %2").arg(shown, reason));
@@ -99,7 +99,7 @@ QByteArray readSettings(const QString& fileName) {
     if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) throw unreadable(systemErrorText(EISDIR));
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
         throw Error(QStringLiteral("O texto de conexão \"%1\" não é um arquivo comum.").arg(shown));
-    const QByteArray text = file.read(kMostBytes + 1);
+    QByteArray text = file.read(kMostBytes + 1);
     if (file.error() != QFileDevice::NoError) throw unreadable(file.errorString());
     if (text.size() > kMostBytes)
         throw Error(
@@ -148,7 +148,7 @@ private:
 
 // The settings text the options name, read and checked.
 QByteArray settingsOption(const ExportOptions& options) {
-    const QByteArray settings = readSettings(options.settingsFile);
+    QByteArray settings = readSettings(options.settingsFile);
     requireEightBitSettingsText(settings);
     return settings;
 }

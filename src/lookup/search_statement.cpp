@@ -53,7 +53,7 @@ QString typedValue(const QString& text, CaseOption option) {
 }
 
 QString columnTerm(const QString& column, CaseOption option) {
-    const QString quoted = quotedIdentifier(column);
+    QString quoted = quotedIdentifier(column);
     switch (option) {
     case CaseOption::Upper: return QStringLiteral("UPPER(%1)").arg(withoutAccentsTerm(quoted));
     case CaseOption::Lower: return QStringLiteral("LOWER(%1)").arg(withoutAccentsTerm(quoted));

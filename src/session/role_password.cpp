@@ -7,7 +7,7 @@
 namespace ph::session {
 
 QString rolePassword() {
-    const QString value = qEnvironmentVariable(kRolePasswordVariable);
+    QString value = qEnvironmentVariable(kRolePasswordVariable);
     if (value.isEmpty())
         throw Error(QStringLiteral("A senha do papel VORTA_USER não está configurada (variável de ambiente %1).")
                         .arg(QLatin1String(kRolePasswordVariable)));

@@ -34,7 +34,10 @@ using UnixFileName = char*(CDECL*)(LPCWSTR);
 
 UnixFileName wineUnixFileName() {
     HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-    return kernel ? reinterpret_cast<UnixFileName>(GetProcAddress(kernel, "wine_get_unix_file_name")) : nullptr;
+    if (!kernel) return nullptr;
+    // Through void*: a FARPROC has no parameters, and casting it straight
+    // warns.
+    return reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(GetProcAddress(kernel, "wine_get_unix_file_name")));
 }
 
 QString unixPath(UnixFileName toUnix, const QString& path) {

@@ -61,9 +61,9 @@ QString platformDatePattern(const QString& qtPattern, QChar separator) {
     bool quoted = false;
     for (QChar c : qtPattern) {
         if (c == QLatin1Char('\'')) quoted = !quoted;
-        if (quoted || c == QLatin1Char('\'')) out += c;
-        else if (c == QLatin1Char('M')) out += QLatin1Char('m');
-        else if (c == separator) out += QLatin1Char('/');
+        const bool literal = quoted || c == QLatin1Char('\'');
+        if (!literal && c == QLatin1Char('M')) out += QLatin1Char('m');
+        else if (!literal && c == separator) out += QLatin1Char('/');
         else out += c;
     }
     return out;

@@ -153,7 +153,7 @@ ColumnType inferredColumnType(const QVariant& value) {
 QDateTime parseDateTime(const QVariant& raw) {
     if (raw.metaType().id() == QMetaType::QDateTime) return naiveDateTime(raw.toDateTime());
     if (raw.metaType().id() == QMetaType::QDate) return naiveDateTime(raw.toDate());
-    const QDateTime dt = parseStoredDateTime(raw.toString().trimmed());
+    QDateTime dt = parseStoredDateTime(raw.toString().trimmed());
     if (!dt.isValid()) throw ConversionError(QStringLiteral("'%1' não é uma data válida").arg(raw.toString()));
     return dt;
 }

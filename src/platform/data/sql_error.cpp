@@ -5,7 +5,7 @@
 namespace ph {
 
 QString databaseErrorText(const QSqlError& error) {
-    const QString database = error.databaseText().trimmed();
+    QString database = error.databaseText().trimmed();
     // SQLite's words when another connection holds the file for writing.
     if (database.startsWith(QLatin1String("database is locked")) ||
         database.startsWith(QLatin1String("database table is locked")))
@@ -15,7 +15,7 @@ QString databaseErrorText(const QSqlError& error) {
             "SQLite). Tente de novo em alguns instantes; se continuar ocupado, feche o programa que o "
             "mantém aberto para gravação.");
     if (!database.isEmpty()) return database;
-    const QString driver = error.driverText().trimmed();
+    QString driver = error.driverText().trimmed();
     if (!driver.isEmpty()) return driver;
     return QStringLiteral("O banco de dados recusou a operação sem informar o motivo.");
 }

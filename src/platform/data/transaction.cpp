@@ -23,7 +23,7 @@ const QString kReadCommitted = QStringLiteral("ALTER SESSION SET ISOLATION_LEVEL
 
 }  // namespace
 
-Transaction::Transaction(QSqlDatabase database) : database_(std::move(database)) {
+Transaction::Transaction(const QSqlDatabase& database) : database_(database) {
     if (!database_.transaction()) throw DatabaseError(databaseErrorText(database_.lastError()));
 }
 

@@ -15,7 +15,7 @@ namespace ph {
 // is already under way there, a savepoint in it, undone alone on failure.
 class Transaction {
 public:
-    explicit Transaction(QSqlDatabase database);
+    explicit Transaction(const QSqlDatabase& database);
     explicit Transaction(Connection& connection);
     ~Transaction();
     Transaction(const Transaction&) = delete;

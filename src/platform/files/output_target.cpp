@@ -45,7 +45,7 @@ public:
         if (!file.open(QIODevice::ReadOnly)) throw unreadable();
         copy_.emplace(path);
         while (!file.atEnd()) {
-            const QByteArray chunk = file.read(1024 * 1024);
+            const QByteArray chunk = file.read(qint64(1024) * 1024);
             if (file.error() != QFileDevice::NoError) throw unreadable();
             copy_->write(chunk.constData(), std::size_t(chunk.size()));
         }
@@ -84,7 +84,7 @@ QString resolvedOutputPath(const QString& output) {
 
 QString checkedOutputPath(const QString& output, const std::vector<KeptFile>& kept) {
     const QString shown = QDir::toNativeSeparators(output);
-    const QString resolved = resolvedOutputPath(output);
+    QString resolved = resolvedOutputPath(output);
     const PathStatus target = pathStatus(resolved);
     switch (target.kind) {
     case PathStatus::Kind::Missing: return resolved;

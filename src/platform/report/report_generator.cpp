@@ -196,6 +196,7 @@ private:
     size_t firstGroupChanging(Pipeline& rows, int row) {
         const auto& groups = report_.groups();
         std::vector<Variant> current;
+        current.reserve(groups.size());
         for (const auto& group : groups) current.push_back(rows.value(group->fieldName));
         rows.moveTo(row + 1);
         size_t level = 0;

@@ -42,7 +42,7 @@ constexpr int kThumbnailListWidth = 150;
 constexpr int kThumbnailsKept = 200;
 // The most the pictures of the pages kept for the screen take, in bytes:
 // a few screens' worth.
-constexpr qint64 kPictureBudget = 64 * 1024 * 1024;
+constexpr qint64 kPictureBudget = qint64(64) * 1024 * 1024;
 // The smallest zoom, so a tiny window still shows a page.
 constexpr double kMinimumPixelsPerMillimetre = 0.05;
 // Found texts are marked as with a highlighter pen, the current one in a
@@ -201,7 +201,7 @@ private:
         if (const QImage* kept = tiles_.object(key)) return *kept;
         auto* picture =
             new QImage(renderPagePart(*document_, key.page, key.dotsPerInch, part, palette().color(QPalette::Base)));
-        const QImage drawn = *picture;
+        QImage drawn = *picture;
         tiles_.insert(key, picture, picture->sizeInBytes());  // the cache owns it
         return drawn;
     }

@@ -17,7 +17,7 @@ QString withSupportAdvice(const QString& databaseMessage) {
 
 }  // namespace
 
-void reportEventError(std::exception_ptr error) noexcept {
+void reportEventError(const std::exception_ptr& error) noexcept {
     if (!error) return;
     QString text;
     try {

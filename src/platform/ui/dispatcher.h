@@ -10,7 +10,7 @@ namespace ph {
 // Tells the user about an error that escaped an event handler: the silent
 // abort shows nothing, any other error shows the standard error box with its
 // text.
-void reportEventError(std::exception_ptr error) noexcept;
+void reportEventError(const std::exception_ptr& error) noexcept;
 
 // Runs one event handler on behalf of Qt (a signal, a paint, key or focus
 // event): no exception may travel back into Qt's event loop, so an escaping

@@ -60,7 +60,7 @@ void Form::centreOn(const QRect& area) {
 void Form::keyPressEvent(QKeyEvent* event) {
     // Skips the dialog's own keys (Esc rejects, Enter presses the default
     // button): these windows give them no meaning.
-    QWidget::keyPressEvent(event);
+    QWidget::keyPressEvent(event);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event) {
