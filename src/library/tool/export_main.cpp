@@ -7,9 +7,10 @@
 #include <cstdio>
 
 #ifdef _WIN32
-// windows.h first: shellapi.h needs its definitions.
-#include <shellapi.h>
+// windows.h first, in a block of its own: shellapi.h needs its definitions.
 #include <windows.h>
+
+#include <shellapi.h>
 #endif
 
 namespace {
