@@ -92,4 +92,20 @@ QDateTime daysToDateTime(double days) {
                          QTime::fromMSecsSinceStartOfDay(int(msecs - wholeDays * msecsPerDay)));
 }
 
+bool isNumericType(quint16 type) {
+    switch (type) {
+    case varSmallint:
+    case varInteger:
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64: return true;
+    default: return false;
+    }
+}
+
 }  // namespace ph

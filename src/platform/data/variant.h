@@ -87,6 +87,10 @@ private:
     QVariant value_;
 };
 
+// A type code of the numbers: integers of every size, floating point and
+// currency.
+bool isNumericType(quint16 type);
+
 // The platform's date-time as a day count with the time as fraction
 // (1.0 = one day, day 0 = 30 December 1899).
 double dateTimeToDays(const QDateTime& value);

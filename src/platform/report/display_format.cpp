@@ -128,22 +128,6 @@ private:
     bool numeric = false;  // has digit placeholders; else the section is plain text
 };
 
-bool isNumeric(quint16 type) {
-    switch (type) {
-    case varSmallint:
-    case varInteger:
-    case varSingle:
-    case varDouble:
-    case varCurrency:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64: return true;
-    default: return false;
-    }
-}
-
 }  // namespace
 
 QString formatFloat(const QString& mask, double value) {
@@ -165,7 +149,7 @@ QString formatFloat(const QString& mask, double value) {
 QString formatDisplayValue(const Variant& value, const QString& mask, bool blankWhenZero) {
     if (value.isNull()) return QString();
     const quint16 type = value.type();
-    if (isNumeric(type)) {
+    if (isNumericType(type)) {
         const double number = value.toDouble();
         if (blankWhenZero && number == 0) return QString();
         return mask.isEmpty() ? value.toString() : formatFloat(mask, number);

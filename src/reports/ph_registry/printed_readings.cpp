@@ -16,22 +16,6 @@ const report::DBText& fieldOf(const report::Band& band, const QString& name) {
     throw Error(QStringLiteral("Campo %1 ausente do relatório.").arg(name));
 }
 
-bool isNumber(const Variant& value) {
-    switch (value.type()) {
-    case varSmallint:
-    case varInteger:
-    case varSingle:
-    case varDouble:
-    case varCurrency:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64: return true;
-    default: return false;
-    }
-}
-
 std::vector<const report::DBText*> fieldsOf(const report::Band& band, std::initializer_list<const char*> names) {
     std::vector<const report::DBText*> fields;
     for (const char* name : names) fields.push_back(&fieldOf(band, QString::fromLatin1(name)));
@@ -42,7 +26,8 @@ void append(const std::vector<const report::DBText*>& fields, const ClientDataSe
             std::vector<PrintedValue>& row) {
     for (const report::DBText* field : fields) {
         const Variant value = rows.value(field->fieldName);
-        row.push_back({report::formatDisplayValue(value, field->displayFormat, field->blankWhenZero), isNumber(value)});
+        row.push_back({report::formatDisplayValue(value, field->displayFormat, field->blankWhenZero),
+                       isNumericType(value.type())});
     }
 }
 
