@@ -92,6 +92,7 @@ public:
         startPage();
         return bodyTop_;
     }
+    bool trial() const override { return false; }
 
 private:
     static std::vector<const Band*> mainBands(const Report& report) {
@@ -180,6 +181,9 @@ private:
         const size_t innermost = report_.groups().size() - 1;
         std::optional<BandContent> header;
         if (innermostStarts) header = startGroup(innermost);
+        // What the header's sub-reports print comes before the detail's
+        // handler, which may refill their pipelines.
+        if (header) ContentGenerator::printRest(*header);
         totals_.accumulate(rows);
         const std::optional<BandContent> detail = content_.print(report_.detail, report_.pipeline);
         if (innermostStarts) {
