@@ -96,8 +96,7 @@ bool printsAfterRows(const Band& columnFooter) {
 
 }  // namespace
 
-SubReportRows::SubReportRows(ContentGenerator& generator, ChildReport& child, Pipeline* rows, int count,
-                             Totals totals)
+SubReportRows::SubReportRows(ContentGenerator& generator, ChildReport& child, Pipeline* rows, int count, Totals totals)
     : generator_(generator),
       child_(child),
       rows_(rows),
