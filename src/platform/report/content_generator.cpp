@@ -7,6 +7,7 @@
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <deque>
 #include <stdexcept>
 
 namespace ph::report {
@@ -36,6 +37,46 @@ bool nothingShows(const Band& band) {
                        [](const auto& element) { return dynamic_cast<const SubReport*>(element.get()); }) &&
            std::none_of(elements.begin(), elements.end(), [](const auto& element) { return element->visible; });
 }
+
+// A column footer that holds something, or whose handler may change it,
+// prints after the last detail, as it reads.
+bool printsAfterRows(const Band& columnFooter) {
+    return !columnFooter.elements().empty() || static_cast<bool>(columnFooter.BeforePrint);
+}
+
+// One print of a sub-report from its details on: the details print as they
+// are asked for and go when released, so a long sub-report holds about the
+// rows of a page at a time.
+class SubReportRows : public FlowRows {
+public:
+    // From the first of `count` rows; `rows` is null when the pipeline is
+    // closed: nothing prints then.
+    SubReportRows(ContentGenerator& generator, ChildReport& child, Pipeline* rows, int count, Totals totals);
+
+    const BandContent* detail(size_t index) override;
+    void release(size_t index) override;
+    const std::optional<BandContent>& columnFooter() const override { return columnFooter_; }
+    const std::optional<BandContent>& summary() override;
+    void printAll() override;
+
+    bool footerFollowsRows() const { return footerFollowsRows_; }
+
+private:
+    void printNextRow();
+
+    ContentGenerator& generator_;
+    ChildReport& child_;
+    Pipeline* rows_;
+    Totals totals_;
+    const int count_;
+    const bool footerFollowsRows_;
+    int nextRow_ = 0;
+    std::deque<BandContent> held_;
+    size_t firstHeld_ = 0;  // the index of held_.front()
+    std::optional<BandContent> columnFooter_;
+    std::optional<BandContent> summary_;
+    bool ended_ = false;  // the summary has printed
+};
 
 }  // namespace
 
@@ -85,16 +126,6 @@ std::optional<BandContent> ContentGenerator::printWithin(Band& band, Pipeline* r
     const auto printed = qScopeGuard([this] { --subReportsPrinting_; });
     return print(band, rows);
 }
-
-namespace {
-
-// A column footer that holds something, or whose handler may change it,
-// prints after the last detail, as it reads.
-bool printsAfterRows(const Band& columnFooter) {
-    return !columnFooter.elements().empty() || static_cast<bool>(columnFooter.BeforePrint);
-}
-
-}  // namespace
 
 SubReportRows::SubReportRows(ContentGenerator& generator, ChildReport& child, Pipeline* rows, int count, Totals totals)
     : generator_(generator),

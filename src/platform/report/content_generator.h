@@ -3,7 +3,6 @@
 #include "platform/report/band_content.h"
 
 #include <QHash>
-#include <deque>
 
 namespace ph::report {
 
@@ -33,10 +32,10 @@ private:
 // its details print one by one as the placer comes to them, and its summary
 // after the last, so before-print events of the details interleave with
 // those of the page furniture of the pages they fill. A sub-report prints
-// everything at once, in order (details, column footer, summary), when it has
-// a column footer that prints something (that footer is placed at the foot of
-// each column, so it must be known first), and when it prints within another
-// sub-report (the row holding it may print before its own rows are placed).
+// everything at once, in order (details, column footer, summary), when its
+// column footer holds something or has a handler (that footer is placed at
+// the foot of each column, so it must be known first), and when it prints
+// within another sub-report (what holds it may print all its rows at once).
 class ContentGenerator {
 public:
     explicit ContentGenerator(Document& document) : document_(document) {}
@@ -47,53 +46,15 @@ public:
     // Nothing when the band is hidden, also when its handler hides it.
     std::optional<BandContent> print(Band& band, Pipeline* reportPipeline);
     FlowContent printSubReport(SubReport& subReport);
+    // A band of a sub-report: the sub-reports it holds print whole.
+    std::optional<BandContent> printWithin(Band& band, Pipeline* rows);
     // Prints what the band's sub-reports have left to print.
     static void printRest(BandContent& band);
 
 private:
-    friend class SubReportRows;
-
-    // A band of a sub-report: what it holds prints whole.
-    std::optional<BandContent> printWithin(Band& band, Pipeline* rows);
-
     Document& document_;
     RunningSums sums_;
     int subReportsPrinting_ = 0;
-};
-
-// One print of a sub-report from its details on: the details print as they
-// are asked for and go when released, so a long sub-report holds about the
-// rows of a page at a time.
-class SubReportRows : public FlowRows {
-public:
-    // From the first of `count` rows; `rows` is null when the pipeline is
-    // closed: nothing prints then.
-    SubReportRows(ContentGenerator& generator, ChildReport& child, Pipeline* rows, int count, Totals totals);
-
-    const BandContent* detail(size_t index) override;
-    void release(size_t index) override;
-    const std::optional<BandContent>& columnFooter() const override { return columnFooter_; }
-    const std::optional<BandContent>& summary() override;
-    void printAll() override;
-
-    // Whether the column footer waits for every detail.
-    bool footerFollowsRows() const { return footerFollowsRows_; }
-
-private:
-    void printNextRow();
-
-    ContentGenerator& generator_;
-    ChildReport& child_;
-    Pipeline* rows_;
-    Totals totals_;
-    const int count_;
-    const bool footerFollowsRows_;
-    int nextRow_ = 0;
-    std::deque<BandContent> held_;
-    size_t firstHeld_ = 0;  // the index of held_.front()
-    std::optional<BandContent> columnFooter_;
-    std::optional<BandContent> summary_;
-    bool ended_ = false;  // the summary has printed
 };
 
 // What an element prints into: the content of the band being printed.
