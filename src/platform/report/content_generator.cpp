@@ -44,6 +44,8 @@ bool printsAfterRows(const Band& columnFooter) {
     return !columnFooter.elements().empty() || static_cast<bool>(columnFooter.BeforePrint);
 }
 
+}  // namespace
+
 // One print of a sub-report from its details on: the details print as they
 // are asked for and go when released, so a long sub-report holds about the
 // rows of a page at a time.
@@ -52,6 +54,9 @@ public:
     // From the first of `count` rows; `rows` is null when the pipeline is
     // closed: nothing prints then.
     SubReportRows(ContentGenerator& generator, ChildReport& child, Pipeline* rows, int count, Totals totals);
+    SubReportRows(const SubReportRows&) = delete;
+    SubReportRows& operator=(const SubReportRows&) = delete;
+    ~SubReportRows() override { std::erase(generator_.printingAsPlaced_, this); }
 
     const BandContent* detail(size_t index) override;
     void release(size_t index) override;
@@ -77,8 +82,6 @@ private:
     std::optional<BandContent> summary_;
     bool ended_ = false;  // the summary has printed
 };
-
-}  // namespace
 
 std::optional<BandContent> ContentGenerator::print(Band& band, Pipeline* reportPipeline) {
     band.BeforePrint();
@@ -113,12 +116,17 @@ FlowContent ContentGenerator::printSubReport(SubReport& subReport) {
     }
     auto details = std::make_unique<SubReportRows>(*this, child, rows, count, std::move(totals));
     if (nested || details->footerFollowsRows()) details->printAll();
+    else printingAsPlaced_.push_back(details.get());
     flow.rows = std::move(details);
     return flow;
 }
 
 void ContentGenerator::printRest(BandContent& band) {
     for (FlowContent& flow : band.flows) flow.rows->printAll();
+}
+
+void ContentGenerator::printPending() {
+    for (SubReportRows* rows : printingAsPlaced_) rows->printAll();
 }
 
 std::optional<BandContent> ContentGenerator::printWithin(Band& band, Pipeline* rows) {

@@ -7,6 +7,7 @@
 namespace ph::report {
 
 class DBCalc;
+class SubReportRows;
 class TextElement;
 struct FittedText;
 
@@ -50,11 +51,17 @@ public:
     std::optional<BandContent> printWithin(Band& band, Pipeline* rows);
     // Prints what the band's sub-reports have left to print.
     static void printRest(BandContent& band);
+    // Prints what every sub-report printing as it is placed has left to
+    // print: another run is about to move their pipelines.
+    void printPending();
 
 private:
+    friend class SubReportRows;
+
     Document& document_;
     RunningSums sums_;
     int subReportsPrinting_ = 0;
+    std::vector<SubReportRows*> printingAsPlaced_;
 };
 
 // What an element prints into: the content of the band being printed.

@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace ph::report {
 
@@ -40,6 +41,11 @@ void resolvePageVariables(Document& document) {
     }
 }
 
+class ReportRun;
+
+// The run under way, while another starts inside it.
+ReportRun* currentRun = nullptr;
+
 // One run of a report: the page body is the frame the bands go into.
 class ReportRun : public Frame {
 public:
@@ -52,6 +58,12 @@ public:
           groupHeaderHeights_(report.groups().size(), 0.0) {}
 
     Document run() {
+        // A run started inside another (from a handler, or while the other
+        // reports its progress) moves the pipelines that the other still
+        // prints rows from: those rows print first.
+        if (currentRun) currentRun->content_.printPending();
+        ReportRun* const enclosing = std::exchange(currentRun, this);
+        const auto restore = qScopeGuard([enclosing] { currentRun = enclosing; });
         report_.BeforePrint();
         Pipeline* rows = report_.pipeline;
         const int count = rows && rows->isOpen() ? rows->recordCount() : 0;

@@ -133,6 +133,23 @@ TEST(ReportLongSections, ACancelInTheMiddleOfABlockStopsItsRows) {
     EXPECT_EQ(textsOf(doc.page(37)).last(), QStringLiteral("R1-1000"));
 }
 
+// Laid out again while a long block is on its way (a print asked for from
+// the preview's progress), the report leaves the run under way as it was,
+// although the new run refills the block's pipeline.
+TEST(ReportLongSections, ARunInTheMiddleOfABlockLeavesItAlone) {
+    Blocks blocks({100, 20}, true);
+    const Document alone = generate(blocks.report);
+    ReportGenerator generator(blocks.report);
+    int again = 0;
+    generator.OnProgress = [&](int pages) {
+        if (pages == 2) again = generate(blocks.report).pageCount();
+    };
+    const Document doc = generator.generate();
+    EXPECT_EQ(again, alone.pageCount());
+    ASSERT_EQ(doc.pageCount(), alone.pageCount());
+    for (int page = 0; page < doc.pageCount(); ++page) EXPECT_EQ(textsOf(doc.page(page)), textsOf(alone.page(page)));
+}
+
 // A column footer is placed at the foot of every column, so it prints after
 // all the rows, as it reads: here the count of them all.
 TEST(ReportLongSections, AColumnFooterSeesEveryRow) {
