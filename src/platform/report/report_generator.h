@@ -22,7 +22,9 @@ class GenerationCancelled : public AbortError {};
 // the last (see ContentGenerator for those that print whole): the details of
 // a long sub-report interleave with the page furniture of the pages they
 // fill, whose handlers so see the rows of their own page printed, and about
-// a page of rows is held at a time.
+// a page of rows is held at a time. A run started inside another (from a
+// handler, or from the other's progress) first lets the other print the rows
+// it has left, whose pipelines the new run moves.
 // After each page the generator reports its progress and processes pending
 // window events, so the window stays alive and can cancel.
 class ReportGenerator {
