@@ -8,7 +8,6 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <deque>
-#include <stdexcept>
 
 namespace ph::report {
 
@@ -147,7 +146,7 @@ SubReportRows::SubReportRows(ContentGenerator& generator, ChildReport& child, Pi
 }
 
 const BandContent* SubReportRows::detail(size_t index) {
-    if (index < firstHeld_) throw std::logic_error("sub-report row asked for after its release");
+    if (index < firstHeld_) throw Error(QStringLiteral("Linha de sub-relatório pedida depois de liberada."));
     while (firstHeld_ + held_.size() <= index && nextRow_ < count_) printNextRow();
     return index < firstHeld_ + held_.size() ? &held_[index - firstHeld_] : nullptr;
 }
