@@ -5,7 +5,9 @@
 #include "platform/report/pipeline.h"
 #include "platform/report/text_metrics.h"
 
+#include <QScopeGuard>
 #include <algorithm>
+#include <deque>
 
 namespace ph::report {
 
@@ -35,7 +37,50 @@ bool nothingShows(const Band& band) {
            std::none_of(elements.begin(), elements.end(), [](const auto& element) { return element->visible; });
 }
 
+// A column footer that holds something, or whose handler may change it,
+// prints after the last detail, as it reads.
+bool printsAfterRows(const Band& columnFooter) {
+    return !columnFooter.elements().empty() || static_cast<bool>(columnFooter.BeforePrint);
+}
+
 }  // namespace
+
+// One print of a sub-report from its details on: the details print as they
+// are asked for and go when released, so a long sub-report holds about the
+// rows of a page at a time.
+class SubReportRows : public FlowRows {
+public:
+    // From the first of `count` rows; `rows` is null when the pipeline is
+    // closed: nothing prints then.
+    SubReportRows(ContentGenerator& generator, ChildReport& child, Pipeline* rows, int count, Totals totals);
+    SubReportRows(const SubReportRows&) = delete;
+    SubReportRows& operator=(const SubReportRows&) = delete;
+    ~SubReportRows() override { std::erase(generator_.printingAsPlaced_, this); }
+
+    const BandContent* detail(size_t index) override;
+    void release(size_t index) override;
+    const std::optional<BandContent>& columnFooter() const override { return columnFooter_; }
+    const std::optional<BandContent>& summary() override;
+    void printAll() override;
+
+    bool footerFollowsRows() const { return footerFollowsRows_; }
+
+private:
+    void printNextRow();
+
+    ContentGenerator& generator_;
+    ChildReport& child_;
+    Pipeline* rows_;
+    Totals totals_;
+    const int count_;
+    const bool footerFollowsRows_;
+    int nextRow_ = 0;
+    std::deque<BandContent> held_;
+    size_t firstHeld_ = 0;  // the index of held_.front()
+    std::optional<BandContent> columnFooter_;
+    std::optional<BandContent> summary_;
+    bool ended_ = false;  // the summary has printed
+};
 
 std::optional<BandContent> ContentGenerator::print(Band& band, Pipeline* reportPipeline) {
     band.BeforePrint();
@@ -60,21 +105,76 @@ FlowContent ContentGenerator::printSubReport(SubReport& subReport) {
     flow.keepTogether = subReport.keepTogether;
     Totals totals(sums_, {&child.title, &child.columnHeader, &child.detail, &child.columnFooter, &child.summary});
     totals.reset();
-    Pipeline* rows = child.pipeline;
-    if (!rows || !rows->isOpen()) return flow;
-    const int count = rows->recordCount();
+    Pipeline* rows = child.pipeline && child.pipeline->isOpen() ? child.pipeline : nullptr;
+    const int count = rows ? rows->recordCount() : 0;
     if (count > 0) rows->moveTo(0);
-    flow.details.reserve(size_t(count));
-    flow.title = print(child.title, rows);
-    flow.columnHeader = print(child.columnHeader, rows);
-    for (int row = 0; row < count; ++row) {
-        rows->moveTo(row);
-        totals.accumulate(*rows);
-        if (auto detail = print(child.detail, rows)) flow.details.push_back(std::move(*detail));
+    const bool nested = subReportsPrinting_ > 0;
+    if (rows) {
+        flow.title = printWithin(child.title, rows);
+        flow.columnHeader = printWithin(child.columnHeader, rows);
     }
-    flow.columnFooter = print(child.columnFooter, rows);
-    flow.summary = print(child.summary, rows);
+    auto details = std::make_unique<SubReportRows>(*this, child, rows, count, std::move(totals));
+    if (nested || details->footerFollowsRows()) details->printAll();
+    else printingAsPlaced_.push_back(details.get());
+    flow.rows = std::move(details);
     return flow;
+}
+
+void ContentGenerator::printRest(BandContent& band) {
+    for (FlowContent& flow : band.flows) flow.rows->printAll();
+}
+
+void ContentGenerator::printPending() {
+    for (SubReportRows* rows : printingAsPlaced_) rows->printAll();
+}
+
+std::optional<BandContent> ContentGenerator::printWithin(Band& band, Pipeline* rows) {
+    ++subReportsPrinting_;
+    const auto printed = qScopeGuard([this] { --subReportsPrinting_; });
+    return print(band, rows);
+}
+
+SubReportRows::SubReportRows(ContentGenerator& generator, ChildReport& child, Pipeline* rows, int count, Totals totals)
+    : generator_(generator),
+      child_(child),
+      rows_(rows),
+      totals_(std::move(totals)),
+      count_(count),
+      footerFollowsRows_(printsAfterRows(child.columnFooter)),
+      ended_(!rows) {
+    if (rows_ && !footerFollowsRows_) columnFooter_ = generator_.printWithin(child_.columnFooter, rows_);
+}
+
+const BandContent* SubReportRows::detail(size_t index) {
+    if (index < firstHeld_) throw Error(QStringLiteral("Linha de sub-relatório pedida depois de liberada."));
+    while (firstHeld_ + held_.size() <= index && nextRow_ < count_) printNextRow();
+    return index < firstHeld_ + held_.size() ? &held_[index - firstHeld_] : nullptr;
+}
+
+void SubReportRows::release(size_t index) {
+    while (firstHeld_ < index && !held_.empty()) {
+        held_.pop_front();
+        ++firstHeld_;
+    }
+}
+
+const std::optional<BandContent>& SubReportRows::summary() {
+    printAll();
+    return summary_;
+}
+
+void SubReportRows::printAll() {
+    if (ended_) return;
+    while (nextRow_ < count_) printNextRow();
+    if (footerFollowsRows_) columnFooter_ = generator_.printWithin(child_.columnFooter, rows_);
+    summary_ = generator_.printWithin(child_.summary, rows_);
+    ended_ = true;
+}
+
+void SubReportRows::printNextRow() {
+    rows_->moveTo(nextRow_++);
+    totals_.accumulate(*rows_);
+    if (auto detail = generator_.printWithin(child_.detail, rows_)) held_.push_back(std::move(*detail));
 }
 
 Pipeline& BandWriter::pipeline(Pipeline* own) const {

@@ -7,6 +7,7 @@
 namespace ph::report {
 
 class DBCalc;
+class SubReportRows;
 class TextElement;
 struct FittedText;
 
@@ -27,6 +28,15 @@ private:
 
 // Prints bands: runs their before-print events and turns their elements into
 // content, running sub-reports through their pipelines on the way.
+//
+// A sub-report in a band prints its title and column header with the band;
+// its details print one by one as the placer comes to them, and its summary
+// after the last, so before-print events of the details interleave with
+// those of the page furniture of the pages they fill. A sub-report prints
+// everything at once, in order (details, column footer, summary), when its
+// column footer holds something or has a handler (that footer is placed at
+// the foot of each column, so it must be known first), and when it prints
+// within another sub-report (what holds it may print all its rows at once).
 class ContentGenerator {
 public:
     explicit ContentGenerator(Document& document) : document_(document) {}
@@ -37,10 +47,21 @@ public:
     // Nothing when the band is hidden, also when its handler hides it.
     std::optional<BandContent> print(Band& band, Pipeline* reportPipeline);
     FlowContent printSubReport(SubReport& subReport);
+    // A band of a sub-report: the sub-reports it holds print whole.
+    std::optional<BandContent> printWithin(Band& band, Pipeline* rows);
+    // Prints what the band's sub-reports have left to print.
+    static void printRest(BandContent& band);
+    // Prints what every sub-report printing as it is placed has left to
+    // print: another run is about to move their pipelines.
+    void printPending();
 
 private:
+    friend class SubReportRows;
+
     Document& document_;
     RunningSums sums_;
+    int subReportsPrinting_ = 0;
+    std::vector<SubReportRows*> printingAsPlaced_;
 };
 
 // What an element prints into: the content of the band being printed.

@@ -60,6 +60,7 @@ public:
     double nextTop() const override { return top_; }
     double bottom() const override { return bottom_; }
     double advance() override { throw Overflow(); }
+    bool trial() const override { return true; }
 
 private:
     Page scratch_;
@@ -96,6 +97,7 @@ public:
     double nextTop() const override { return parent_.nextTop(); }
     double bottom() const override { return parent_.bottom(); }
     double advance() override { return parent_.advance(); }
+    bool trial() const override { return parent_.trial(); }
 
 private:
     Frame& parent_;
@@ -110,21 +112,22 @@ public:
     FlowPlacer(Frame& parent, const FlowContent& flow)
         : parent_(parent),
           flow_(flow),
+          rows_(*flow.rows),
           span_(parent, flow.rect.left()),
           across_(flow.columns.order == ColumnOrder::AcrossThenDown),
           columnCount_(std::max(1, flow.columns.count)),
-          footerHeight_(flow.columnFooter ? flow.columnFooter->height : 0) {}
+          footerHeight_(rows_.columnFooter() ? rows_.columnFooter()->height : 0) {}
 
     double place(double start) {
         y_ = start;
         if (flow_.title) y_ = placeBand(span_, y_, *flow_.title);
         startArea(y_);
-        for (const BandContent& detail : flow_.details) {
+        for (size_t index = 0; const BandContent* detail = rows_.detail(index); ++index) {
             if (across_ && column_ == columnCount_) {
                 column_ = 0;
                 y_ = lineBottom_;
             }
-            const double end = placeBand(*this, y_, detail);
+            const double end = placeBand(*this, y_, *detail);
             if (across_) {
                 lineBottom_ = std::max(lineBottom_, end);
                 ++column_;
@@ -132,10 +135,12 @@ public:
                 y_ = end;
             }
             lowest_ = std::max(lowest_, end);
+            if (!trial()) rows_.release(index + 1);
         }
         if (across_) y_ = lineBottom_;
         printColumnFooters(y_);
-        return flow_.summary ? placeBand(span_, lowest_, *flow_.summary) : lowest_;
+        const std::optional<BandContent>& summary = rows_.summary();
+        return summary ? placeBand(span_, lowest_, *summary) : lowest_;
     }
 
     Page& page() override { return parent_.page(); }
@@ -146,6 +151,7 @@ public:
         return parent_.nextTop() + (flow_.columnHeader ? flow_.columnHeader->height : 0);
     }
     double bottom() const override { return parent_.bottom() - footerHeight_; }
+    bool trial() const override { return parent_.trial(); }
 
     double advance() override {
         printColumnFooters(bottom());
@@ -188,13 +194,15 @@ private:
     }
 
     void printColumnFooters(double y) {
-        if (!flow_.columnFooter) return;
-        forEachOpenColumn([&] { putItems(page(), flow_.columnFooter->items, left(), y); });
-        lowest_ = std::max(lowest_, y + flow_.columnFooter->height);
+        const std::optional<BandContent>& footer = rows_.columnFooter();
+        if (!footer) return;
+        forEachOpenColumn([&] { putItems(page(), footer->items, left(), y); });
+        lowest_ = std::max(lowest_, y + footer->height);
     }
 
     Frame& parent_;
     const FlowContent& flow_;
+    FlowRows& rows_;
     SpanFrame span_;
     const bool across_;
     const int columnCount_;
@@ -235,6 +243,7 @@ public:
     double top() const override { return outer_.top(); }
     double nextTop() const override { return outer_.nextTop(); }
     double bottom() const override { return outer_.bottom(); }
+    bool trial() const override { return outer_.trial(); }
 
     double advance() override {
         stretchSegment(outer_.bottom());

@@ -21,6 +21,9 @@ public:
     virtual double bottom() const = 0;
     // Moves on to the next column or page and returns its top.
     virtual double advance() = 0;
+    // Whether content placed here is only tried: a sub-report keeps its
+    // rows for the placement that counts.
+    virtual bool trial() const = 0;
 };
 
 // Places a printed band at `y`, or at the top of the next column or page when

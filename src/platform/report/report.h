@@ -27,6 +27,8 @@ struct Columns {
 // The report a sub-report prints: each time the sub-report prints, its
 // pipeline runs from the first row to the last; an open pipeline without rows
 // prints every band but the detail, a closed one (or none) prints nothing.
+// The rows print as they are placed, so only the sub-report's own handlers
+// may move or refill its pipeline until its summary has printed.
 // The title prints once at the start and the summary once at the end, across
 // the sub-report's width; the column header prints at the top of each column,
 // the column footer at the foot of each full column and after the last row.

@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace ph::report {
 
@@ -40,6 +41,11 @@ void resolvePageVariables(Document& document) {
     }
 }
 
+class ReportRun;
+
+// The run under way, while another starts inside it.
+ReportRun* currentRun = nullptr;
+
 // One run of a report: the page body is the frame the bands go into.
 class ReportRun : public Frame {
 public:
@@ -52,6 +58,12 @@ public:
           groupHeaderHeights_(report.groups().size(), 0.0) {}
 
     Document run() {
+        // A run started inside another (from a handler, or while the other
+        // reports its progress) moves the pipelines that the other still
+        // prints rows from: those rows print first.
+        if (currentRun) currentRun->content_.printPending();
+        ReportRun* const enclosing = std::exchange(currentRun, this);
+        const auto restore = qScopeGuard([enclosing] { currentRun = enclosing; });
         report_.BeforePrint();
         Pipeline* rows = report_.pipeline;
         const int count = rows && rows->isOpen() ? rows->recordCount() : 0;
@@ -92,6 +104,7 @@ public:
         startPage();
         return bodyTop_;
     }
+    bool trial() const override { return false; }
 
 private:
     static std::vector<const Band*> mainBands(const Report& report) {
@@ -180,6 +193,9 @@ private:
         const size_t innermost = report_.groups().size() - 1;
         std::optional<BandContent> header;
         if (innermostStarts) header = startGroup(innermost);
+        // What the header's sub-reports print comes before the detail's
+        // handler, which may refill their pipelines.
+        if (header) ContentGenerator::printRest(*header);
         totals_.accumulate(rows);
         const std::optional<BandContent> detail = content_.print(report_.detail, report_.pipeline);
         if (innermostStarts) {
