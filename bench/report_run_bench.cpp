@@ -259,27 +259,6 @@ int chambersOf(const ClientDataSet& openings) {
     return int(chambers.size());
 }
 
-// What the page model of a document holds in memory: its primitives, their
-// texts and each picture once.
-double pageModelMiB(const report::Document& document) {
-    qint64 bytes = 0;
-    QSet<qint64> pictures;
-    for (int page = 0; page < document.pageCount(); ++page) {
-        const std::vector<report::Primitive>& items = document.page(page).items;
-        bytes += qint64(sizeof(report::Page) + items.capacity() * sizeof(report::Primitive));
-        for (const report::Primitive& item : items) {
-            if (const auto* text = std::get_if<report::TextItem>(&item))
-                bytes += text->text.capacity() * qint64(sizeof(QChar)) + 16;
-            else if (const auto* image = std::get_if<report::ImageItem>(&item);
-                     image && !pictures.contains(image->image.cacheKey())) {
-                pictures.insert(image->image.cacheKey());
-                bytes += image->image.sizeInBytes();
-            }
-        }
-    }
-    return bytes / 1048576.0;
-}
-
 double peakMemoryMiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -353,7 +332,7 @@ int main(int argc, char** argv) {
         // The pages the window printed, laid out again on the data sets it left open.
         window->Dados.openRelatorio(selection);
         const report::Document pages = report::ReportGenerator(window->ppRelatorio).generate();
-        const double model = pageModelMiB(pages);
+        const double model = double(pages.bytes()) / 1048576.0;
         std::printf("Modelo das páginas em memória até a pintura: %.1f MiB, %.0f KiB por página\n\n", model,
                     model * 1024 / pages.pageCount());
         const int roundCount = parser.value(rounds).toInt();

@@ -31,11 +31,14 @@ void resolvePageVariables(Document& document) {
     TextMetrics& metrics = TextMetrics::instance();
     const int count = document.pageCount();
     for (int index = 0; index < count; ++index) {
-        for (Primitive& item : document.page(index).items) {
+        Page& page = document.page(index);
+        for (size_t at = 0; at < page.size(); ++at) {
+            Primitive item = page.at(at);
             auto* text = std::get_if<TextItem>(&item);
             if (!text || text->pageVariable == PageVariable::None) continue;
             text->text = pageVariableText(text->pageVariable, index + 1, count);
             metrics.layOut(*text, document.fonts()[size_t(text->font)]);
+            page.replace(at, item);
         }
     }
 }
