@@ -41,6 +41,14 @@ void translate(Primitive& item, double dx, double dy) {
 
 Primitive Page::at(size_t index) const { return values_->load(items_.at(index)); }
 
+std::vector<size_t> Page::pageVariableTexts() const {
+    std::vector<size_t> texts;
+    for (size_t index = 0; index < items_.size(); ++index) {
+        if (values_->pageVariableOf(items_[index]) != PageVariable::None) texts.push_back(index);
+    }
+    return texts;
+}
+
 void Page::append(const Primitive& item) { items_.push_back(values_->store(item)); }
 
 void Page::replace(size_t index, const Primitive& item) { items_.at(index) = values_->store(item); }

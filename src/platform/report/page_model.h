@@ -131,6 +131,9 @@ public:
     bool empty() const { return items_.empty(); }
     Primitive at(size_t index) const;
 
+    // The texts whose value waits for the page count, by index.
+    std::vector<size_t> pageVariableTexts() const;
+
     void append(const Primitive& item);
     void replace(size_t index, const Primitive& item);
     void reserve(size_t count) { items_.reserve(count); }

@@ -32,13 +32,11 @@ void resolvePageVariables(Document& document) {
     const int count = document.pageCount();
     for (int index = 0; index < count; ++index) {
         Page& page = document.page(index);
-        for (size_t at = 0; at < page.size(); ++at) {
-            Primitive item = page.at(at);
-            auto* text = std::get_if<TextItem>(&item);
-            if (!text || text->pageVariable == PageVariable::None) continue;
-            text->text = pageVariableText(text->pageVariable, index + 1, count);
-            metrics.layOut(*text, document.fonts()[size_t(text->font)]);
-            page.replace(at, item);
+        for (const size_t at : page.pageVariableTexts()) {
+            TextItem text = std::get<TextItem>(page.at(at));
+            text.text = pageVariableText(text.pageVariable, index + 1, count);
+            metrics.layOut(text, document.fonts()[size_t(text.font)]);
+            page.replace(at, text);
         }
     }
 }

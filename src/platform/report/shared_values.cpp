@@ -55,6 +55,10 @@ Primitive SharedValues::load(const StoredItem& item) const {
     return ImageItem{rectangle(shapes_[first]), rectangle(shapes_[second]), pictures_[third].image};
 }
 
+PageVariable SharedValues::pageVariableOf(const StoredItem& item) const {
+    return item.kind == Kind::Text ? textStyles_[item.values[1]].pageVariable : PageVariable::None;
+}
+
 StoredItem SharedValues::storeText(const TextItem& text) {
     const QRectF& box = text.box;
     const Coordinates<7> place{
@@ -67,21 +71,19 @@ StoredItem SharedValues::storeText(const TextItem& text) {
 TextItem SharedValues::loadText(const StoredItem& item) const {
     const auto& [x, y, width, height, textLeft, textWidth, baseline] = textPlaces_[item.values[0]].values;
     const TextStyle& style = textStyles_[item.values[1]];
-    TextItem text;
-    text.box = QRectF(x, y, width, height);
-    text.text = texts_[item.values[2]];
-    text.font = style.font;
-    text.color = style.color.color;
-    text.alignment = Qt::Alignment::fromInt(style.alignment);
-    text.autoSize = style.autoSize;
-    text.maxWidth = style.maxWidth.values[0];
-    text.pageVariable = style.pageVariable;
-    text.textLeft = textLeft;
-    text.textWidth = textWidth;
-    text.baseline = baseline;
-    text.clipped = style.clipped;
-    text.wrappedFrom = style.wrappedFrom;
-    return text;
+    return {.box = QRectF(x, y, width, height),
+            .text = texts_[item.values[2]],
+            .font = style.font,
+            .color = style.color.color,
+            .alignment = Qt::Alignment::fromInt(style.alignment),
+            .autoSize = style.autoSize,
+            .maxWidth = style.maxWidth.values[0],
+            .pageVariable = style.pageVariable,
+            .textLeft = textLeft,
+            .textWidth = textWidth,
+            .baseline = baseline,
+            .clipped = style.clipped,
+            .wrappedFrom = style.wrappedFrom};
 }
 
 size_t SharedValues::bytes() const {

@@ -18,7 +18,7 @@ struct Coordinates {
     bool operator==(const Coordinates& other) const { return bits() == other.bits(); }
     friend size_t qHash(const Coordinates& coordinates, size_t seed = 0) noexcept {
         const auto bits = coordinates.bits();
-        return qHashRange(bits.begin(), bits.end(), seed);
+        return qHashBits(bits.data(), sizeof(bits), seed);
     }
 };
 
@@ -80,6 +80,8 @@ class SharedValues {
 public:
     StoredItem store(const Primitive& item);
     Primitive load(const StoredItem& item) const;
+    // What page value the item prints, without reading the rest of it.
+    PageVariable pageVariableOf(const StoredItem& item) const;
 
     // What the tables take in memory, each value with what it owns.
     size_t bytes() const;
