@@ -13,8 +13,10 @@
 //    pages painted straight onto a QPdfWriter with each text laid out once
 //    (no report engine). Both run a few times in turn and the fastest run of
 //    each counts, so a busy machine disturbs less.
-//   report_run_bench [--chambers N] [--readings N] [--seed N] [--rounds N] [--keep DIR]
-// With --rounds 0 only the round trips, the preview and the page model.
+//   report_run_bench [--chambers N] [--readings N] [--seed N] [--rounds N] [--keep DIR] [--preview-memory]
+// With --rounds 0 only the round trips, the preview and the page model. With
+// --preview-memory only the memory of a process that opens the day in the
+// preview, as a host would: run it in a process of its own.
 #include "platform/core/fonts.h"
 #include "platform/core/format_settings.h"
 #include "platform/data/oracle_options.h"
@@ -215,6 +217,7 @@ struct ScrolledMemory {
 };
 
 struct PreviewMemory {
+    double residentLaidOut = 0;  // the whole process, once every page is laid out
     ScrolledMemory afterPage20;
     ScrolledMemory afterMiddlePage;
     ScrolledMemory afterLastPage;
@@ -239,6 +242,7 @@ PreviewMemory previewMemory(TF_RMapaRegistroPHV6& window, const ReportSelection&
     PreviewMemory memory;
     memory.pages = viewer.pageCount();
     const double laidOut = residentMiB();
+    memory.residentLaidOut = laidOut;
     const auto measured = [&] { return ScrolledMemory{viewer.pictureBytes() / 1048576.0, residentMiB() - laidOut}; };
     QScrollBar* vertical = viewer.verticalScrollBar();
     for (int position = 0;; position += vertical->pageStep()) {
@@ -257,27 +261,6 @@ int chambersOf(const ClientDataSet& openings) {
     const int column = openings.fieldIndex(QStringLiteral("ID_CAMARA"));
     for (int row = 0; row < openings.recordCount(); ++row) chambers.insert(openings.valueAt(row, column).toInt64());
     return int(chambers.size());
-}
-
-// What the page model of a document holds in memory: its primitives, their
-// texts and each picture once.
-double pageModelMiB(const report::Document& document) {
-    qint64 bytes = 0;
-    QSet<qint64> pictures;
-    for (int page = 0; page < document.pageCount(); ++page) {
-        const std::vector<report::Primitive>& items = document.page(page).items;
-        bytes += qint64(sizeof(report::Page) + items.capacity() * sizeof(report::Primitive));
-        for (const report::Primitive& item : items) {
-            if (const auto* text = std::get_if<report::TextItem>(&item))
-                bytes += text->text.capacity() * qint64(sizeof(QChar)) + 16;
-            else if (const auto* image = std::get_if<report::ImageItem>(&item);
-                     image && !pictures.contains(image->image.cacheKey())) {
-                pictures.insert(image->image.cacheKey());
-                bytes += image->image.sizeInBytes();
-            }
-        }
-    }
-    return bytes / 1048576.0;
 }
 
 double peakMemoryMiB() {
@@ -300,7 +283,9 @@ int main(int argc, char** argv) {
                                     QStringLiteral("N"), QStringLiteral("3"));
     const QCommandLineOption keep(QStringLiteral("keep"), QStringLiteral("Pasta onde guardar os dois PDFs."),
                                   QStringLiteral("DIR"));
-    parser.addOptions({rounds, keep});
+    const QCommandLineOption previewOnly(QStringLiteral("preview-memory"),
+                                         QStringLiteral("Só a memória da visualização com o dia aberto."));
+    parser.addOptions({rounds, keep, previewOnly});
     parser.process(app);
     try {
         bench::HeavyDay day(parser);
@@ -317,6 +302,17 @@ int main(int argc, char** argv) {
         window->DBLookupComboBoxLinha->setKeyValue(selection.idLinhaProducao);
         window->DBLookupComboBoxLinhaCloseUp(window->DBLookupComboBoxLinha);
         window->cxDateEditDataAbate->setDate(selection.dataAbate);
+
+        if (parser.isSet(previewOnly)) {
+            // As Visualiza starts the run before it opens the preview.
+            window->Relatorio.start(window->choices());
+            const PreviewMemory preview = previewMemory(*window, selection);
+            std::printf(
+                "Visualização com o dia aberto, num processo só para ela: memória residente %.0f MiB com as %d "
+                "páginas geradas, %.0f MiB após rolar todas (meta no dia de 100.000 leituras: até 200 MiB)\n",
+                preview.residentLaidOut, preview.pages, preview.residentLaidOut + preview.afterLastPage.residentGrowth);
+            return 0;
+        }
 
         std::vector<bench::Execution> reportExecutions;
         std::vector<bench::Execution> baselineExecutions;
@@ -353,9 +349,11 @@ int main(int argc, char** argv) {
         // The pages the window printed, laid out again on the data sets it left open.
         window->Dados.openRelatorio(selection);
         const report::Document pages = report::ReportGenerator(window->ppRelatorio).generate();
-        const double model = pageModelMiB(pages);
-        std::printf("Modelo das páginas em memória até a pintura: %.1f MiB, %.0f KiB por página\n\n", model,
-                    model * 1024 / pages.pageCount());
+        const double model = double(pages.bytes()) / 1048576.0;
+        std::printf(
+            "Modelo das páginas em memória até a pintura: %.1f MiB, %.1f KiB por página (meta no dia de 100.000 "
+            "leituras: até 60 MiB)\n\n",
+            model, model * 1024 / pages.pageCount());
         const int roundCount = parser.value(rounds).toInt();
         if (roundCount < 1) return 0;
         Run report;

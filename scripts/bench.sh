@@ -3,9 +3,11 @@
 # report engine against painting the same pages straight to PDF, the whole
 # report of a heavy day through its window against the least work that gives
 # the same pages (with Oracle round trips and the preview's first page), the
-# same figures for a day of 100,000 readings, and the wall time and peak
-# memory of the headless export of that day; keys typed into a numeric edit
-# holding a long paste.
+# same figures for a day of 100,000 readings, the resident memory of a
+# process with that day open in the preview, and the wall time and peak
+# memory of the headless export of that day; the preview's first page and the
+# export's peak memory on a day of two long chamber openings against a day of
+# short ones; keys typed into a numeric edit holding a long paste.
 set -euo pipefail
 build=${1:-build}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
@@ -15,6 +17,7 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 "$build/bench/num_edit_keys_bench"
 echo
 "$build/bench/report_run_bench" --readings 100000 --rounds 0
+"$build/bench/report_run_bench" --readings 100000 --preview-memory
 
 # The export of a day of 100,000 readings, as a plant runs it, in a process of its own.
 work=$(mktemp -d)
@@ -41,7 +44,7 @@ export_day() {
 export_day large 24 100000
 echo
 echo "Exportação de um dia de 100.000 leituras: $pages páginas em $seconds s," \
-  "memória máxima $mib MiB (meta: até 400 MiB)"
+  "memória máxima $mib MiB (meta: até 150 MiB)"
 
 # Long sections: two chamber openings of 12,800 readings each, against
 # twenty-four short ones of about as many readings in all. A section's rows are

@@ -180,7 +180,7 @@ void paintWithCachedText(const report::Document& document, const QString& fileNa
     };
     for (int page = 0; page < document.pageCount(); ++page) {
         if (page > 0) writer.newPage();
-        for (const report::Primitive& primitive : document.page(page).items) {
+        for (const report::Primitive& primitive : document.page(page)) {
             if (const auto* text = std::get_if<report::TextItem>(&primitive)) {
                 if (text->text.isEmpty()) continue;
                 painter.setPen(text->color);

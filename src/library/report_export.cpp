@@ -286,11 +286,13 @@ Exported exportReport(const ExportOptions& options) {
         const ReportSession session(settings, options.company);
         ChosenReport report(mainConnection(), options.choices);
         if (const std::optional<RefusedLine> refused = report.refusedValue()) throw Error(refused->message);
-        // The readings of the CSV are those of the run that lays the pages out.
-        const PrintedReadingsRecorder printed(report.run());
+        // The readings of the CSV are those of the run that lays the pages out;
+        // kept only when a CSV is asked for, as they take more than the pages.
+        std::optional<PrintedReadingsRecorder> printed;
+        if (csv) printed.emplace(report.run());
         report.print(copy ? std::optional<QString>(copy->path()) : std::nullopt);
-        if (csv) {
-            const QByteArray text = readingsCsv(printed.readings(), FormatSettings::process());
+        if (printed) {
+            const QByteArray text = readingsCsv(printed->readings(), FormatSettings::process());
             csv->pending().write(text.constData(), std::size_t(text.size()));
         }
         if (!report.hasReadings()) notice = report.noReadingsText();

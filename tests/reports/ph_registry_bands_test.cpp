@@ -58,21 +58,21 @@ TEST_F(ReportBandsTest, TheConformityCellIsRedWithWhiteTextExactlyOnReadingsWith
     const QRectF cell = run->layout().conformityCell.rect;
     int red = 0;
     int white = 0;
-    for (const BoxItem* box : itemsOf<BoxItem>(document.page(0))) {
-        if (qAbs(box->box.width() - cell.width()) > 0.01 || qAbs(box->box.height() - cell.height()) > 0.01) continue;
-        const bool isRed = box->fill == QColor(255, 0, 0);
-        EXPECT_TRUE(isRed || box->fill == QColor(255, 255, 255));
+    for (const BoxItem& box : itemsOf<BoxItem>(document.page(0))) {
+        if (qAbs(box.box.width() - cell.width()) > 0.01 || qAbs(box.box.height() - cell.height()) > 0.01) continue;
+        const bool isRed = box.fill == QColor(255, 0, 0);
+        EXPECT_TRUE(isRed || box.fill == QColor(255, 255, 255));
         (isRed ? red : white)++;
         // The conformity text on the same row prints white on red, black on white.
-        for (const TextItem* text : itemsOf<TextItem>(document.page(0))) {
-            if (qAbs(text->box.left() - box->box.left()) < 0.01 && text->box.top() > box->box.top() &&
-                text->box.bottom() <= box->box.bottom() + 0.01) {
-                EXPECT_EQ(text->color, isRed ? QColor(255, 255, 255) : QColor(0, 0, 0));
+        for (const TextItem& text : itemsOf<TextItem>(document.page(0))) {
+            if (qAbs(text.box.left() - box.box.left()) < 0.01 && text.box.top() > box.box.top() &&
+                text.box.bottom() <= box.box.bottom() + 0.01) {
+                EXPECT_EQ(text.color, isRed ? QColor(255, 255, 255) : QColor(0, 0, 0));
             }
         }
         if (isRed) {
             const QImage page = ph::report::renderPage(document, 0, 96);
-            const QPointF inside = (box->box.topLeft() + QPointF(0.6, box->box.height() / 2)) * 96 / 25.4;
+            const QPointF inside = (box.box.topLeft() + QPointF(0.6, box.box.height() / 2)) * 96 / 25.4;
             EXPECT_EQ(page.pixelColor(inside.toPoint()), QColor(255, 0, 0));
         }
     }
@@ -183,24 +183,24 @@ struct Section {
 
 std::vector<Section> sectionsOf(const ph::report::Page& page, const QString& chamber) {
     constexpr double kLeft = 6.35;
-    const auto at = [](const TextItem* text, double left) { return qAbs(text->box.left() - (kLeft + left)) < 1e-6; };
+    const auto at = [](const TextItem& text, double left) { return qAbs(text.box.left() - (kLeft + left)) < 1e-6; };
     std::vector<double> tops;
-    for (const TextItem* name : findTexts(page, chamber)) tops.push_back(name->box.top());
+    for (const TextItem& name : findTexts(page, chamber)) tops.push_back(name.box.top());
     std::sort(tops.begin(), tops.end());
     std::vector<Section> sections(tops.size());
-    for (const TextItem* text : itemsOf<TextItem>(page)) {
-        const auto next = std::upper_bound(tops.begin(), tops.end(), text->box.top() + 1);
+    for (const TextItem& text : itemsOf<TextItem>(page)) {
+        const auto next = std::upper_bound(tops.begin(), tops.end(), text.box.top() + 1);
         if (next == tops.begin()) continue;
         const double top = *(next - 1);
         Section& s = sections[size_t(next - tops.begin() - 1)];
-        const double row = text->box.top() - top;
-        if (at(text, 244.475)) s.maturation = text->text;
-        else if (at(text, 27.252) && qAbs(row - (9.79 - 0.794)) < 1e-6) s.opened = text->text;
-        else if (qAbs(text->box.width() - 3.175) < 1e-6 && !text->text.isEmpty()) s.lots << text->text;
-        else if (at(text, 245.798)) s.heads = text->text;
-        else if ((at(text, 60.722) || at(text, 142.748 + 60.722)) && text->text.contains(',')) s.readings << text->text;
-        else if (at(text, 46.302)) s.totals << text->text;
-        else if (at(text, 74.613) && text->text.startsWith(QStringLiteral("pH"))) s.phHeading = text->text;
+        const double row = text.box.top() - top;
+        if (at(text, 244.475)) s.maturation = text.text;
+        else if (at(text, 27.252) && qAbs(row - (9.79 - 0.794)) < 1e-6) s.opened = text.text;
+        else if (qAbs(text.box.width() - 3.175) < 1e-6 && !text.text.isEmpty()) s.lots << text.text;
+        else if (at(text, 245.798)) s.heads = text.text;
+        else if ((at(text, 60.722) || at(text, 142.748 + 60.722)) && text.text.contains(',')) s.readings << text.text;
+        else if (at(text, 46.302)) s.totals << text.text;
+        else if (at(text, 74.613) && text.text.startsWith(QStringLiteral("pH"))) s.phHeading = text.text;
     }
     for (Section& s : sections) s.readings.sort();
     return sections;
@@ -319,9 +319,9 @@ TEST_F(ReportBandsTest, EachTotalsRowSaysWhetherItCountsApprovedOrRejectedHalfCa
         EXPECT_GE(text.textLeft, status.left()) << situation;
         EXPECT_LE(text.textRect().right(), status.right()) << situation;
         int counts = 0;
-        for (const TextItem* quantity : findTexts(page, QStringLiteral("2"))) {
-            const bool sameRow = quantity->box.top() > text.box.top() && quantity->box.top() < text.box.top() + 6.35;
-            counts += sameRow && qAbs(quantity->box.left() - (kLeft + 46.302)) < 1e-6;
+        for (const TextItem& quantity : findTexts(page, QStringLiteral("2"))) {
+            const bool sameRow = quantity.box.top() > text.box.top() && quantity.box.top() < text.box.top() + 6.35;
+            counts += sameRow && qAbs(quantity.box.left() - (kLeft + 46.302)) < 1e-6;
         }
         EXPECT_EQ(counts, 1) << situation;
     }
@@ -333,9 +333,9 @@ TEST_F(ReportBandsTest, ADayWithoutReadingsSaysSoUnderTheUsersOwnChoices) {
         QStringList shown;
         for (const double top : {18.785, 22.754, 38.1}) {
             QStringList at;
-            for (const TextItem* text : itemsOf<TextItem>(page))
-                if (qAbs(text->box.left() - (6.35 + 28.046)) < 1e-6 && qAbs(text->box.top() - (6.35 + top)) < 1e-6)
-                    at << text->text;
+            for (const TextItem& text : itemsOf<TextItem>(page))
+                if (qAbs(text.box.left() - (6.35 + 28.046)) < 1e-6 && qAbs(text.box.top() - (6.35 + top)) < 1e-6)
+                    at << text.text;
             shown << at.join(QStringLiteral(" + "));
         }
         return shown;
@@ -398,14 +398,14 @@ TEST_F(ReportBandsTest, AChamberOfManyLotsPrintsEachReadingOnceAndNothingOverThe
     const double footerTop = 210 - 6.35 - 22.49;
     for (int page = 0; page < document.pageCount(); ++page) {
         int lotNumbersOnPage = 0;
-        for (const TextItem* text : itemsOf<TextItem>(document.page(page)))
-            if (qAbs(text->box.width() - 3.175) < 1e-6 && !text->text.isEmpty()) ++lotNumbersOnPage;
+        for (const TextItem& text : itemsOf<TextItem>(document.page(page)))
+            if (qAbs(text.box.width() - 3.175) < 1e-6 && !text.text.isEmpty()) ++lotNumbersOnPage;
         lotNumbers += lotNumbersOnPage;
         // Every page names its chamber: the lot list running onto a page goes
         // on under the chamber's title bar, and a page of readings has one too.
         EXPECT_EQ(findTexts(document.page(page), QStringLiteral("6 - Resfriamento 06")).size(), 1u) << page + 1;
         // Everything on the page ends above the footer or belongs to it.
-        for (const ph::report::Primitive& item : document.page(page).items) {
+        for (const ph::report::Primitive& item : document.page(page)) {
             const auto [top, bottom] = verticalExtent(item);
             EXPECT_TRUE(bottom <= footerTop + 1e-6 || top >= footerTop - 1e-6) << "page " << page + 1 << ": " << top;
         }
@@ -452,9 +452,9 @@ TEST_F(ReportBandsTest, TheLogoIsFetchedOncePerRun) {
 TEST_F(ReportBandsTest, TheHeaderShowsTheListsOfTheLastRun) {
     const auto lotText = [](const Document& document) {
         QStringList shown;
-        for (const TextItem* text : itemsOf<TextItem>(document.page(0)))
-            if (qAbs(text->box.top() - (6.35 + 30.692)) < 0.01 && qAbs(text->box.left() - (6.35 + 28.046)) < 0.01)
-                shown << text->text;
+        for (const TextItem& text : itemsOf<TextItem>(document.page(0)))
+            if (qAbs(text.box.top() - (6.35 + 30.692)) < 0.01 && qAbs(text.box.left() - (6.35 + 28.046)) < 0.01)
+                shown << text.text;
         return shown;
     };
     EXPECT_EQ(lotText(pages()), QStringList({"<Todas>"}));

@@ -3,6 +3,8 @@
 #include "platform/report/text_metrics.h"
 #include "report_run_fixture.h"
 
+#include <optional>
+
 namespace {
 
 using namespace ph::report;
@@ -36,29 +38,27 @@ protected:
     // no frame clipped it.
     static QImage ink(Document document, int index, bool whole) {
         if (whole) {
-            for (Primitive& item : document.page(index).items) {
+            Page& page = document.page(index);
+            for (size_t at = 0; at < page.size(); ++at) {
+                Primitive item = page.at(at);
                 if (auto* text = std::get_if<TextItem>(&item)) text->clipped = false;
+                page.replace(at, item);
             }
         }
         return renderPage(document, index, kDotsPerInch);
     }
 
     // The one text item of the page that starts with `start`.
-    static const TextItem& startingWith(const Page& page, const QString& start) {
-        const TextItem* found = nullptr;
-        for (const Primitive& item : page.items) {
-            const auto* text = std::get_if<TextItem>(&item);
-            if (text && text->text.startsWith(start)) {
-                EXPECT_EQ(found, nullptr) << start.toStdString();
+    static TextItem startingWith(const Page& page, const QString& start) {
+        std::optional<TextItem> found;
+        for (const TextItem& text : ph::report::test::itemsOf<TextItem>(page)) {
+            if (text.text.startsWith(start)) {
+                EXPECT_FALSE(found) << start.toStdString();
                 found = text;
             }
         }
-        if (!found) {
-            ADD_FAILURE() << "no text starting with " << start.toStdString();
-            static const TextItem none;
-            return none;
-        }
-        return *found;
+        if (!found) ADD_FAILURE() << "no text starting with " << start.toStdString();
+        return found.value_or(TextItem());
     }
 };
 
@@ -97,23 +97,22 @@ TEST_F(ReportFitTest, TheFilterEchoPrintsTheWholeLists) {
 
 // Every place of the page where lines, one under the other in one frame,
 // spell `value`: the lines of each.
-std::vector<std::vector<const TextItem*>> spellings(const Page& page, const QString& value) {
-    const std::vector<const TextItem*> texts = ph::report::test::itemsOf<TextItem>(page);
-    std::vector<std::vector<const TextItem*>> found;
-    for (const TextItem* first : texts) {
-        if (first->text.isEmpty() || !value.startsWith(first->text)) continue;
-        std::vector<const TextItem*> lines{first};
-        QString rest = value.mid(first->text.size());
+std::vector<std::vector<TextItem>> spellings(const Page& page, const QString& value) {
+    const std::vector<TextItem> texts = ph::report::test::itemsOf<TextItem>(page);
+    std::vector<std::vector<TextItem>> found;
+    for (const TextItem& first : texts) {
+        if (first.text.isEmpty() || !value.startsWith(first.text)) continue;
+        std::vector<TextItem> lines{first};
+        QString rest = value.mid(first.text.size());
         while (!rest.isEmpty()) {
             const TextItem* below = nullptr;
-            for (const TextItem* text : texts) {
-                if (qAbs(text->box.left() - first->box.left()) > 1e-6 ||
-                    text->box.top() <= lines.back()->box.top() + 1e-6)
+            for (const TextItem& text : texts) {
+                if (qAbs(text.box.left() - first.box.left()) > 1e-6 || text.box.top() <= lines.back().box.top() + 1e-6)
                     continue;
-                if (!below || text->box.top() < below->box.top()) below = text;
+                if (!below || text.box.top() < below->box.top()) below = &text;
             }
             if (!below || below->text.isEmpty() || !rest.startsWith(below->text)) break;
-            lines.push_back(below);
+            lines.push_back(*below);
             rest = rest.mid(below->text.size());
         }
         if (rest.isEmpty()) found.push_back(lines);
@@ -123,23 +122,23 @@ std::vector<std::vector<const TextItem*>> spellings(const Page& page, const QStr
 
 // The lines of a text each inside its frame, set at the smallest size when
 // more than one; every box around the first line reaches below the last.
-void expectWholeInItsBoxes(const Document& doc, const Page& page, const std::vector<const TextItem*>& lines,
+void expectWholeInItsBoxes(const Document& doc, const Page& page, const std::vector<TextItem>& lines,
                            const std::string& what) {
-    for (const TextItem* line : lines) {
-        EXPECT_FALSE(line->clipped) << what;
-        EXPECT_GE(line->textLeft, line->box.left() - 1e-9) << what;
-        EXPECT_LE(line->textRect().right(), line->box.right() + 1e-9) << what;
+    for (const TextItem& line : lines) {
+        EXPECT_FALSE(line.clipped) << what;
+        EXPECT_GE(line.textLeft, line.box.left() - 1e-9) << what;
+        EXPECT_LE(line.textRect().right(), line.box.right() + 1e-9) << what;
         if (lines.size() > 1) {
-            EXPECT_EQ(doc.fonts()[size_t(line->font)].pointSize, kSmallestFittedPoints) << what;
+            EXPECT_EQ(doc.fonts()[size_t(line.font)].pointSize, kSmallestFittedPoints) << what;
         }
     }
-    const TextItem& top = *lines.front();
-    const TextItem& bottom = *lines.back();
-    for (const BoxItem* box : ph::report::test::itemsOf<BoxItem>(page)) {
-        if (box->box.left() > top.textLeft || box->box.right() < top.textRect().right() ||
-            box->box.top() > top.box.top() || box->box.bottom() < top.baseline)
+    const TextItem& top = lines.front();
+    const TextItem& bottom = lines.back();
+    for (const BoxItem& box : ph::report::test::itemsOf<BoxItem>(page)) {
+        if (box.box.left() > top.textLeft || box.box.right() < top.textRect().right() ||
+            box.box.top() > top.box.top() || box.box.bottom() < top.baseline)
             continue;
-        EXPECT_GE(box->box.bottom(), bottom.baseline) << what << " runs out of a box";
+        EXPECT_GE(box.box.bottom(), bottom.baseline) << what << " runs out of a box";
     }
 }
 
@@ -149,12 +148,12 @@ TEST_F(ReportFitTest, TheSisbovPrintsWholeSetSmaller) {
     const Page& page = doc.page(0);
     const auto sisbovs = ph::report::test::findTexts(page, kSisbov);
     ASSERT_EQ(sisbovs.size(), 2u);  // one per half carcass
-    for (const TextItem* sisbov : sisbovs) {
-        EXPECT_FALSE(sisbov->clipped);
-        EXPECT_GE(doc.fonts()[size_t(sisbov->font)].pointSize, kSmallestFittedPoints);
-        EXPECT_LT(doc.fonts()[size_t(sisbov->font)].pointSize, 7);
-        EXPECT_GE(sisbov->textLeft, sisbov->box.left());
-        EXPECT_LE(sisbov->textRect().right(), sisbov->box.right() + 1e-9);
+    for (const TextItem& sisbov : sisbovs) {
+        EXPECT_FALSE(sisbov.clipped);
+        EXPECT_GE(doc.fonts()[size_t(sisbov.font)].pointSize, kSmallestFittedPoints);
+        EXPECT_LT(doc.fonts()[size_t(sisbov.font)].pointSize, 7);
+        EXPECT_GE(sisbov.textLeft, sisbov.box.left());
+        EXPECT_LE(sisbov.textRect().right(), sisbov.box.right() + 1e-9);
     }
 }
 
@@ -198,7 +197,7 @@ TEST_F(ReportFitTest, CodesAndLotsThatDoNotFitWrapAndTheirRowGrows) {
         size_t printed = 0;
         size_t wrapped = 0;
         for (int index = 0; index < doc.pageCount(); ++index) {
-            for (const std::vector<const TextItem*>& lines : spellings(doc.page(index), identifier.value)) {
+            for (const std::vector<TextItem>& lines : spellings(doc.page(index), identifier.value)) {
                 ++printed;
                 wrapped += lines.size() > 1;
                 expectWholeInItsBoxes(doc, doc.page(index), lines, what);
@@ -208,7 +207,7 @@ TEST_F(ReportFitTest, CodesAndLotsThatDoNotFitWrapAndTheirRowGrows) {
         EXPECT_EQ(wrapped, identifier.wrapped) << what;
     }
     for (int index = 0; index < doc.pageCount(); ++index) {
-        for (const Primitive& item : doc.page(index).items) {
+        for (const Primitive& item : doc.page(index)) {
             const auto* text = std::get_if<TextItem>(&item);
             if (text) {
                 EXPECT_FALSE(text->text.contains(QChar(0x2026))) << text->text.toStdString();

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -88,12 +89,10 @@ protected:
     }
 
     // The text items of a page whose frame starts at `topLeft` (page millimetres).
-    static std::vector<const TextItem*> itemsAt(const Page& page, QPointF topLeft) {
-        std::vector<const TextItem*> found;
-        for (const Primitive& item : page.items) {
-            const auto* text = std::get_if<TextItem>(&item);
-            if (text && std::abs(text->box.left() - topLeft.x()) < 1e-6 &&
-                std::abs(text->box.top() - topLeft.y()) < 1e-6)
+    static std::vector<TextItem> itemsAt(const Page& page, QPointF topLeft) {
+        std::vector<TextItem> found;
+        for (const TextItem& text : ph::report::test::itemsOf<TextItem>(page)) {
+            if (std::abs(text.box.left() - topLeft.x()) < 1e-6 && std::abs(text.box.top() - topLeft.y()) < 1e-6)
                 found.push_back(text);
         }
         return found;
@@ -101,7 +100,7 @@ protected:
 
     static QStringList textsAt(const Page& page, QPointF topLeft) {
         QStringList found;
-        for (const TextItem* text : itemsAt(page, topLeft)) found << text->text;
+        for (const TextItem& text : itemsAt(page, topLeft)) found << text.text;
         return found;
     }
 
@@ -265,11 +264,11 @@ TEST_F(PhRegistryLayoutTest, LotNumbersGoSevenToARowAndZerosPrintBlank) {
     // The second row of lots makes the chamber header grow, and its frame with it.
     const double headerBottom = lotsTop - 0.529 + 2 * 4.763 + (21.696 - 16.404 - 3.969);
     const auto boxes = ph::report::test::itemsOf<BoxItem>(page);
-    const auto frame = std::find_if(boxes.begin(), boxes.end(), [](const BoxItem* b) {
-        return std::abs(b->box.top() - kBodyTop) < 1e-6 && std::abs(b->box.width() - 284.3) < 1e-6;
+    const auto frame = std::find_if(boxes.begin(), boxes.end(), [](const BoxItem& b) {
+        return std::abs(b.box.top() - kBodyTop) < 1e-6 && std::abs(b.box.width() - 284.3) < 1e-6;
     });
     ASSERT_NE(frame, boxes.end());
-    EXPECT_NEAR((*frame)->box.bottom(), headerBottom, 1e-6);
+    EXPECT_NEAR(frame->box.bottom(), headerBottom, 1e-6);
     EXPECT_NEAR(textOn(page, QStringLiteral("Conforme Para")).box.top(), headerBottom + 3.704, 1e-6);
 }
 
@@ -304,11 +303,11 @@ TEST_F(PhRegistryLayoutTest, TheParameterBlockAndTheFooterPrintWhole) {
         {"R10", 275.696, 41.804, 7.144, Qt::AlignRight, false},
     };
     for (const auto& h : header) {
-        const TextItem* found = nullptr;
-        for (const TextItem* text : findTexts(page, QString::fromUtf8(h.text))) {
-            if (std::abs(text->box.top() - (6.35 + h.top)) < 1e-6) found = text;
+        std::optional<TextItem> found;
+        for (const TextItem& text : findTexts(page, QString::fromUtf8(h.text))) {
+            if (std::abs(text.box.top() - (6.35 + h.top)) < 1e-6) found = text;
         }
-        ASSERT_NE(found, nullptr) << h.text;
+        ASSERT_TRUE(found) << h.text;
         if (h.kept == Qt::AlignRight)
             EXPECT_NEAR(found->textLeft + found->textWidth, kLeft + h.left + h.width, 1e-6) << h.text;
         else EXPECT_NEAR(found->textLeft, kLeft + h.left, 1e-6) << h.text;
@@ -351,7 +350,7 @@ TEST_F(PhRegistryLayoutTest, TheParameterBlockAndTheFooterPrintWhole) {
     EXPECT_NEAR(textOn(page, QStringLiteral("Emissão:")).box.left(), kLeft + 221.986, 1e-6);
     const QString today = doc.printTime().date().toString(QStringLiteral("dd/MM/yyyy"));
     EXPECT_EQ(textsAt(page, {kLeft + 234.421, footerText}), QStringList({today}));
-    for (const TextItem* text : itemsAt(page, {kLeft + 234.421, footerText})) EXPECT_EQ(text->color, QColor(Qt::black));
+    for (const TextItem& text : itemsAt(page, {kLeft + 234.421, footerText})) EXPECT_EQ(text.color, QColor(Qt::black));
     for (const QString& text : {QStringLiteral("KARVENTO Software"), QStringLiteral("Usuario:"),
                                 QStringLiteral("TESTE"), QStringLiteral("Emissão:"), QStringLiteral("Página 1 de 1")})
         EXPECT_EQ(textOn(page, text).color, QColor(Qt::black)) << text.toStdString();

@@ -65,8 +65,8 @@ TEST_F(RegisterPreview, FindMarksTheValueWhereItPrints) {
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
         count = preview.findBar->countLabel->text();
         const ph::report::Page& shown = preview.viewer->pages()->page(preview.viewer->AbsolutePageNo() - 1);
-        for (const auto* text : ph::report::test::findTexts(shown, QStringLiteral("5,57")))
-            marks.push_back(ph::test::foundMarkOf(*preview.viewer, *text));
+        for (const auto& text : ph::report::test::findTexts(shown, QStringLiteral("5,57")))
+            marks.push_back(ph::test::foundMarkOf(*preview.viewer, text));
         if (!folder.isEmpty()) {
             const QString name =
                 QStringLiteral("register_find_%1.png").arg(int(qRound(preview.devicePixelRatioF() * 100)));

@@ -1,5 +1,7 @@
 #include "platform/report/page_model.h"
 
+#include "platform/report/shared_values.h"
+
 namespace ph::report {
 
 size_t qHash(const FontSpec& font, size_t seed) noexcept {
@@ -37,14 +39,35 @@ void translate(Primitive& item, double dx, double dy) {
         item);
 }
 
-Document::Document(PageSetup setup, QDateTime printTime) : setup_(std::move(setup)), printTime_(std::move(printTime)) {}
+Primitive Page::at(size_t index) const { return values_->load(items_.at(index)); }
+
+std::vector<size_t> Page::pageVariableTexts() const {
+    std::vector<size_t> texts;
+    for (size_t index = 0; index < items_.size(); ++index) {
+        if (values_->pageVariableOf(items_[index]) != PageVariable::None) texts.push_back(index);
+    }
+    return texts;
+}
+
+void Page::append(const Primitive& item) { items_.push_back(values_->store(item)); }
+
+void Page::replace(size_t index, const Primitive& item) { items_.at(index) = values_->store(item); }
+
+Document::Document(PageSetup setup, QDateTime printTime)
+    : setup_(std::move(setup)), printTime_(std::move(printTime)), values_(std::make_shared<SharedValues>()) {}
 
 Page& Document::addPage() {
     // Pages of a report are much alike: room for as many items as the last one saves regrowing.
-    const size_t expected = pages_.empty() ? 0 : pages_.back().items.size();
-    Page& page = pages_.emplace_back();
-    page.items.reserve(expected);
+    const size_t expected = pages_.empty() ? 0 : pages_.back().size();
+    Page& page = pages_.emplace_back(values_);
+    page.reserve(expected);
     return page;
+}
+
+size_t Document::bytes() const {
+    size_t bytes = values_->bytes() + fonts_.capacity() * sizeof(FontSpec);
+    for (const Page& page : pages_) bytes += page.bytes();
+    return bytes;
 }
 
 int Document::fontIndex(const FontSpec& font) {

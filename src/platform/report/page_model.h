@@ -10,8 +10,11 @@
 #include <QPageSize>
 #include <QRectF>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <iterator>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -74,6 +77,7 @@ struct TextItem {
     WrappedFrom wrappedFrom = WrappedFrom::None;
 
     QRectF textRect() const { return {textLeft, box.top(), textWidth, box.height()}; }
+    bool operator==(const TextItem&) const = default;
 };
 
 // A rectangle; an invalid colour means no fill or no outline.
@@ -82,26 +86,95 @@ struct BoxItem {
     QColor fill;
     QColor outline;
     double outlineWidth = 0;
+
+    bool operator==(const BoxItem&) const = default;
 };
 
 struct LineItem {
     QLineF line;
     QColor color = Qt::black;
     double width = 0;
+
+    bool operator==(const LineItem&) const = default;
 };
 
 struct ImageItem {
     QRectF box;  // the element's frame, which clips the picture
     QRectF target;  // where the picture is drawn
     QImage image;
+
+    bool operator==(const ImageItem&) const = default;
 };
 
 using Primitive = std::variant<TextItem, BoxItem, LineItem, ImageItem>;
 
 void translate(Primitive& item, double dx, double dy);
 
-struct Page {
-    std::vector<Primitive> items;  // in painting order
+class SharedValues;
+
+// How a page keeps an item: what kind it is and where its values stand in the
+// values its document shares among all pages.
+struct StoredItem {
+    enum class Kind : std::uint8_t { Text, Box, Line, Image };
+
+    Kind kind = Kind::Text;
+    std::array<std::uint32_t, 3> values{};
+};
+
+// The items of one page, in painting order. An item is read as its value and
+// changed by putting another value in its place.
+class Page {
+public:
+    explicit Page(std::shared_ptr<SharedValues> values) : values_(std::move(values)) {}
+
+    size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    Primitive at(size_t index) const;
+
+    // The texts whose value waits for the page count, by index.
+    std::vector<size_t> pageVariableTexts() const;
+
+    void append(const Primitive& item);
+    void replace(size_t index, const Primitive& item);
+    void reserve(size_t count) { items_.reserve(count); }
+
+    // What the page itself takes in memory, without the values it shares.
+    size_t bytes() const { return sizeof(Page) + items_.capacity() * sizeof(StoredItem); }
+
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Primitive;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = Primitive;
+
+        Iterator() = default;
+        Iterator(const Page* page, size_t index) : page_(page), index_(index) {}
+
+        Primitive operator*() const { return page_->at(index_); }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++index_;
+            return before;
+        }
+        bool operator==(const Iterator&) const = default;
+
+    private:
+        const Page* page_ = nullptr;
+        size_t index_ = 0;
+    };
+
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, items_.size()}; }
+
+private:
+    std::shared_ptr<SharedValues> values_;
+    std::vector<StoredItem> items_;
 };
 
 // The laid-out report: its pages and the fonts their texts use.
@@ -121,9 +194,15 @@ public:
     int fontIndex(const FontSpec& font);
     const std::vector<FontSpec>& fonts() const { return fonts_; }
 
+    // What the pages take in memory: every page's items, and each value they
+    // share (text, style, position, picture) once.
+    size_t bytes() const;
+
 private:
     PageSetup setup_;
     QDateTime printTime_;
+    // Only ever added to, so that copies of the document and their pages can share them.
+    std::shared_ptr<SharedValues> values_;
     std::deque<Page> pages_;  // stable references while pages are added
     std::vector<FontSpec> fonts_;
     QHash<FontSpec, int> fontIndex_;

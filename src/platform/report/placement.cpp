@@ -1,5 +1,7 @@
 #include "platform/report/placement.h"
 
+#include "platform/report/shared_values.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -10,11 +12,13 @@ namespace {
 // Positions closer than this are the same: millimetres summed as doubles.
 constexpr double kEpsilon = 1e-6;
 
+void putItem(Page& page, Primitive item, double dx, double dy) {
+    translate(item, dx, dy);
+    page.append(item);
+}
+
 void putItems(Page& page, const std::vector<Primitive>& items, double dx, double dy) {
-    for (const Primitive& item : items) {
-        page.items.push_back(item);
-        translate(page.items.back(), dx, dy);
-    }
+    for (const Primitive& item : items) putItem(page, item, dx, dy);
 }
 
 double topOf(const Primitive& item) {
@@ -34,14 +38,16 @@ double bottomOf(const Primitive& item) {
 
 // Makes a box or a rule that follows its band reach the band's bottom: a box
 // or a vertical rule grows, a rule along the bottom moves.
-void stretchTo(Primitive& item, double bottom) {
+void stretchTo(Page& page, size_t index, double bottom) {
+    Primitive item = page.at(index);
     if (auto* box = std::get_if<BoxItem>(&item)) {
         box->box.setBottom(bottom);
-        return;
+    } else {
+        QLineF& line = std::get<LineItem>(item).line;
+        if (line.x1() == line.x2()) line.setP2(QPointF(line.x2(), bottom));
+        else line.translate(0, bottom - line.y1());
     }
-    QLineF& line = std::get<LineItem>(item).line;
-    if (line.x1() == line.x2()) line.setP2(QPointF(line.x2(), bottom));
-    else line.translate(0, bottom - line.y1());
+    page.replace(index, item);
 }
 
 double placeUnmoved(Frame& frame, double y, const BandContent& band);
@@ -63,7 +69,8 @@ public:
     bool trial() const override { return true; }
 
 private:
-    Page scratch_;
+    // With values of its own: what a probe places never reaches the document.
+    Page scratch_{std::make_shared<SharedValues>()};
     double left_;
     double top_;
     double bottom_;
@@ -225,7 +232,7 @@ public:
     double place(double y) {
         const double bandTop = y;
         putItems(page(), band_.items, left(), y);
-        markStretching(page().items.size() - band_.items.size());
+        markStretching(page().size() - band_.items.size());
         double end = y;
         double designBottom = 0;
         for (const FlowContent& flow : band_.flows) {
@@ -251,11 +258,10 @@ public:
         broken_ = true;
         // On the new page the stretching boxes start again at the top.
         Page& continued = page();
-        const size_t first = continued.items.size();
+        const size_t first = continued.size();
         for (size_t index : band_.stretching) {
-            Primitive item = band_.items[index];
-            translate(item, left(), top - topOf(item));
-            continued.items.push_back(std::move(item));
+            const Primitive& item = band_.items[index];
+            putItem(continued, item, left(), top - topOf(item));
         }
         segment_.clear();
         segmentPage_ = &continued;
@@ -272,8 +278,7 @@ private:
             const Primitive& item = band_.items[index];
             if (std::find(stretching.begin(), stretching.end(), index) != stretching.end()) continue;
             if (bottomOf(item) > band_.repeatedTop + kEpsilon) continue;
-            continued.items.push_back(item);
-            translate(continued.items.back(), left(), top);
+            putItem(continued, item, left(), top);
         }
         return band_.repeatedTop;
     }
@@ -284,7 +289,7 @@ private:
     }
 
     void stretchSegment(double bottom) {
-        for (size_t index : segment_) stretchTo(segmentPage_->items[index], bottom);
+        for (size_t index : segment_) stretchTo(*segmentPage_, index, bottom);
     }
 
     Frame& outer_;

@@ -128,7 +128,7 @@ void PagePainter::paint(QPainter& painter, int pageIndex) {
     painter.setBrush(Qt::NoBrush);
     painter.scale(device_.logicalDpiX() / kReferenceDpi, device_.logicalDpiY() / kReferenceDpi);
     PrimitivePainter paint(painter, fonts_, [this](int font, const QString& text) { return glyphs(font, text); });
-    for (const Primitive& item : document_.page(pageIndex).items) std::visit(paint, item);
+    for (const Primitive& item : document_.page(pageIndex)) std::visit(paint, item);
     painter.restore();
 }
 

@@ -32,11 +32,12 @@ void resolvePageVariables(Document& document) {
     TextMetrics& metrics = TextMetrics::instance();
     const int count = document.pageCount();
     for (int index = 0; index < count; ++index) {
-        for (Primitive& item : document.page(index).items) {
-            auto* text = std::get_if<TextItem>(&item);
-            if (!text || text->pageVariable == PageVariable::None) continue;
-            text->text = pageVariableText(text->pageVariable, index + 1, count);
-            metrics.layOut(*text, document.fonts()[size_t(text->font)]);
+        Page& page = document.page(index);
+        for (const size_t at : page.pageVariableTexts()) {
+            TextItem text = std::get<TextItem>(page.at(at));
+            text.text = pageVariableText(text.pageVariable, index + 1, count);
+            metrics.layOut(text, document.fonts()[size_t(text.font)]);
+            page.replace(at, text);
         }
     }
 }

@@ -21,13 +21,13 @@ QString folded(const QString& text) {
 // wrapped text, joined as the text was, with a blank where blanks were
 // dropped.
 struct PrintedText {
-    std::vector<const TextItem*> lines;
+    std::vector<TextItem> lines;
     std::vector<qsizetype> starts;  // of each line in `joined`
     QString joined;
 
     void add(const TextItem& line) {
         if (line.wrappedFrom == WrappedFrom::AtBlank) joined += QLatin1Char(' ');
-        lines.push_back(&line);
+        lines.push_back(line);
         starts.push_back(joined.size());
         joined += folded(line.text);
     }
@@ -75,15 +75,15 @@ void TextFinder::searchPages(const Document& document, int pageCount) {
 }
 
 void TextFinder::searchPage(const Document& document, int index) {
-    const std::vector<Primitive>& items = document.page(index).items;
-    for (auto item = items.begin(); item != items.end();) {
-        const auto* first = std::get_if<TextItem>(&*item);
-        ++item;
-        if (!first) continue;
+    const Page& items = document.page(index);
+    for (size_t item = 0; item < items.size();) {
+        const Primitive first = items.at(item++);
+        if (!std::holds_alternative<TextItem>(first)) continue;
         PrintedText printed;
-        printed.add(*first);
-        for (; item != items.end(); ++item) {
-            const auto* line = std::get_if<TextItem>(&*item);
+        printed.add(std::get<TextItem>(first));
+        for (; item < items.size(); ++item) {
+            const Primitive next = items.at(item);
+            const auto* line = std::get_if<TextItem>(&next);
             if (!line || line->wrappedFrom == WrappedFrom::None) break;
             printed.add(*line);
         }
@@ -92,7 +92,7 @@ void TextFinder::searchPage(const Document& document, int index) {
             const qsizetype end = at + foldedNeedle_.size();
             TextMatch match{index, {}};
             for (size_t line = 0; line < printed.lines.size(); ++line) {
-                const TextItem& text = *printed.lines[line];
+                const TextItem& text = printed.lines[line];
                 const qsizetype start = printed.starts[line];
                 const qsizetype from = std::max(at, start) - start;
                 const qsizetype to = std::min(end, start + text.text.size()) - start;

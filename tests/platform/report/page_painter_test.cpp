@@ -36,7 +36,7 @@ Document repeatedTexts() {
                 item.clipped = text.size() > 8;
                 item.textLeft = item.box.left();
                 item.baseline = y;
-                items.items.push_back(item);
+                items.append(item);
                 y += 7;
             }
         }
@@ -60,7 +60,7 @@ QImage drawnText(const Document& document, int pageIndex) {
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter.scale(image.logicalDpiX() / kReferenceDpi, image.logicalDpiY() / kReferenceDpi);
     const double units = kReferenceDpi / 25.4;
-    for (const Primitive& primitive : document.page(pageIndex).items) {
+    for (const Primitive& primitive : document.page(pageIndex)) {
         const auto& text = std::get<TextItem>(primitive);
         painter.save();
         painter.setFont(makeFont(document.fonts()[size_t(text.font)], image.logicalDpiY()));

@@ -87,8 +87,8 @@ TEST(ReportEvents, HandlerChangesShowOnTheBandTheyRunFor) {
     const QColor fills[] = {red, white, white, red};
     const QColor inks[] = {white, black, black, white};
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(cells[i]->fill, fills[i]) << i;
-        EXPECT_EQ(texts[i]->color, inks[i]) << i;
+        EXPECT_EQ(cells[i].fill, fills[i]) << i;
+        EXPECT_EQ(texts[i].color, inks[i]) << i;
     }
 }
 

@@ -202,14 +202,14 @@ TEST(ReportBands, BandsGrowWithTheirSubReportAndStretchTheirFrames) {
         ASSERT_EQ(doc.pageCount(), c.lastPage + 1) << c.rows;
         const auto frames = itemsOf<BoxItem>(doc.page(0));
         ASSERT_EQ(frames.size(), 1u);
-        EXPECT_DOUBLE_EQ(frames[0]->box.top(), 10);
-        EXPECT_DOUBLE_EQ(frames[0]->box.bottom(), c.frameBottomFirstPage) << c.rows;
-        EXPECT_DOUBLE_EQ(itemsOf<LineItem>(doc.page(0))[0]->line.y2(), c.frameBottomFirstPage) << c.rows;
+        EXPECT_DOUBLE_EQ(frames[0].box.top(), 10);
+        EXPECT_DOUBLE_EQ(frames[0].box.bottom(), c.frameBottomFirstPage) << c.rows;
+        EXPECT_DOUBLE_EQ(itemsOf<LineItem>(doc.page(0))[0].line.y2(), c.frameBottomFirstPage) << c.rows;
         const Page& last = doc.page(c.lastPage);
         EXPECT_DOUBLE_EQ(textOn(last, "Depois").box.top(), c.summaryTop) << c.rows;
         const auto lastFrames = itemsOf<BoxItem>(last);
         ASSERT_EQ(lastFrames.size(), 1u);
-        EXPECT_DOUBLE_EQ(lastFrames[0]->box.bottom(), c.summaryTop) << c.rows;
+        EXPECT_DOUBLE_EQ(lastFrames[0].box.bottom(), c.summaryTop) << c.rows;
         EXPECT_DOUBLE_EQ(textOn(last, QString::number(c.rows)).box.top(), c.summaryTop - 3 - 5) << c.rows;
     }
 }
@@ -497,8 +497,8 @@ TEST(ReportImages, FitTheirFrameAsAsked) {
         const Document doc = generate(report);
         const auto images = itemsOf<ImageItem>(doc.page(0));
         ASSERT_EQ(images.size(), 1u);
-        EXPECT_EQ(images[0]->target, c.target.translated(10, 10)) << c.stretch << c.keepAspect << c.center;
-        EXPECT_EQ(images[0]->box, QRectF(20, 10, 40, 40));
+        EXPECT_EQ(images[0].target, c.target.translated(10, 10)) << c.stretch << c.keepAspect << c.center;
+        EXPECT_EQ(images[0].box, QRectF(20, 10, 40, 40));
     }
 }
 
@@ -522,13 +522,13 @@ TEST(ReportText, AutoSizeGrowsAwayFromTheAlignedEdgeInsteadOfClipping) {
     const Document doc = generate(report);
     const auto texts = itemsOf<TextItem>(doc.page(0));
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_GT(texts[0]->textWidth, 20);
-    EXPECT_NEAR(texts[0]->textRect().right(), 115, 1e-9);  // right edge kept, grows to the left
-    EXPECT_LT(texts[0]->textLeft, 110 - 15);
-    EXPECT_FALSE(texts[0]->clipped);
-    EXPECT_DOUBLE_EQ(texts[1]->textLeft, 110);  // grows to the right
-    EXPECT_FALSE(texts[1]->clipped);
-    EXPECT_TRUE(texts[2]->clipped);  // a fixed frame clips
+    EXPECT_GT(texts[0].textWidth, 20);
+    EXPECT_NEAR(texts[0].textRect().right(), 115, 1e-9);  // right edge kept, grows to the left
+    EXPECT_LT(texts[0].textLeft, 110 - 15);
+    EXPECT_FALSE(texts[0].clipped);
+    EXPECT_DOUBLE_EQ(texts[1].textLeft, 110);  // grows to the right
+    EXPECT_FALSE(texts[1].clipped);
+    EXPECT_TRUE(texts[2].clipped);  // a fixed frame clips
 }
 
 // The texts that must print whole, at 8 points in frames narrower than them:

@@ -27,41 +27,40 @@ inline QString run(const QString& program, const QStringList& arguments) {
 // Texts of a page in painting order.
 inline QStringList textsOf(const Page& page) {
     QStringList out;
-    for (const Primitive& item : page.items) {
+    for (const Primitive& item : page) {
         if (const auto* text = std::get_if<TextItem>(&item)) out << text->text;
     }
     return out;
 }
 
+// Every item of a page of one kind, in painting order.
+template <typename T>
+std::vector<T> itemsOf(const Page& page) {
+    std::vector<T> out;
+    for (const Primitive& item : page) {
+        if (const auto* p = std::get_if<T>(&item)) out.push_back(*p);
+    }
+    return out;
+}
+
 // Every text item of a page that reads `text`.
-inline std::vector<const TextItem*> findTexts(const Page& page, const QString& text) {
-    std::vector<const TextItem*> out;
-    for (const Primitive& item : page.items) {
-        const auto* t = std::get_if<TextItem>(&item);
-        if (t && t->text == text) out.push_back(t);
+inline std::vector<TextItem> findTexts(const Page& page, const QString& text) {
+    std::vector<TextItem> out;
+    for (const TextItem& item : itemsOf<TextItem>(page)) {
+        if (item.text == text) out.push_back(item);
     }
     return out;
 }
 
 // The only text item of a page that reads `text`; fails the test otherwise.
-inline const TextItem& textOn(const Page& page, const QString& text) {
+inline TextItem textOn(const Page& page, const QString& text) {
     const auto found = findTexts(page, text);
     if (found.size() != 1) {
         ADD_FAILURE() << "expected one \"" << text.toStdString() << "\", found " << found.size() << " among "
                       << textsOf(page).join(QStringLiteral(" | ")).toStdString();
-        static const TextItem none;
-        return none;
+        return TextItem();
     }
-    return *found.front();
-}
-
-template <typename T>
-std::vector<const T*> itemsOf(const Page& page) {
-    std::vector<const T*> out;
-    for (const Primitive& item : page.items) {
-        if (const auto* p = std::get_if<T>(&item)) out.push_back(p);
-    }
-    return out;
+    return found.front();
 }
 
 // A portrait A4 report with 10 mm margins: 277 mm of height for the bands.

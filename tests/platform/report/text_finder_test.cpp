@@ -30,7 +30,7 @@ void addPage(Document& document, const QStringList& texts) {
         item.text = text;
         item.font = document.fontIndex(font);
         TextMetrics::instance().layOut(item, font);
-        page.items.push_back(item);
+        page.append(item);
         top += 5;
     }
 }
@@ -41,8 +41,8 @@ Document documentOf(const std::vector<QStringList>& pages) {
     return document;
 }
 
-const TextItem& textItem(const Document& document, int page, int item) {
-    return std::get<TextItem>(document.page(page).items.at(size_t(item)));
+TextItem textItem(const Document& document, int page, int item) {
+    return std::get<TextItem>(document.page(page).at(size_t(item)));
 }
 
 double widthOf(const Document& document, const TextItem& item, const QString& text) {
@@ -130,7 +130,7 @@ TEST_F(TextFinderTest, FindsAnAlignedTextWhereItShows) {
         const FontSpec font;
         item.font = document.fontIndex(font);
         TextMetrics::instance().layOut(item, font);
-        document.addPage().items.push_back(item);
+        document.addPage().append(item);
         TextFinder finder;
         finder.setNeedle(QStringLiteral("12"));
         finder.searchPages(document, 1);
@@ -156,7 +156,7 @@ TEST_F(TextFinderTest, WhatAFrameClipsAwayIsNotFound) {
     item.font = document.fontIndex(font);
     TextMetrics::instance().layOut(item, font);
     ASSERT_TRUE(item.clipped);
-    document.addPage().items.push_back(item);
+    document.addPage().append(item);
     const auto found = [&](const char* needle) {
         TextFinder finder;
         finder.setNeedle(QString::fromUtf8(needle));
@@ -196,11 +196,11 @@ TEST_F(TextFinderTest, FindsAWrappedTextAcrossItsLines) {
         const Document document = generate(report);
         const auto lines = itemsOf<TextItem>(document.page(0));
         ASSERT_GE(lines.size(), 2u);
-        EXPECT_EQ(lines[0]->wrappedFrom, WrappedFrom::None);
-        QString joined = lines[0]->text;
+        EXPECT_EQ(lines[0].wrappedFrom, WrappedFrom::None);
+        QString joined = lines[0].text;
         for (size_t line = 1; line < lines.size(); ++line) {
-            EXPECT_EQ(lines[line]->wrappedFrom, c.break_) << line;
-            joined += c.joint + lines[line]->text;
+            EXPECT_EQ(lines[line].wrappedFrom, c.break_) << line;
+            joined += c.joint + lines[line].text;
         }
         ASSERT_EQ(joined, text);
 
@@ -216,21 +216,21 @@ TEST_F(TextFinderTest, FindsAWrappedTextAcrossItsLines) {
         ASSERT_EQ(whole.front().rects.size(), qsizetype(lines.size()));
         for (size_t line = 0; line < lines.size(); ++line) {
             const QRectF rect = whole.front().rects[qsizetype(line)];
-            EXPECT_NEAR(rect.left(), lines[line]->textLeft, kEpsilon);
-            EXPECT_NEAR(rect.right(), lines[line]->textRect().right(), kEpsilon);
+            EXPECT_NEAR(rect.left(), lines[line].textLeft, kEpsilon);
+            EXPECT_NEAR(rect.right(), lines[line].textRect().right(), kEpsilon);
             if (line > 0) {
                 EXPECT_GT(rect.top(), whole.front().rects[qsizetype(line) - 1].top());
             }
         }
         // The end of the first line and the start of the second.
-        const QString across = lines[0]->text.right(2) + c.joint + lines[1]->text.left(2);
+        const QString across = lines[0].text.right(2) + c.joint + lines[1].text.left(2);
         const auto split = find(across);
         ASSERT_EQ(split.size(), 1u);
         ASSERT_EQ(split.front().rects.size(), 2);
-        EXPECT_NEAR(split.front().rects[0].right(), lines[0]->textRect().right(), kEpsilon);
-        EXPECT_NEAR(split.front().rects[1].left(), lines[1]->textLeft, kEpsilon);
+        EXPECT_NEAR(split.front().rects[0].right(), lines[0].textRect().right(), kEpsilon);
+        EXPECT_NEAR(split.front().rects[1].left(), lines[1].textLeft, kEpsilon);
         // Lines of two texts do not join.
-        EXPECT_TRUE(find(lines.back()->text + lines[0]->text).empty());
+        EXPECT_TRUE(find(lines.back().text + lines[0].text).empty());
     }
 }
 

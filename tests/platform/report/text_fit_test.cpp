@@ -35,7 +35,7 @@ Printed printed(const QString& text, const FontSpec& font, Qt::Alignment alignme
         ADD_FAILURE() << "expected one text, found " << texts.size();
         return {};
     }
-    return {*texts[0], doc.fonts()[size_t(texts[0]->font)]};
+    return {texts[0], doc.fonts()[size_t(texts[0].font)]};
 }
 
 double widthOf(const QString& text, const FontSpec& font) { return TextMetrics::instance().width(font, text); }
