@@ -146,6 +146,7 @@ public:
         document_.addPage();
         return 10;
     }
+    bool trial() const override { return false; }
 
 private:
     Document& document_;
