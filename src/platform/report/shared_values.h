@@ -22,15 +22,21 @@ struct Coordinates {
     }
 };
 
-// A colour as given: the same specification and the same components.
+// A colour by what it paints: whether it is valid (an invalid one paints
+// nothing) and its four components, compared bit for bit.
 struct ExactColor {
     QColor color;
 
-    bool operator==(const ExactColor& other) const {
-        return color.spec() == other.color.spec() && color == other.color;
+    std::array<std::uint32_t, 5> bits() const {
+        float red = 0, green = 0, blue = 0, alpha = 0;
+        color.getRgbF(&red, &green, &blue, &alpha);
+        return {std::uint32_t(color.isValid()), std::bit_cast<std::uint32_t>(red), std::bit_cast<std::uint32_t>(green),
+                std::bit_cast<std::uint32_t>(blue), std::bit_cast<std::uint32_t>(alpha)};
     }
+    bool operator==(const ExactColor& other) const { return bits() == other.bits(); }
     friend size_t qHash(const ExactColor& exact, size_t seed = 0) noexcept {
-        return qHashMulti(seed, int(exact.color.spec()), quint64(exact.color.rgba64()));
+        const auto bits = exact.bits();
+        return qHashBits(bits.data(), sizeof(bits), seed);
     }
 };
 

@@ -85,9 +85,13 @@ TEST(PageModel, ItemsDifferingInOneValueEachKeepTheirOwn) {
     };
     const BoxItem box{QRectF(1, 2, 3, 4), QColor(Qt::white), QColor(Qt::black), 0.2};
     const std::vector<std::function<void(BoxItem&)>> boxChanges = {
-        [](BoxItem& b) { std::swap(b.fill, b.outline); }, [](BoxItem& b) { b.fill = QColor(); },
-        [](BoxItem& b) { b.outline = QColor(); },         [](BoxItem& b) { b.outlineWidth = 0.4; },
+        [](BoxItem& b) { std::swap(b.fill, b.outline); },
+        [](BoxItem& b) { b.fill = QColor(); },
+        [](BoxItem& b) { b.outline = QColor(); },
+        [](BoxItem& b) { b.outlineWidth = 0.4; },
         [](BoxItem& b) { b.box.setHeight(40); },
+        // Clear, and no fill at all: the same components, not the same paint.
+        [](BoxItem& b) { b.fill = QColor(0, 0, 0, 0); },
     };
     std::vector<Primitive> items{fullText(), box};
     for (const auto& change : textChanges) {
