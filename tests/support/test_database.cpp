@@ -1,6 +1,7 @@
 #include "support/test_database.h"
 
 #include "hostdb/host_database.h"
+#include "platform/data/query.h"
 
 #include <QAtomicInt>
 
@@ -60,6 +61,19 @@ void TestDatabase::configure(ph::Connection& connection) const {
     connection.setPassword(QString::fromLatin1(kTestPassword));
     connection.setSqliteSetup(
         [](QSqlDatabase& db, const ph::Connection& c) { hostdb::openSession(db, c.userName(), c.password()); });
+}
+
+bool statementUnderWay(ph::Connection& connection) {
+    ph::Query q(connection);
+    q.setSql(QStringLiteral("CREATE TABLE IF NOT EXISTS SOBRA (X)"));
+    q.execSql();
+    q.setSql(QStringLiteral("DROP TABLE SOBRA"));
+    try {
+        q.execSql();
+        return false;
+    } catch (const ph::DatabaseError&) {
+        return true;
+    }
 }
 
 }  // namespace ph::test

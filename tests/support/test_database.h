@@ -44,4 +44,8 @@ private:
     QString rawName_;
 };
 
+// Whether a statement of the connection is still under way (not read to its
+// end nor let go): SQLite drops no table while one is.
+bool statementUnderWay(ph::Connection& connection);
+
 }  // namespace ph::test

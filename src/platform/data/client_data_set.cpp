@@ -2,20 +2,38 @@
 
 #include "platform/errors.h"
 
+#include <QScopeGuard>
+
 namespace ph {
 
 ClientDataSet::ClientDataSet(Connection& connection, QObject* parent) : QObject(parent), query_(connection) {}
 
 ClientDataSet::~ClientDataSet() = default;
 
+void ClientDataSet::setUnidirectional(bool unidirectional) {
+    if (active()) throw Error(QStringLiteral("Não é possível mudar a leitura de um conjunto de dados aberto."));
+    unidirectional_ = unidirectional;
+}
+
 void ClientDataSet::open() {
     if (active()) return;
-    ResultSet result = query_.open();
+    ResultSet result;
+    if (unidirectional_) {
+        auto failed = qScopeGuard([this] { reader_.reset(); });
+        reader_.emplace(query_.read());
+        QVector<Variant> row;
+        if (reader_->next(row)) result.rows.append(std::move(row));
+        result.fields = reader_->fields();
+        failed.dismiss();
+    } else {
+        result = query_.open();
+    }
     emit rowsAboutToReset();
     fields_.clear();
     fields_.reserve(result.fields.size());
     for (const FieldDef& def : result.fields) fields_.emplace_back(def);
     rows_ = std::move(result.rows);
+    firstHeld_ = 0;
     state_ = State::Browse;
     current_ = rows_.isEmpty() ? -1 : 0;
     bof_ = true;
@@ -28,14 +46,53 @@ void ClientDataSet::open() {
 void ClientDataSet::close() {
     if (!active()) return;
     emit rowsAboutToReset();
+    reader_.reset();
     fields_.clear();
     rows_.clear();
+    firstHeld_ = 0;
     editBuffer_.clear();
     state_ = State::Inactive;
     current_ = -1;
     bof_ = eof_ = true;
     emit rowsReset();
     emit currentRowChanged(current_);
+}
+
+int ClientDataSet::recordCount() const {
+    if (unidirectional_ && active())
+        throw Error(QStringLiteral("Um conjunto de dados lido à medida que avança não sabe quantos registros tem."));
+    return int(rows_.size());
+}
+
+bool ClientDataSet::hasRow(int row) {
+    while (row >= firstHeld_ + rows_.size() && readRow()) {}
+    return row >= 0 && row < firstHeld_ + rows_.size();
+}
+
+bool ClientDataSet::readRow() {
+    if (!reader_) return false;
+    QVector<Variant> row;
+    if (!reader_->next(row)) {
+        reader_.reset();
+        return false;
+    }
+    rows_.append(std::move(row));
+    // A column empty in the rows read before takes its type from this one.
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const FieldDef& read = reader_->fields()[qsizetype(i)];
+        const FieldDef& held = fields_[i].definition();
+        if (read.type.type != held.type.type || read.driverType.type != held.driverType.type) fields_[i].redefine(read);
+    }
+    return true;
+}
+
+QVector<Variant>& ClientDataSet::heldRow(int row) {
+    return const_cast<QVector<Variant>&>(std::as_const(*this).heldRow(row));
+}
+
+const QVector<Variant>& ClientDataSet::heldRow(int row) const {
+    if (row < firstHeld_) throw Error(QStringLiteral("Registro %1 já lido e liberado.").arg(row));
+    return rows_[row - firstHeld_];
 }
 
 Field& ClientDataSet::field(int index) { return fields_[std::size_t(checkedIndex(index))]; }
@@ -67,18 +124,25 @@ void ClientDataSet::checkBrowse() {
 void ClientDataSet::moveTo(int row) {
     if (row == current_) return;
     current_ = row;
+    // A unidirectional data set keeps the row before the current one.
+    while (unidirectional_ && firstHeld_ < current_ - 1) {
+        rows_.removeFirst();
+        ++firstHeld_;
+    }
     emit currentRowChanged(current_);
 }
 
 void ClientDataSet::setRecNo(int row) {
     checkBrowse();
-    if (row < 0 || row >= recordCount()) throw Error(QStringLiteral("Registro inexistente: %1").arg(row));
+    if (!hasRow(row)) throw Error(QStringLiteral("Registro inexistente: %1").arg(row));
+    heldRow(row);
     bof_ = eof_ = false;
     moveTo(row);
 }
 
 void ClientDataSet::first() {
     checkBrowse();
+    if (!isEmpty()) heldRow(0);
     bof_ = true;
     eof_ = isEmpty();
     moveTo(isEmpty() ? -1 : 0);
@@ -86,14 +150,15 @@ void ClientDataSet::first() {
 
 void ClientDataSet::last() {
     checkBrowse();
+    while (readRow()) {}
     eof_ = true;
     bof_ = isEmpty();
-    moveTo(recordCount() - 1);
+    moveTo(firstHeld_ + int(rows_.size()) - 1);
 }
 
 void ClientDataSet::next() {
     checkBrowse();
-    if (current_ + 1 < recordCount()) {
+    if (hasRow(current_ + 1)) {
         bof_ = eof_ = false;
         moveTo(current_ + 1);
     } else {
@@ -104,6 +169,7 @@ void ClientDataSet::next() {
 void ClientDataSet::prior() {
     checkBrowse();
     if (current_ > 0) {
+        heldRow(current_ - 1);
         bof_ = eof_ = false;
         moveTo(current_ - 1);
     } else {
@@ -116,7 +182,7 @@ Variant ClientDataSet::value(int index) const {
     checkedIndex(index);
     if (state_ == State::Edit) return editBuffer_[index];
     if (current_ < 0) return Variant::null();
-    return rows_[current_][index];
+    return heldRow(current_)[index];
 }
 
 int ClientDataSet::existingFieldIndex(const QString& name) const {
@@ -132,15 +198,15 @@ Variant ClientDataSet::value(const QString& name) const {
 }
 
 const Variant& ClientDataSet::valueAt(int row, int index) const {
-    if (row < 0 || row >= recordCount()) throw Error(QStringLiteral("Registro inexistente: %1").arg(row));
-    return rows_[row][checkedIndex(index)];
+    if (row < 0 || row >= firstHeld_ + rows_.size()) throw Error(QStringLiteral("Registro inexistente: %1").arg(row));
+    return heldRow(row)[checkedIndex(index)];
 }
 
 void ClientDataSet::edit() {
     checkActive();
     if (state_ == State::Edit) return;
     if (current_ < 0) throw Error(QStringLiteral("Não há registro para editar."));
-    editBuffer_ = rows_[current_];
+    editBuffer_ = heldRow(current_);
     state_ = State::Edit;
 }
 
@@ -161,7 +227,7 @@ void ClientDataSet::post() {
     for (int i = 0; i < fieldCount(); ++i)
         if (fields_[std::size_t(i)].required() && editBuffer_[i].isNull())
             throw Error(QStringLiteral("O campo '%1' deve ter um valor.").arg(fields_[std::size_t(i)].name()));
-    rows_[current_] = std::move(editBuffer_);
+    heldRow(current_) = std::move(editBuffer_);
     editBuffer_.clear();
     state_ = State::Browse;
     emit rowPosted(current_);

@@ -5,6 +5,7 @@
 #include "platform/data/query.h"
 
 #include <QObject>
+#include <optional>
 #include <vector>
 
 namespace ph {
@@ -13,8 +14,14 @@ class Connection;
 
 // A statement and every row it returned, held in memory: the fields in column
 // order, a cursor over the rows and in-memory edits of the current row.
-// Nothing is fetched on demand and nothing is written back to the database;
-// reopening runs the statement again with the parameters as they stand.
+// Nothing is written back to the database; reopening runs the statement
+// again with the parameters as they stand.
+//
+// A unidirectional data set instead reads its rows as the cursor reaches
+// them and lets each go once the cursor has passed the row after it, so it
+// holds a few rows however many the statement returns. Its cursor goes
+// forward (back by one row at most); how many rows there are is known only
+// at the end, so it has no record count.
 class ClientDataSet : public QObject, public FieldList {
     Q_OBJECT
 
@@ -31,9 +38,14 @@ public:
     void setParam(const QString& name, const Variant& value) { query_.setParam(name, value); }
     QueryParam& paramByName(const QString& name) { return query_.paramByName(name); }
 
-    // Runs the statement and loads every row; the cursor stands on the first
-    // one. Opening an open data set does nothing; a failing statement leaves
-    // it closed. The fields exist while the data set is open.
+    // Set while closed.
+    void setUnidirectional(bool unidirectional);
+    bool unidirectional() const { return unidirectional_; }
+
+    // Runs the statement and loads every row (a unidirectional data set, the
+    // first); the cursor stands on the first one. Opening an open data set
+    // does nothing; a failing statement leaves it closed. The fields exist
+    // while the data set is open.
     void open();
     // Discards the rows, the fields and any pending edit.
     void close();
@@ -46,9 +58,13 @@ public:
     int fieldIndex(const QString& name) const;  // -1 when absent; names compared without case
 
     // The cursor. Next on the last row and prior on the first only set eof
-    // and bof; a closed data set has no rows and stands at both ends.
-    int recordCount() const { return int(rows_.size()); }
-    bool isEmpty() const { return rows_.isEmpty(); }
+    // and bof; a closed data set has no rows and stands at both ends. A row
+    // a unidirectional data set has let go raises an error.
+    int recordCount() const;  // raises an error on a unidirectional data set
+    bool isEmpty() const { return firstHeld_ == 0 && rows_.isEmpty(); }
+    // Whether there is a row `row` (from 0); a unidirectional data set reads
+    // on as far as that row without moving the cursor.
+    bool hasRow(int row);
     int recNo() const { return current_; }  // counted from 0; -1 without rows
     void setRecNo(int row);
     void first();
@@ -88,13 +104,21 @@ private:
     void checkActive() const;
     void checkBrowse();
     void moveTo(int row);
+    // A row in memory; raises an error for one let go.
+    QVector<Variant>& heldRow(int row);
+    const QVector<Variant>& heldRow(int row) const;
+    // Reads one more row of a unidirectional data set; false at the end.
+    bool readRow();
     int checkedIndex(int index) const;
     int existingFieldIndex(const QString& name) const;
 
     Query query_;
     State state_ = State::Inactive;
     std::vector<Field> fields_;
-    QVector<QVector<Variant>> rows_;
+    QVector<QVector<Variant>> rows_;  // from row firstHeld_ on
+    int firstHeld_ = 0;
+    bool unidirectional_ = false;
+    std::optional<RowReader> reader_;  // the rows still to read; unidirectional only
     QVector<Variant> editBuffer_;
     int current_ = -1;
     bool bof_ = true;

@@ -20,6 +20,8 @@ public:
     const QString& name() const { return def_.name; }
     const FieldDef& definition() const { return def_; }
     DataType dataType() const { return def_.type.type; }
+    // A column whose type the rows read so far left open learns it later.
+    void redefine(FieldDef def) { def_ = std::move(def); }
 
     ProviderFlags providerFlags() const { return providerFlags_; }
     void setProviderFlags(ProviderFlags flags) { providerFlags_ = flags; }

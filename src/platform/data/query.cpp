@@ -340,54 +340,94 @@ void Query::execSql() {
 }
 
 ResultSet Query::open() {
-    const Engine engine = connection_->engine();
+    RowReader reader = read();
+    ResultSet result;
+    QVector<Variant> row;
+    while (reader.next(row)) result.rows.append(std::move(row));
+    result.fields = reader.fields();
+    return result;
+}
+
+RowReader Query::read() {
     QSqlQuery& q = prepared(Connection::Access::Read, statementMode());
     bindParams(q);
     run(q, Connection::Access::Read);
-    const auto finish = qScopeGuard([&q] { q.finish(); });
+    return RowReader(*this, prepared_.statement.lock());
+}
 
-    ResultSet result;
+RowReader::RowReader(const Query& query, const std::shared_ptr<QSqlQuery>& statement)
+    : query_(&query), statement_(statement) {
+    QSqlQuery& q = *statement;
+    const Engine engine = query.connection_->engine();
     const QSqlRecord record = q.record();
     const int columns = record.count();
-    QVector<bool> resolved(columns, true);
-    QVector<bool> padded(columns, false);
-    const QHash<QString, QString>& annotations = prepared_.columnTypes;
+    resolved_.fill(true, columns);
+    padded_.fill(false, columns);
+    const QHash<QString, QString>& annotations = query.prepared_.columnTypes;
     sqlite3_stmt* stmt = engine == Engine::Sqlite ? sqliteStatement(q) : nullptr;
-    result.fields.resize(columns);
+    fields_.resize(columns);
     for (int i = 0; i < columns; ++i) {
-        FieldDef& f = result.fields[i];
+        FieldDef& f = fields_[i];
         f.name = record.fieldName(i);
         if (engine == Engine::Oracle) {
             f.driverType = oracleColumnType(record.field(i));
-            padded[i] = record.field(i).typeID() == kOracleFixedChar;
+            padded_[i] = record.field(i).typeID() == kOracleFixedChar;
         } else if (annotations.contains(f.name.toUpper())) {
             f.driverType = columnTypeFromDeclaration(annotations.value(f.name.toUpper()));
         } else if (const char* decl = stmt ? sqlite3_column_decltype(stmt, i) : nullptr) {
             f.driverType = columnTypeFromDeclaration(QString::fromUtf8(decl));
         } else {
-            resolved[i] = false;
+            resolved_[i] = false;
+            f.driverType = ColumnType{DataType::WideString, 0, 0, 0};
         }
-        f.type = connection_->typeMapping().map(f.driverType);
+        f.type = resolved_[i] ? query.connection_->typeMapping().map(f.driverType) : f.driverType;
     }
+}
 
-    while (q.next()) {
-        QVector<Variant> row(columns);
-        for (int i = 0; i < columns; ++i) {
-            const QVariant raw = padded[i] && !q.isNull(i) ? withoutPadding(q.value(i)) : q.value(i);
-            if (!resolved[i] && !raw.isNull()) {
-                result.fields[i].driverType = inferredColumnType(raw);
-                result.fields[i].type = connection_->typeMapping().map(result.fields[i].driverType);
-                resolved[i] = true;
-            }
-            row[i] = toVariant(raw, result.fields[i].type);
-        }
-        result.rows.append(std::move(row));
+RowReader::RowReader(RowReader&& other) noexcept
+    : query_(other.query_),
+      statement_(std::exchange(other.statement_, {})),
+      fields_(std::move(other.fields_)),
+      resolved_(std::move(other.resolved_)),
+      padded_(std::move(other.padded_)),
+      failure_(std::move(other.failure_)),
+      done_(std::exchange(other.done_, true)) {}
+
+RowReader::~RowReader() { finish(); }
+
+void RowReader::finish() {
+    done_ = true;
+    if (const std::shared_ptr<QSqlQuery> q = std::exchange(statement_, {}).lock()) q->finish();
+}
+
+bool RowReader::next(QVector<Variant>& row) {
+    if (failure_) throw *failure_;
+    if (done_) return false;
+    const std::shared_ptr<QSqlQuery> q = statement_.lock();
+    if (!q) {
+        // The connection closed under the reader.
+        failure_ = DatabaseError(QStringLiteral("A conexão com o banco de dados foi fechada durante a leitura."));
+        throw *failure_;
     }
-    if (q.lastError().isValid()) throw failure(Connection::Access::Read, q.lastError());
-    for (int i = 0; i < columns; ++i)
-        if (!resolved[i])
-            result.fields[i].type = result.fields[i].driverType = ColumnType{DataType::WideString, 0, 0, 0};
-    return result;
+    if (!q->next()) {
+        const QSqlError error = q->lastError();
+        finish();
+        if (!error.isValid()) return false;
+        failure_ = query_->failure(Connection::Access::Read, error);
+        throw *failure_;
+    }
+    const int columns = int(fields_.size());
+    row = QVector<Variant>(columns);
+    for (int i = 0; i < columns; ++i) {
+        const QVariant raw = padded_[i] && !q->isNull(i) ? withoutPadding(q->value(i)) : q->value(i);
+        if (!resolved_[i] && !raw.isNull()) {
+            fields_[i].driverType = inferredColumnType(raw);
+            fields_[i].type = query_->connection_->typeMapping().map(fields_[i].driverType);
+            resolved_[i] = true;
+        }
+        row[i] = toVariant(raw, fields_[i].type);
+    }
+    return true;
 }
 
 void Query::execBatch(const BatchRows& batch) {

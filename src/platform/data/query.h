@@ -9,11 +9,14 @@
 #include <QStringList>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 class QSqlError;
 class QSqlQuery;
 
 namespace ph {
+
+class Query;
 
 // Declared parameter types, as a query's parameter list holds them.
 enum class ParamType { Unknown, SmallInt, Integer, Float, Currency, Date, DateTime, String, Blob };
@@ -42,6 +45,37 @@ struct ResultSet {
     QVector<QVector<Variant>> rows;
 
     int fieldIndex(const QString& name) const;  // -1 when absent; names compared without case
+};
+
+// The rows of a statement read one at a time, as they are wanted. The
+// statement stays under way on the connection until its last row has been
+// read or the reader is let go; its query is not run again meanwhile.
+class RowReader {
+public:
+    RowReader(RowReader&& other) noexcept;
+    RowReader& operator=(RowReader&&) = delete;
+    ~RowReader();
+
+    // A column whose type neither the driver nor the text gives is text
+    // until a row brings a value; that value's kind gives it its type.
+    const QVector<FieldDef>& fields() const { return fields_; }
+    // Reads the next row into `row`; false once there are none, and the
+    // statement is then done. A failing read raises the database's error,
+    // and so does every later call: a failure never reads as the end.
+    bool next(QVector<Variant>& row);
+
+private:
+    friend class Query;
+    RowReader(const Query& query, const std::shared_ptr<QSqlQuery>& statement);
+    void finish();
+
+    const Query* query_;
+    std::weak_ptr<QSqlQuery> statement_;
+    QVector<FieldDef> fields_;
+    QVector<bool> resolved_;
+    QVector<bool> padded_;  // Oracle's fixed-width text, read without its padding
+    std::optional<DatabaseError> failure_;
+    bool done_ = false;  // every row read, or let go
 };
 
 // Values for running one statement once per row: the parameters named in
@@ -90,6 +124,8 @@ public:
     void execSql();
     // Runs the statement and reads every row.
     ResultSet open();
+    // Runs the statement; its rows are read as the reader is asked for them.
+    RowReader read();
 
     // Runs the statement once per row of `batch`, prepared once, in a
     // transaction of its own (inside one under way on the connection, a
@@ -134,6 +170,7 @@ private:
     // Runs the statement already bound; raises the database's error.
     void run(QSqlQuery& q, Connection::Access access) const;
     DatabaseError failure(Connection::Access access, const QSqlError& error) const;
+    friend class RowReader;
     // `columns`: per placeholder, the batch column that feeds it, or -1.
     void bindRow(QSqlQuery& q, const QVector<int>& columns, const BatchRows& batch, int row) const;
     void bindColumns(QSqlQuery& q, const QVector<int>& columns, const BatchRows& batch) const;

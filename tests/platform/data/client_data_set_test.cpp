@@ -149,6 +149,93 @@ TEST_F(DataSetFixture, AFailingStatementLeavesTheDataSetClosed) {
     EXPECT_EQ(opened, 0);
 }
 
+// Fifty rows made by the statement from the table's first ID, in order; LATE
+// is null in the first row only, and no declaration gives its type.
+void useSequence(ClientDataSet& ds, const QString& value = QStringLiteral("N * 10")) {
+    ds.sql().clear();
+    ds.sql()
+        << QStringLiteral(
+               "WITH RECURSIVE SEQ(N) AS (SELECT MIN(ID) FROM LEITURA UNION ALL SELECT N + 1 FROM SEQ WHERE N < 50)")
+        << QStringLiteral("SELECT N, 'Meia ' || N NOME, CASE WHEN N > 1 THEN %1 END LATE FROM SEQ").arg(value);
+}
+
+QStringList rowsFromCursor(ClientDataSet& ds) {
+    QStringList rows;
+    for (; !ds.eof(); ds.next())
+        rows << QStringLiteral("%1 %2 %3").arg(ds.value(0).toString(), ds.value(1).toString(), ds.value(2).toString());
+    return rows;
+}
+
+TEST_F(DataSetFixture, AUnidirectionalDataSetReadsEachRowAsTheCursorReachesItAndLetsThePassedOnesGo) {
+    ClientDataSet whole(connection);
+    useSequence(whole);
+    whole.open();
+    const QStringList expected = rowsFromCursor(whole);
+    ASSERT_EQ(expected.size(), 50);
+    whole.close();
+
+    ClientDataSet ds(connection);
+    ds.setUnidirectional(true);
+    useSequence(ds);
+    ds.open();
+    EXPECT_TRUE(ph::test::statementUnderWay(connection));
+    EXPECT_THROW(ds.recordCount(), ph::Error);
+    EXPECT_THROW(ds.setUnidirectional(false), ph::Error);
+    // Reading ahead leaves the cursor where it is; the column empty in the
+    // first row takes the type the whole read gives it.
+    EXPECT_TRUE(ds.hasRow(2));
+    EXPECT_EQ(ds.recNo(), 0);
+    whole.open();
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("LATE")).dataType(), whole.fieldByName(QStringLiteral("LATE")).dataType());
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("LATE")).dataType(), DataType::FmtBCD);  // a number, not text
+
+    EXPECT_EQ(rowsFromCursor(ds), expected);
+    EXPECT_EQ(ds.recNo(), 49);
+    EXPECT_FALSE(ph::test::statementUnderWay(connection));  // read to the end: done
+    // The row before the current one stays; the others are gone.
+    ds.prior();
+    EXPECT_EQ(ds.value(0).toInt64(), 49);
+    EXPECT_THROW(ds.setRecNo(10), ph::Error);
+    EXPECT_THROW(ds.valueAt(10, 0), ph::Error);
+    EXPECT_THROW(ds.first(), ph::Error);
+
+    // Closing half-way ends the statement; opening again starts over.
+    ds.close();
+    ds.open();
+    ds.next();
+    EXPECT_TRUE(ph::test::statementUnderWay(connection));
+    ds.close();
+    EXPECT_FALSE(ph::test::statementUnderWay(connection));
+    ds.open();
+    EXPECT_EQ(rowsFromCursor(ds), expected);
+}
+
+// A database that fails half-way through the rows: the failure is raised
+// when its row is reached, and again on each try after, never taken for the
+// end of the rows.
+TEST_F(DataSetFixture, AUnidirectionalReadFailingHalfWayRaisesItsErrorEachTime) {
+    ClientDataSet overflow(connection);
+    overflow.setUnidirectional(true);
+    useSequence(overflow, QStringLiteral("CASE WHEN N = 4 THEN abs(-9223372036854775808) ELSE N END"));
+    overflow.open();
+    overflow.next();
+    overflow.next();
+    EXPECT_EQ(overflow.value(0).toInt64(), 3);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_THROW(overflow.next(), ph::DatabaseError);
+        EXPECT_FALSE(overflow.eof());
+    }
+    overflow.close();
+
+    ClientDataSet cut(connection);
+    cut.setUnidirectional(true);
+    useSequence(cut);
+    cut.open();
+    connection.close();
+    EXPECT_THROW(cut.next(), ph::DatabaseError);
+    EXPECT_THROW(cut.hasRow(5), ph::DatabaseError);
+}
+
 TEST_F(DataSetFixture, EditsStayInMemoryConvertedToTheFieldType) {
     ClientDataSet ds(connection);
     useStatement(ds);
