@@ -50,9 +50,9 @@ bool printsAfterRows(const Band& columnFooter) {
 // rows of a page at a time.
 class SubReportRows : public FlowRows {
 public:
-    // From the first of `count` rows; `rows` is null when the pipeline is
-    // closed: nothing prints then.
-    SubReportRows(ContentGenerator& generator, ChildReport& child, Pipeline* rows, int count, Totals totals);
+    // From the first row on; `rows` is null when the pipeline is closed:
+    // nothing prints then.
+    SubReportRows(ContentGenerator& generator, ChildReport& child, Pipeline* rows, Totals totals);
     SubReportRows(const SubReportRows&) = delete;
     SubReportRows& operator=(const SubReportRows&) = delete;
     ~SubReportRows() override { std::erase(generator_.printingAsPlaced_, this); }
@@ -66,13 +66,13 @@ public:
     bool footerFollowsRows() const { return footerFollowsRows_; }
 
 private:
+    bool hasNextRow() { return rows_ && rows_->hasRow(nextRow_); }
     void printNextRow();
 
     ContentGenerator& generator_;
     ChildReport& child_;
     Pipeline* rows_;
     Totals totals_;
-    const int count_;
     const bool footerFollowsRows_;
     int nextRow_ = 0;
     std::deque<BandContent> held_;
@@ -106,14 +106,13 @@ FlowContent ContentGenerator::printSubReport(SubReport& subReport) {
     Totals totals(sums_, {&child.title, &child.columnHeader, &child.detail, &child.columnFooter, &child.summary});
     totals.reset();
     Pipeline* rows = child.pipeline && child.pipeline->isOpen() ? child.pipeline : nullptr;
-    const int count = rows ? rows->recordCount() : 0;
-    if (count > 0) rows->moveTo(0);
+    if (rows && rows->hasRow(0)) rows->moveTo(0);
     const bool nested = subReportsPrinting_ > 0;
     if (rows) {
         flow.title = printWithin(child.title, rows);
         flow.columnHeader = printWithin(child.columnHeader, rows);
     }
-    auto details = std::make_unique<SubReportRows>(*this, child, rows, count, std::move(totals));
+    auto details = std::make_unique<SubReportRows>(*this, child, rows, std::move(totals));
     if (nested || details->footerFollowsRows()) details->printAll();
     else printingAsPlaced_.push_back(details.get());
     flow.rows = std::move(details);
@@ -134,12 +133,11 @@ std::optional<BandContent> ContentGenerator::printWithin(Band& band, Pipeline* r
     return print(band, rows);
 }
 
-SubReportRows::SubReportRows(ContentGenerator& generator, ChildReport& child, Pipeline* rows, int count, Totals totals)
+SubReportRows::SubReportRows(ContentGenerator& generator, ChildReport& child, Pipeline* rows, Totals totals)
     : generator_(generator),
       child_(child),
       rows_(rows),
       totals_(std::move(totals)),
-      count_(count),
       footerFollowsRows_(printsAfterRows(child.columnFooter)),
       ended_(!rows) {
     if (rows_ && !footerFollowsRows_) columnFooter_ = generator_.printWithin(child_.columnFooter, rows_);
@@ -147,7 +145,7 @@ SubReportRows::SubReportRows(ContentGenerator& generator, ChildReport& child, Pi
 
 const BandContent* SubReportRows::detail(size_t index) {
     if (index < firstHeld_) throw Error(QStringLiteral("Linha de sub-relatório pedida depois de liberada."));
-    while (firstHeld_ + held_.size() <= index && nextRow_ < count_) printNextRow();
+    while (firstHeld_ + held_.size() <= index && hasNextRow()) printNextRow();
     return index < firstHeld_ + held_.size() ? &held_[index - firstHeld_] : nullptr;
 }
 
@@ -165,7 +163,7 @@ const std::optional<BandContent>& SubReportRows::summary() {
 
 void SubReportRows::printAll() {
     if (ended_) return;
-    while (nextRow_ < count_) printNextRow();
+    while (hasNextRow()) printNextRow();
     if (footerFollowsRows_) columnFooter_ = generator_.printWithin(child_.columnFooter, rows_);
     summary_ = generator_.printWithin(child_.summary, rows_);
     ended_ = true;

@@ -8,16 +8,19 @@
 
 namespace ph::report {
 
-// The rows a report or sub-report prints from. The engine reads the row count
-// when the report or sub-report starts, so a before-print handler may refill
-// a pipeline and the sub-report then prints the new rows. A closed pipeline
-// has no rows.
+// The rows a report or sub-report prints from, row after row: the engine
+// asks whether a row is there when it reaches it, so rows may be read as
+// they print. A before-print handler may refill a pipeline before its report
+// or sub-report starts, and the new rows then print. A closed pipeline has
+// no rows.
 class Pipeline {
 public:
     virtual ~Pipeline() = default;
 
     virtual bool isOpen() const = 0;
-    virtual int recordCount() const = 0;
+    // Whether there is a row `row` (from 0), read ahead if need be; the
+    // current row stays.
+    virtual bool hasRow(int row) = 0;
     // Makes `row` (from 0) the current row, also for the handlers that read
     // the data set behind the pipeline.
     virtual void moveTo(int row) = 0;
@@ -38,7 +41,8 @@ public:
     int currentRow() const { return current_; }
 
     bool isOpen() const override { return open_; }
-    int recordCount() const override;
+    int recordCount() const;
+    bool hasRow(int row) override { return row >= 0 && row < recordCount(); }
     void moveTo(int row) override;
     Variant value(const QString& fieldName) const override;
 

@@ -86,6 +86,9 @@ public:
     Band summary;
     Band pageFooter;
     Event<void()> BeforePrint;
+    // Once a run has ended, laid out, cancelled or failed: what the handlers
+    // opened for it can be let go.
+    Event<void()> AfterPrint;
 
     // Groups nest in the order they are added, the first outermost.
     Group& addGroup(const QString& fieldName) { return *groups_.emplace_back(std::make_unique<Group>(fieldName)); }

@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace ph::report {
@@ -66,18 +67,17 @@ public:
         ReportRun* const enclosing = std::exchange(currentRun, this);
         const auto restore = qScopeGuard([enclosing] { currentRun = enclosing; });
         report_.BeforePrint();
-        Pipeline* rows = report_.pipeline;
-        const int count = rows && rows->isOpen() ? rows->recordCount() : 0;
-        if (count > 0) rows->moveTo(0);
+        Pipeline* rows = report_.pipeline && report_.pipeline->isOpen() ? report_.pipeline : nullptr;
+        if (rows && rows->hasRow(0)) rows->moveTo(0);
         totals_.reset();
         startPage();
         const size_t groupCount = report_.groups().size();
         size_t firstChanged = 0;
-        for (int row = 0; row < count; ++row) {
+        for (int row = 0; rows && rows->hasRow(row); ++row) {
             rows->moveTo(row);
             for (size_t level = firstChanged; level + 1 < groupCount; ++level) openGroup(level);
             printDetail(*rows, firstChanged < groupCount);
-            firstChanged = row + 1 < count ? firstGroupChanging(*rows, row) : 0;
+            firstChanged = rows->hasRow(row + 1) ? firstGroupChanging(*rows, row) : 0;
             for (size_t level = groupCount; level-- > firstChanged;) closeGroup(level);
         }
         print(report_.summary);
@@ -247,7 +247,19 @@ Document ReportGenerator::generate() {
     });
     pages_ = &run.document();
     const auto finished = qScopeGuard([this] { pages_ = nullptr; });
-    return run.run();
+    std::optional<Document> document;
+    try {
+        document.emplace(run.run());
+    } catch (...) {
+        // The run's own failure is the one to report.
+        try {
+            report_.AfterPrint();
+        } catch (...) {  // NOLINT(bugprone-empty-catch)
+        }
+        throw;
+    }
+    report_.AfterPrint();
+    return std::move(*document);
 }
 
 }  // namespace ph::report

@@ -37,6 +37,7 @@ public:
     void cancel() { cancelled_ = true; }
 
     // Throws GenerationCancelled, or whatever a before-print handler throws.
+    // The report's AfterPrint runs at the end either way.
     Document generate();
 
     // While generate() runs, the pages laid out so far: those OnProgress has
