@@ -50,13 +50,15 @@ TEST(DemoPlantReport, EveryDataSetOpensOnTheGeneratedSlaughterDay) {
     for (data.cds_Relatorio.first(); !data.cds_Relatorio.eof(); data.cds_Relatorio.next()) {
         const ph::OpeningSelection opening = data.currentOpening(selection);
         data.openRelatorioItem(opening);
-        readings += data.cds_RelatorioItem.recordCount();
+        int openingReadings = 0;
+        for (; !data.cds_RelatorioItem.eof(); data.cds_RelatorioItem.next()) ++openingReadings;
+        readings += openingReadings;
         data.openTotal(opening);
         totals += data.CDS_Total.value(QStringLiteral("QTDE_TOTAL")).toDouble();
         data.openLotes(opening);
         EXPECT_FALSE(data.cds_lotes.isEmpty());
         EXPECT_DOUBLE_EQ(data.cds_Relatorio.value(QStringLiteral("TOTAL_CABECAS_CAMARA")).toDouble(),
-                         data.cds_RelatorioItem.recordCount() / 2.0);
+                         openingReadings / 2.0);
     }
     EXPECT_EQ(readings, options.readings);
     EXPECT_EQ(totals, options.readings);

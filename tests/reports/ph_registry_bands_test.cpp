@@ -419,6 +419,39 @@ TEST_F(ReportBandsTest, AChamberOfManyLotsPrintsEachReadingOnceAndNothingOverThe
     EXPECT_EQ(statementsLike(QStringLiteral("DISTINCT T.LOTE")), 2);  // once in each of the two runs
 }
 
+// An opening of 400 readings is read as its section prints. A run that ends
+// inside it (here the preview is left while it lays the pages out) leaves
+// no statement under way once the run's read of the database is over, and
+// the next run prints the section whole.
+TEST_F(ReportBandsTest, ARunEndedInsideALongSectionLeavesNoStatementUnderWay) {
+    chamber(7, 106, 6, QStringLiteral("Resfriamento 06"));
+    exec(QStringLiteral("INSERT INTO ENDERECO_ALMOXARIFADO VALUES (7, 1, 7, 'C06')"));
+    opening(107, 7);
+    lot(1000, 10, 1);
+    for (int n = 0; n < 200; ++n) carcass({.id = 1000 + n, .opening = 107, .lot = 1000, .sequencia = n + 1});
+    choices.lists.chambers = {QStringLiteral("106")};
+
+    {
+        ph::ReadSnapshot snapshot(module.DBXConnection);
+        run->start(choices);
+        ph::report::ReportGenerator generator(run->report());
+        generator.OnProgress = [&](int pagesDone) {
+            if (pagesDone == 2) {
+                EXPECT_TRUE(ph::test::statementUnderWay(module.DBXConnection));
+                generator.cancel();
+            }
+        };
+        EXPECT_THROW(generator.generate(), ph::report::GenerationCancelled);
+        snapshot.commit();
+    }
+    EXPECT_FALSE(ph::test::statementUnderWay(module.DBXConnection));
+
+    const ph::PrintedReadingsRecorder printed(*run);
+    const Document document = print();
+    EXPECT_GT(document.pageCount(), 2);
+    EXPECT_EQ(printed.readings().rows.size(), 400u);
+}
+
 TEST_F(ReportBandsTest, TheLotsOfAnOpeningAreReadOncePerRunAndAShortListPrintsOnEveryPage) {
     // Chamber 101 gets a second opening; each of its two openings runs over
     // two pages.

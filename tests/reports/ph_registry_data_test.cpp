@@ -19,6 +19,8 @@ class PhRegistryDataTest : public ph::test::ReportFixture {
 protected:
     void SetUp() override {
         ReportFixture::SetUp();
+        // The cases read the readings' columns one after another.
+        data->cds_RelatorioItem.setUnidirectional(false);
         chamber(1, 101, 1, QStringLiteral("Resfriamento 01"));
         opening(100, 1, 0, 500);
         lot(70, 7, 1);

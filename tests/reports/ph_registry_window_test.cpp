@@ -285,7 +285,7 @@ TEST_F(ReportWindowTest, TheSituationChoosesTheReadingsOfTheReport) {
         EXPECT_EQ(window->cds_Relatorio.value(QStringLiteral("SITUACAO_FILTRO")).toString(),
                   QString::fromUtf8(c.caption));
         window->Dados.openRelatorioItem(window->Dados.currentOpening(window->Relatorio.selection()));
-        EXPECT_EQ(window->Dados.cds_RelatorioItem.recordCount(), c.index == 2 ? 4 : 2);
+        EXPECT_EQ(rowCount(window->Dados.cds_RelatorioItem), c.index == 2 ? 4 : 2);
     }
 }
 

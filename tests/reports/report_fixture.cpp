@@ -194,6 +194,12 @@ OpeningSelection ReportFixture::openingSelection(int opening, int chamber, int s
     return o;
 }
 
+int ReportFixture::rowCount(ClientDataSet& ds) {
+    int rows = 0;
+    for (ds.first(); !ds.eof(); ds.next()) ++rows;
+    return rows;
+}
+
 QStringList ReportFixture::column(ClientDataSet& ds, const QString& name) {
     QStringList values;
     for (ds.first(); !ds.eof(); ds.next()) values << ds.value(name).toString();

@@ -73,6 +73,8 @@ protected:
     OpeningSelection openingSelection(int opening, int chamber, int situacao = 2) const;
     // The values of one column over every row of an open data set.
     static QStringList column(ClientDataSet& ds, const QString& name);
+    // Read with the cursor, so also for a data set that reads as it goes.
+    static int rowCount(ClientDataSet& ds);
 
     // The slaughter day of the rows the builders write and of selection().
     QDate slaughterDay = kDay;

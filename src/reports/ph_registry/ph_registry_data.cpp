@@ -80,6 +80,9 @@ PhRegistryData::PhRegistryData(Connection& connection)
         {Q_Anomalias.query(), "Q_Anomalias"},
     };
     for (const auto& s : statements) s.query.setSql(statement(s.name));
+    // A chamber opening may hold tens of thousands of readings: they are
+    // read as its section prints, never all at once.
+    cds_RelatorioItem.setUnidirectional(true);
 
     declareReportParams(Q_Relatorio, ParamType::Float);
     declareReportParams(Q_Anomalias.query(), ParamType::Integer);

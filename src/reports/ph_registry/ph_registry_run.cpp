@@ -55,6 +55,8 @@ PhRegistryRun::PhRegistryRun(Connection& connection) : data_(connection), layout
     layout_.readingRow.BeforePrint = [this] { readingRowBeforePrint(); };
     layout_.totalsSummary.BeforePrint = [this] { totalsSummaryBeforePrint(); };
     layout_.summaryBand.BeforePrint = [this] { summaryBeforePrint(); };
+    // A run that ends inside a section leaves no statement under way.
+    layout_.ppRelatorio.AfterPrint = [this] { data_.cds_RelatorioItem.close(); };
 }
 
 void PhRegistryRun::start(const RunChoices& choices) {
