@@ -103,8 +103,11 @@ void openSession(QSqlDatabase& database, const QString& user, const QString& pas
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     exec(database, QStringLiteral("PRAGMA case_sensitive_like = ON"));
     registerHostFunctions(handle, user.toUpper());
-    // The scratch lists are private to the session, as a TEMP table kept in memory.
-    exec(database, QStringLiteral("PRAGMA temp_store = MEMORY"));
+    // The scratch lists are private to the session, as a TEMP table. Temporary
+    // storage spills to a file past the page cache: a chamber opening's
+    // readings are sorted once and read as its section prints, and a long
+    // opening must not stay in memory while it does.
+    exec(database, QStringLiteral("PRAGMA temp_store = FILE"));
     exec(database, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS CLAUSULA_IN ("
                                   " CHAVE NUMBER(10,0) NOT NULL, NUMERO NUMBER, DATA DATE,"
                                   " CARACTER VARCHAR2(100) CHECK (CARACTER IS NULL OR length(CARACTER) <= 100))"));
