@@ -5,9 +5,10 @@
 # the same pages (with Oracle round trips and the preview's first page), the
 # same figures for a day of 100,000 readings, the resident memory of a
 # process with that day open in the preview, and the wall time and peak
-# memory of the headless export of that day; the preview's first page and the
-# export's peak memory on a day of two long chamber openings against a day of
-# short ones; keys typed into a numeric edit holding a long paste.
+# memory of the headless export of that day; the export's peak memory on days
+# of two and of one long chamber opening against a day of short ones (and the
+# preview's first page on the first); keys typed into a numeric edit holding a
+# long paste.
 set -euo pipefail
 build=${1:-build}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
@@ -46,15 +47,19 @@ echo
 echo "Exportação de um dia de 100.000 leituras: $pages páginas em $seconds s," \
   "memória máxima $mib MiB (meta: até 150 MiB)"
 
-# Long sections: two chamber openings of 12,800 readings each, against
-# twenty-four short ones of about as many readings in all. A section's rows are
-# held about a page at a time, so the long sections cost no more memory.
+# Long sections: days of about 25,000 readings in twenty-four chamber
+# openings, in two and in one. An opening's readings are read as its section
+# prints and its sort spills to a file, so the peak does not grow with the
+# length of the sections (it moves with what the pages hold, about 2 MiB).
 echo
 "$build/bench/report_run_bench" --chambers 2 --readings 25600 --rounds 0 | grep -E '^(Dia pesado|Visualização:)'
-export_day long 2 25600
-long_pages=$pages long_mib=$mib
 export_day short 24 25000
-echo "Exportação de seções longas (2 câmaras, 25.600 leituras): $long_pages páginas, memória máxima $long_mib MiB," \
-  "$((long_mib * 1024 / long_pages)) KiB por página; de seções curtas (24 câmaras, 25.000 leituras): $pages páginas," \
-  "$mib MiB, $((mib * 1024 / pages)) KiB por página (meta: a memória não cresce com o comprimento das seções:" \
-  "as longas, com menos páginas, até o máximo das curtas)"
+short_pages=$pages short_mib=$mib
+echo "Exportação de seções curtas (24 câmaras, 25.000 leituras): $short_pages páginas, memória máxima $short_mib MiB"
+for chambers in 2 1; do
+  export_day "long$chambers" "$chambers" 25600
+  openings=$([ "$chambers" = 1 ] && echo "1 abertura" || echo "$chambers aberturas")
+  echo "Exportação de seções longas (25.600 leituras em $openings de câmara, $((25600 / chambers)) por seção):" \
+    "$pages páginas, memória máxima $mib MiB (meta: a memória não cresce com o comprimento das seções," \
+    "até $((short_mib + 2)) MiB)"
+done
