@@ -124,12 +124,16 @@ void ClientDataSet::checkBrowse() {
 void ClientDataSet::moveTo(int row) {
     if (row == current_) return;
     current_ = row;
-    // A unidirectional data set keeps the row before the current one.
-    while (unidirectional_ && firstHeld_ < current_ - 1) {
+    releaseBefore(current_);
+    emit currentRowChanged(current_);
+}
+
+void ClientDataSet::releaseBefore(int row) {
+    // The row before stays, so that the cursor can look one row ahead and come back.
+    while (unidirectional_ && firstHeld_ < row - 1) {
         rows_.removeFirst();
         ++firstHeld_;
     }
-    emit currentRowChanged(current_);
 }
 
 void ClientDataSet::setRecNo(int row) {
@@ -150,7 +154,7 @@ void ClientDataSet::first() {
 
 void ClientDataSet::last() {
     checkBrowse();
-    while (readRow()) {}
+    while (readRow()) releaseBefore(firstHeld_ + int(rows_.size()) - 1);
     eof_ = true;
     bof_ = isEmpty();
     moveTo(firstHeld_ + int(rows_.size()) - 1);

@@ -104,6 +104,8 @@ private:
     void checkActive() const;
     void checkBrowse();
     void moveTo(int row);
+    // A unidirectional data set lets go of the rows before the one before `row`.
+    void releaseBefore(int row);
     // A row in memory; raises an error for one let go.
     QVector<Variant>& heldRow(int row);
     const QVector<Variant>& heldRow(int row) const;

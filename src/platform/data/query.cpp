@@ -405,8 +405,8 @@ bool RowReader::next(QVector<Variant>& row) {
     if (done_) return false;
     const std::shared_ptr<QSqlQuery> q = statement_.lock();
     if (!q) {
-        // The connection closed under the reader.
-        failure_ = DatabaseError(QStringLiteral("A conexão com o banco de dados foi fechada durante a leitura."));
+        // The connection closed, or the query was made anew, under the reader.
+        failure_ = DatabaseError(QStringLiteral("A leitura dos registros foi interrompida antes do fim."));
         throw *failure_;
     }
     if (!q->next()) {

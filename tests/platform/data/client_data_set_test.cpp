@@ -208,6 +208,13 @@ TEST_F(DataSetFixture, AUnidirectionalDataSetReadsEachRowAsTheCursorReachesItAnd
     EXPECT_FALSE(ph::test::statementUnderWay(connection));
     ds.open();
     EXPECT_EQ(rowsFromCursor(ds), expected);
+    // Going to the last row reads through the rest and lets it go too.
+    ds.close();
+    ds.open();
+    ds.last();
+    EXPECT_EQ(ds.value(0).toInt64(), 50);
+    EXPECT_EQ(ds.valueAt(48, 0).toInt64(), 49);
+    EXPECT_THROW(ds.valueAt(47, 0), ph::Error);
 }
 
 // A database that fails half-way through the rows: the failure is raised
