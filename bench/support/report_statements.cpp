@@ -10,7 +10,13 @@ namespace ph::bench {
 
 namespace {
 
-qint64 rowsOf(const ClientDataSet& ds) { return ds.recordCount(); }
+// The rows read to the end, as the report reads them.
+qint64 rowsOf(ClientDataSet& ds) {
+    if (!ds.unidirectional()) return ds.recordCount();
+    qint64 rows = 0;
+    for (; !ds.eof(); ds.next()) ++rows;
+    return rows;
+}
 
 // The legend rows of the whole selection, each key's as one batch.
 void buildLegendRows(PhRegistryData& data, const ReportSelection& selection, Tallies& tallies) {
