@@ -13,7 +13,7 @@ public:
     explicit DataSetPipeline(ClientDataSet& dataSet) : dataSet_(dataSet) {}
 
     bool isOpen() const override { return dataSet_.active(); }
-    bool hasRow(int row) override { return dataSet_.active() && dataSet_.hasRow(row); }
+    bool hasRow(int row) override { return dataSet_.hasRow(row); }
     void moveTo(int row) override { dataSet_.setRecNo(row); }
     Variant value(const QString& fieldName) const override { return dataSet_.value(fieldName); }
 
